@@ -1,0 +1,144 @@
+// Threads and synchronisation: event listeners, semaphores, the
+// readers-writer lock and the critical-section guard.
+#ifndef TESSERA_THREADS_H
+#define TESSERA_THREADS_H
+
+#include <cstdint>
+
+// Base of every object that receives events; handlers are member functions
+// of a listener called on the listener.
+class bEventListener {
+public:
+    virtual void trick();
+    virtual ~bEventListener() = default;
+};
+
+enum bSemType : uint32_t {
+    bSemMutex = 0,
+    bSemEvent = 1,
+    bSemList = 2
+};
+
+class bSemaphore {
+public:
+    bSemaphore(bSemType kind, unsigned long user);
+    bSemaphore(bSemType kind, unsigned long handle, unsigned long user);
+    virtual ~bSemaphore();
+
+    unsigned long RequestTimeOut() const;
+
+    uint32_t open = 0;
+    bSemType kind;
+    uint32_t handle = 0;
+    uint32_t user;
+    uint32_t rc = 0;
+};
+
+class bMutexSemaphore : public bSemaphore {
+public:
+    bMutexSemaphore(unsigned long user = 0, unsigned long shared = 0, unsigned long owned = 0);
+    ~bMutexSemaphore() override;
+
+    unsigned long Close();
+    unsigned long Request(long timeout = -1);
+    unsigned long Release();
+    unsigned long OwnedProcess();
+    unsigned long OwnedThread();
+    unsigned long GetRequestCount();
+    unsigned long IsOwnerDead();
+
+protected:
+    // A named semaphore gets its platform semaphore only from Create or Open.
+    struct Deferred {};
+    bMutexSemaphore(Deferred, unsigned long user);
+};
+
+class bEventSemaphore : public bSemaphore {
+public:
+    bEventSemaphore(unsigned long user = 0, unsigned long shared = 0, unsigned long posted = 0);
+    ~bEventSemaphore() override;
+
+    unsigned long Close();
+    unsigned long Post();
+    unsigned long Reset();
+    unsigned long Wait(long timeout = -1);
+    unsigned long GetPostingsCount();
+
+protected:
+    struct Deferred {};
+    bEventSemaphore(Deferred, unsigned long user);
+};
+
+// Size of the full-name buffer of a named semaphore: 23 characters and a NUL.
+constexpr unsigned bSemNameSize = 24;
+
+// Writes the platform name for a semaphore name into a bSemNameSize buffer:
+// a name starting with a backslash is used as it stands (cut to 23
+// characters), any other gets the "\sem32\" prefix and its first 16 characters.
+void bBuildSemaphoreName(char* full, const char* name);
+
+class bNamedMutexSemaphore : public bMutexSemaphore {
+public:
+    explicit bNamedMutexSemaphore(unsigned long user = 0);
+
+    unsigned long Create(const char* name, unsigned long shared = 1, unsigned long owned = 0);
+    unsigned long Open(const char* name);
+    const char* Name() const { return fullName; }
+
+private:
+    char fullName[bSemNameSize] = {};
+};
+
+class bNamedEventSemaphore : public bEventSemaphore {
+public:
+    explicit bNamedEventSemaphore(unsigned long user = 0);
+
+    unsigned long Create(const char* name, unsigned long shared = 1, unsigned long posted = 0);
+    unsigned long Open(const char* name);
+    const char* Name() const { return fullName; }
+
+private:
+    char fullName[bSemNameSize] = {};
+};
+
+// Holds the process's critical section for its lifetime.
+class bCriticalGuardian {
+public:
+    bCriticalGuardian();
+    ~bCriticalGuardian();
+    bCriticalGuardian(const bCriticalGuardian&) = delete;
+    bCriticalGuardian& operator=(const bCriticalGuardian&) = delete;
+};
+
+// Readers-writer lock with a reader-first (0) or writer-first (1) policy.
+class bRWSemaphore {
+public:
+    enum lockingMode : uint32_t { readersFirst = 0, writersFirst = 1 };
+
+    explicit bRWSemaphore(lockingMode mode);
+    ~bRWSemaphore();
+    bRWSemaphore(const bRWSemaphore&) = delete;
+    bRWSemaphore& operator=(const bRWSemaphore&) = delete;
+
+    unsigned long Request(unsigned long exclusive, long timeout = -1);
+    unsigned long Release();
+    unsigned long SetMode(lockingMode mode);
+    lockingMode Mode() const { return mode; }
+
+    // Counter snapshot, taken under the guard (for callers that check the lock).
+    struct Counts {
+        uint32_t exclusiveHolders, sharedHolders, exclusiveWaiters, sharedWaiters;
+    };
+    Counts GetCounts();
+
+private:
+    lockingMode mode;
+    uint32_t wakeUp = 0;
+    uint32_t guard = 0;
+    uint32_t exclusiveHolders = 0;
+    uint32_t sharedHolders = 0;
+    uint32_t exclusiveWaiters = 0;
+    uint32_t sharedWaiters = 0;
+};
+
+#endif

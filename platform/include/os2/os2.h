@@ -1,0 +1,8 @@
+/* The whole platform interface. */
+#ifndef OS2_OS2_H
+#define OS2_OS2_H
+
+#include "os2def.h"
+#include "doscalls.h"
+
+#endif

@@ -1,0 +1,13 @@
+// A program built against the installed package: the class library and the
+// platform are both reachable.
+#include <tessera/tessera.h>
+#include <tessera/os2.h>
+
+int main() {
+    HMTX mutex = 0;
+    if (DosCreateMutexSem(nullptr, &mutex, 0, FALSE) != NO_ERROR) return 1;
+    bMutexSemaphore guard;
+    if (!guard.Request(-1)) return 2;
+    guard.Release();
+    return DosCloseMutexSem(mutex) == NO_ERROR ? 0 : 3;
+}

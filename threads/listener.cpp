@@ -1,0 +1,3 @@
+#include <tessera/threads.h>
+
+void bEventListener::trick() {}

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The project's two commands (and a few more for developers):
-#   ./build.sh demo    set up, build and run examples/demo on the headless display
+#   ./build.sh demo    set up, build and run examples/demo, writing to out/
 #   ./build.sh test    set up, build and run the test suite, then again under
 #                      AddressSanitizer and UndefinedBehaviorSanitizer
 #   ./build.sh bench   set up, build and run every benchmark
@@ -48,7 +48,9 @@ case "${1:-}" in
         install_packages
         build default
         mkdir -p out
-        TESSERA_DISPLAY=${TESSERA_DISPLAY:-headless} ./build/default/examples/demo out
+        for cp in 850 437; do
+            TESSERA_CODEPAGE=$cp ./build/default/examples/demo out examples/demo/words.txt
+        done
         ;;
     test)
         install_packages

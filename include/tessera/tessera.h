@@ -2,6 +2,11 @@
 #ifndef TESSERA_TESSERA_H
 #define TESSERA_TESSERA_H
 
+#include <tessera/text.h>
+#include <tessera/collections.h>
 #include <tessera/threads.h>
+#include <tessera/thread.h>
+#include <tessera/app.h>
+#include <tessera/datetime.h>
 
 #endif

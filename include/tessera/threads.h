@@ -24,14 +24,18 @@ public:
     bSemaphore(bSemType kind, unsigned long user);
     bSemaphore(bSemType kind, unsigned long handle, unsigned long user);
     virtual ~bSemaphore();
+    // A wrapper owns its platform handle: copies would close it twice.
+    bSemaphore(const bSemaphore&) = delete;
+    bSemaphore& operator=(const bSemaphore&) = delete;
 
+    // True when the last operation timed out (return code 121).
     unsigned long RequestTimeOut() const;
 
-    uint32_t open = 0;
+    uint32_t open = 0;    // 1 once creating or opening succeeded
     bSemType kind;
-    uint32_t handle = 0;
-    uint32_t user;
-    uint32_t rc = 0;
+    uint32_t handle = 0;  // platform handle, 0 for none
+    uint32_t user;        // the creator's value, handed to semaphore lists
+    uint32_t rc = 0;      // return code of the last platform call kept
 };
 
 class bMutexSemaphore : public bSemaphore {
@@ -51,6 +55,13 @@ protected:
     // A named semaphore gets its platform semaphore only from Create or Open.
     struct Deferred {};
     bMutexSemaphore(Deferred, unsigned long user);
+
+private:
+    struct Owner {
+        uint32_t process, thread, count;
+    };
+    // Asks the platform who owns the semaphore; all 0 when the query fails.
+    Owner queryOwner();
 };
 
 class bEventSemaphore : public bSemaphore {
@@ -123,15 +134,24 @@ public:
     unsigned long Request(unsigned long exclusive, long timeout = -1);
     unsigned long Release();
     unsigned long SetMode(lockingMode mode);
-    lockingMode Mode() const { return mode; }
+    lockingMode Mode() const;
 
     // Counter snapshot, taken under the guard (for callers that check the lock).
     struct Counts {
         uint32_t exclusiveHolders, sharedHolders, exclusiveWaiters, sharedWaiters;
+        bool operator==(const Counts&) const = default;
     };
     Counts GetCounts();
 
 private:
+    bool sharedMayEnter() const;
+    bool exclusiveMayEnter() const;
+    // Posts the wake-up event when a waiter may enter now.
+    void wakeIfRoom();
+    // Waits on the wake-up event with the guard given up; answers whether
+    // the event was posted. The guard is held again on return.
+    bool waitOutside(uint32_t timeout);
+
     lockingMode mode;
     uint32_t wakeUp = 0;
     uint32_t guard = 0;

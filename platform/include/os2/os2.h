@@ -4,5 +4,7 @@
 
 #include "os2def.h"
 #include "doscalls.h"
+#include "pmwin.h"
+#include "pmshapi.h"
 
 #endif

@@ -32,6 +32,8 @@ typedef uint32_t APIRET;
 typedef int32_t INT;
 typedef uint32_t UINT;
 typedef void VOID;
+/* An unsigned value wide enough to carry an address. */
+typedef uintptr_t ULONG_PTR;
 
 typedef ULONG* PULONG;
 typedef LONG* PLONG;
@@ -67,6 +69,8 @@ typedef LHANDLE HMODULE, *PHMODULE;
 typedef LHANDLE HFILE, *PHFILE;
 typedef LHANDLE PID, *PPID;
 typedef LHANDLE TID, *PTID;
+typedef LHANDLE HAB, *PHAB;
+typedef LHANDLE HINI, *PHINI;
 
 /* Return codes. */
 #define NO_ERROR 0
@@ -94,6 +98,7 @@ typedef LHANDLE TID, *PTID;
 #define ERROR_SEM_TIMEOUT 121
 #define ERROR_INVALID_NAME 123
 #define ERROR_SEM_NOT_FOUND 187
+#define ERROR_FILENAME_EXCED_RANGE 206
 #define ERROR_DUPLICATE_NAME 285
 #define ERROR_EMPTY_MUXWAIT 286
 #define ERROR_MUTEX_OWNED 287
@@ -113,6 +118,7 @@ typedef LHANDLE TID, *PTID;
 #define ERROR_NLS_TABLE_TRUNCATED 381
 #define ERROR_NLS_BAD_TYPE 382
 #define ERROR_NLS_TYPE_NOT_FOUND 383
+#define ERROR_INVALID_CODE_PAGE 470
 #define ERROR_CPLIST_TOO_SMALL 473
 #define ERROR_CP_NOT_MOVED 474
 #define ERROR_CRITSEC_OVERFLOW 307

@@ -1,0 +1,370 @@
+// bDate: calendar arithmetic and the date directives of the mask language.
+#include "mask.h"
+
+#include <os2/doscalls.h>
+
+namespace tsr::datetime {
+
+namespace {
+
+constexpr int kDaysBefore[12] = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
+constexpr int kDaysIn[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+constexpr long kMinYear = -32768;
+constexpr long kMaxYear = 32767;
+
+bool IsLeap(long yearField) {
+    long n = yearField + 1;
+    return n % 4 == 0 && (n % 100 != 0 || n % 400 == 0);
+}
+
+long YearLength(long yearField) { return IsLeap(yearField) ? 366 : 365; }
+
+bDate Today() {
+    DATETIME now{};
+    DosGetDateTime(&now);
+    bDate today;
+    today.day = static_cast<unsigned char>(now.day - 1);
+    today.month = static_cast<unsigned char>(now.month - 1);
+    today.year = static_cast<short>(now.year - 1);
+    return today;
+}
+
+// The century rule of %y: the value within today's century, then moved by
+// a hundred years as the flag says.
+void ApplyCentury(bDate& date, long value, char flag) {
+    bDate today = Today();
+    long base = (today.year + 1) / 100 * 100;
+    date.year = static_cast<short>(base + value - 1);
+    bDate shifted = date;
+    if (flag == '+') {
+        if (date.Compare(today) < 0) date.year = static_cast<short>(date.year + 100);
+    } else if (flag == '-') {
+        if (date.Compare(today) > 0) date.year = static_cast<short>(date.year - 100);
+    } else {
+        shifted.year = static_cast<short>(date.year + 50);
+        if (shifted.Compare(today) < 0) {
+            date.year = static_cast<short>(date.year + 100);
+            return;
+        }
+        shifted.year = static_cast<short>(date.year - 50);
+        if (shifted.Compare(today) > 0) date.year = static_cast<short>(date.year - 100);
+    }
+}
+
+unsigned char FieldFrom(long value, long count) {
+    return static_cast<unsigned char>(value >= 1 && value <= count ? value - 1 : 255);
+}
+
+class DateParse final : public ParseSteps {
+public:
+    DateParse(bDate& date, char* set) : date_(date), set_(set) {}
+    Step Parse(const Directive& d, reader& in) override;
+    bool Valid() const override { return date_.IsValid(); }
+
+private:
+    bDate& date_;
+    char* set_;
+};
+
+class DateFormat final : public EmitSteps {
+public:
+    DateFormat(const bDate& date, char* set) : date_(date), set_(set) {}
+    Step Emit(const Directive& d, writer& out) override;
+
+private:
+    const bDate& date_;
+    char* set_;
+};
+
+class DateTemplate final : public EmitSteps {
+public:
+    explicit DateTemplate(char* set) : set_(set) {}
+    Step Emit(const Directive& d, writer& out) override;
+
+private:
+    char* set_;
+};
+
+Step DateParse::Parse(const Directive& d, reader& in) {
+    long value = 0;
+    const char* letters = nullptr;
+    switch (d.letter) {
+    case 'd':
+    case 'm':
+    case 'y':
+    case 'Y':
+    case 'j':
+    case 'U':
+    case 'W':
+    case 'w':
+        if (!in.Number(d, value)) return Step::failed;
+        break;
+    case 'a':
+    case 'A':
+    case 'b':
+    case 'B':
+        in.Letters(d, letters, value);
+        break;
+    case 'c':
+        return ParseNested(in, DefaultDateMask(CurrentFormats()).text, set_, *this);
+    case 'r':
+        set_[0] = d.argument;
+        return Step::done;
+    default:
+        return Step::unknown;
+    }
+    switch (d.letter) {
+    case 'd': date_.day = FieldFrom(value, 31); break;
+    case 'm': date_.month = static_cast<unsigned char>(value >= 1 && value <= 12 ? value - 1 : 12); break;
+    case 'y':
+    case 'Y':
+        if (value > kMaxYear) return Step::failed;
+        if (d.letter == 'y' && value <= 100) {
+            ApplyCentury(date_, value, d.flag);
+        } else {
+            date_.year = static_cast<short>(value - 1);
+        }
+        break;
+    case 'b':
+    case 'B': {
+        date_.month = 12;
+        for (int m = 0; m < 12; ++m) {
+            if (BeginsName(letters, value, MonthName(m)) || BeginsName(letters, value, MonthAbbreviation(m))) {
+                date_.month = static_cast<unsigned char>(m);
+                break;
+            }
+        }
+        break;
+    }
+    default: break;  // read and ignored
+    }
+    return Step::done;
+}
+
+Step DateFormat::Emit(const Directive& d, writer& out) {
+    switch (d.letter) {
+    case 'd': out.Number(date_.day + 1, d, 2); break;
+    case 'm': out.Number(date_.month + 1, d, 2); break;
+    case 'y': out.Number(FloorMod(date_.year + 1, 100), d, 2); break;
+    case 'Y': out.Number(date_.year + 1, d, 4); break;
+    case 'j': out.Number(date_.DayOfYear(), d, 3); break;
+    case 'U': out.Number(date_.WeekOfYear(0), d, 2); break;
+    case 'W': out.Number(date_.WeekOfYear(1), d, 2); break;
+    case 'w': out.Number(date_.DayOfWeek(0), d, 2); break;
+    case 'a': out.Name(DayAbbreviation(date_.DayOfWeek(0)), d); break;
+    case 'A': out.Name(DayName(date_.DayOfWeek(0)), d); break;
+    case 'b': out.Name(MonthAbbreviation(date_.month), d); break;
+    case 'B': out.Name(MonthName(date_.month), d); break;
+    case 'c': return EmitNested(out, DefaultDateMask(CurrentFormats()).text, set_, *this);
+    case 'r': set_[0] = d.argument; break;
+    default: return Step::unknown;
+    }
+    return Step::done;
+}
+
+Step DateTemplate::Emit(const Directive& d, writer& out) {
+    switch (d.letter) {
+    case 'd':
+    case 'm':
+    case 'y':
+    case 'U':
+    case 'W': out.Run('9', d, 2); break;
+    case 'Y': out.Run('9', d, 4); break;
+    case 'j': out.Run('9', d, 3); break;
+    case 'w': out.Run('9', d, 1); break;
+    case 'a': out.Run('X', d, LongestDayName(true)); break;
+    case 'A': out.Run('X', d, LongestDayName(false)); break;
+    case 'b': out.Run('X', d, LongestMonthName(true)); break;
+    case 'B': out.Run('X', d, LongestMonthName(false)); break;
+    case 'c': return EmitNested(out, DefaultDateMask(CurrentFormats()).text, set_, *this);
+    case 'r': set_[0] = d.argument; break;
+    default: return Step::unknown;
+    }
+    return Step::done;
+}
+
+}  // namespace
+
+int ParseDate(bDate& date, const char*& text, const char*& mask, char* separators, ParseReport* report) {
+    DateParse steps(date, separators);
+    return Parse(text, mask, separators, steps, report);
+}
+
+long DateOrdinal(long yearField, long month, long day) {
+    yearField += FloorDiv(month, 12);
+    month = FloorMod(month, 12);
+    long y = yearField;
+    long before = kDaysBefore[month] + (month >= 2 && IsLeap(y) ? 1 : 0);
+    return 365 * y + FloorDiv(y, 4) - FloorDiv(y, 100) + FloorDiv(y, 400) + before + day;
+}
+
+}  // namespace tsr::datetime
+
+using namespace tsr::datetime;
+
+bDate::bDate(const char* text, const char* mask) : bDate() { SetDate(text, mask); }
+
+int bDate::SetDate(const char* text, const char* mask) {
+    if (!text) {
+        *this = Today();
+        return 1;
+    }
+    Formats formats = CurrentFormats();
+    DefaultMask fallback = DefaultDateMask(formats);
+    char set[kDateSeparatorSize];
+    DateSeparators(formats, set);
+    const char* m = mask ? mask : fallback.text;
+    if (parse(text, m, set) != 0) {
+        month = 12;
+        return 0;
+    }
+    return 1;
+}
+
+bString bDate::Format(const char* mask) const {
+    if (!IsValid()) return bString();
+    Formats formats = CurrentFormats();
+    DefaultMask fallback = DefaultDateMask(formats);
+    char set[kDateSeparatorSize];
+    DateSeparators(formats, set);
+    return FormatText(mask ? mask : fallback.text, [&](const char*& m, char*& out, const char* end) {
+        return format(m, out, set, end);
+    });
+}
+
+bString bDate::BuildMask(const char* mask) {
+    Formats formats = CurrentFormats();
+    DefaultMask fallback = DefaultDateMask(formats);
+    char set[kDateSeparatorSize];
+    DateSeparators(formats, set);
+    return FormatText(mask ? mask : fallback.text, [&](const char*& m, char*& out, const char* end) {
+        return build(out, m, set, end) == 0 ? 0 : -1;
+    });
+}
+
+int bDate::IsValid() const { return month < 12 && day < DaysInMonth(); }
+
+int bDate::DaysInMonth() const {
+    if (month >= 12) return 0;
+    return month == 1 && IsLeap(year) ? 29 : kDaysIn[month];
+}
+
+int bDate::DayOfYear() const {
+    if (month >= 12) return day;
+    return kDaysBefore[month] + (month >= 2 && IsLeap(year) ? 1 : 0) + day;
+}
+
+long bDate::Ordinal() const { return DateOrdinal(year, month, day); }
+
+void bDate::Ordinal(long n) {
+    if (n < DateOrdinal(kMinYear, 0, 0) || n >= DateOrdinal(kMaxYear + 1, 0, 0)) {
+        *this = bDate();
+        return;
+    }
+    long y = FloorDiv(n, 365);
+    for (;;) {
+        long rest = n - DateOrdinal(y, 0, 0);
+        if (rest < 0) {
+            --y;
+        } else if (rest >= YearLength(y)) {
+            ++y;
+        } else {
+            break;
+        }
+    }
+    long rest = n - DateOrdinal(y, 0, 0);
+    year = static_cast<short>(y);
+    month = 0;
+    while (rest >= DaysInMonth()) {
+        rest -= DaysInMonth();
+        ++month;
+    }
+    day = static_cast<unsigned char>(rest);
+}
+
+int bDate::FirstDayOfYear(unsigned char firstDay) const {
+    // 1 January of the year 1 was a Monday.
+    long weekday = FloorMod(DateOrdinal(year, 0, 0) + 1, 7);
+    return static_cast<int>(FloorMod(weekday - firstDay, 7));
+}
+
+int bDate::DayOfWeek(unsigned char firstDay) const { return (FirstDayOfYear(firstDay) + DayOfYear()) % 7; }
+
+int bDate::WeekOfYear(unsigned char firstDay) const { return (FirstDayOfYear(firstDay) + DayOfYear()) / 7; }
+
+void bDate::AddMonths(signed char n) {
+    long m = static_cast<long>(month) + n;
+    year = static_cast<short>(year + FloorDiv(m, 12));
+    month = static_cast<unsigned char>(FloorMod(m, 12));
+}
+
+void bDate::AddDays(signed char n) {
+    long d = static_cast<long>(day) + n;
+    if (month < 12) {
+        while (d < 0) {
+            AddMonths(-1);
+            d += DaysInMonth();
+        }
+        while (d >= DaysInMonth()) {
+            d -= DaysInMonth();
+            AddMonths(1);
+        }
+    }
+    day = static_cast<unsigned char>(d);
+}
+
+bDate& bDate::operator+=(const bDeltaDate& d) {
+    year = static_cast<short>(year + d.years);
+    AddMonths(d.months);
+    AddDays(d.days);
+    return *this;
+}
+
+bDate& bDate::operator-=(const bDeltaDate& d) {
+    year = static_cast<short>(year - d.years);
+    AddMonths(static_cast<signed char>(-d.months));
+    AddDays(static_cast<signed char>(-d.days));
+    return *this;
+}
+
+bDate& bDate::operator+=(long days) {
+    Ordinal(Ordinal() + days);
+    return *this;
+}
+
+int bDate::Compare(const bDate& o) const {
+    if (year != o.year) return year - o.year;
+    if (month != o.month) return month - o.month;
+    return day - o.day;
+}
+
+int bDate::parse(const char*& text, const char*& mask, char* separators) {
+    return ParseDate(*this, text, mask, separators, nullptr);
+}
+
+int bDate::format(const char*& mask, char*& out, char* separators, const char* end) const {
+    DateFormat steps(*this, separators);
+    return EmitInto(out, end, [&](writer& w) { return Emit(mask, w, separators, steps); });
+}
+
+int bDate::build(char*& out, const char*& mask, char* separators, const char* end) {
+    DateTemplate steps(separators);
+    return EmitInto(out, end, [&](writer& w) { return Emit(mask, w, separators, steps); });
+}
+
+bDate operator+(const bDate& date, const bDeltaDate& d) {
+    bDate result = date;
+    return result += d;
+}
+
+bDate operator-(const bDate& date, const bDeltaDate& d) {
+    bDate result = date;
+    return result -= d;
+}
+
+bDeltaDate operator-(const bDate& a, const bDate& b) {
+    return bDeltaDate(static_cast<signed char>(a.day - b.day), static_cast<signed char>(a.month - b.month),
+                      static_cast<short>(a.year - b.year));
+}
+
+extern "C" int cmp_BDATE(const bDate* a, const bDate* b) { return a->Compare(*b); }

@@ -1,0 +1,337 @@
+// bTime: times of day, the time directives of the mask language with the
+// day-half logic, and the process's time zone.
+#include "mask.h"
+
+#include <os2/doscalls.h>
+
+#include <cstdlib>
+#include <cstring>
+
+namespace tsr::datetime {
+
+namespace {
+
+constexpr long kHundredthsPerHour = 360'000;
+constexpr long kMaxZoneHours = 24;
+
+// The state byte of the day-half logic.
+constexpr unsigned char kSeen = 0x80;       // %I or %p parsed before
+constexpr unsigned char kText = 0x40;       // a day-half text was recognised
+constexpr unsigned char kAfternoon = 0x20;  // ... and it was the afternoon one
+constexpr unsigned char kWindow = 0x0F;     // the window start of %pN
+
+long TimeOrdinal(long hours, long minutes, long seconds, long hundredths) {
+    return ((hours * 60 + minutes) * 60 + seconds) * 100 + hundredths;
+}
+
+unsigned char FieldFrom(long value) { return static_cast<unsigned char>(value > 255 ? 255 : value); }
+
+class TimeParse final : public ParseSteps {
+public:
+    TimeParse(bTime& time, char* separators) : time_(time), state_(separators[0]), set_(TimeSet(separators)) {}
+    Step Parse(const Directive& d, reader& in) override;
+    bool Valid() const override { return time_.IsValid(); }
+
+private:
+    Step DayHalf(const Directive& d, reader& in);
+    // Both %I and %p end here: the second of them moves the hour into the
+    // afternoon when the text or the window says so.
+    void ApplyDayHalf();
+
+    bTime& time_;
+    char& state_;
+    char* set_;
+};
+
+class TimeFormat final : public EmitSteps {
+public:
+    TimeFormat(const bTime& time, char* separators) : time_(time), set_(TimeSet(separators)) {}
+    Step Emit(const Directive& d, writer& out) override;
+
+private:
+    const bTime& time_;
+    char* set_;
+};
+
+class TimeTemplate final : public EmitSteps {
+public:
+    explicit TimeTemplate(char* separators) : set_(TimeSet(separators)) {}
+    Step Emit(const Directive& d, writer& out) override;
+
+private:
+    char* set_;
+};
+
+Step TimeParse::Parse(const Directive& d, reader& in) {
+    long value = 0;
+    switch (d.letter) {
+    case 'H':
+    case 'M':
+    case 'S':
+    case 'I':
+        if (!in.Number(d, value)) return Step::failed;
+        break;
+    case 'h':
+        if (!in.Fraction(d, value)) return Step::failed;
+        time_.hundredths = static_cast<unsigned char>(value);
+        return Step::done;
+    case 'p': return DayHalf(d, in);
+    case 'C': return ParseNested(in, DefaultTimeMask(CurrentFormats()).text, set_, *this);
+    case 'R':
+        set_[0] = d.argument;
+        return Step::done;
+    default: return Step::unknown;
+    }
+    switch (d.letter) {
+    case 'H': time_.hours = FieldFrom(value); break;
+    case 'M': time_.minutes = FieldFrom(value); break;
+    case 'S': time_.seconds = FieldFrom(value); break;
+    default:
+        if (value < 1 || value > 12) return Step::failed;
+        time_.hours = static_cast<unsigned char>(value == 12 ? 0 : value);
+        ApplyDayHalf();
+        break;
+    }
+    return Step::done;
+}
+
+Step TimeParse::DayHalf(const Directive& d, reader& in) {
+    unsigned char state = static_cast<unsigned char>(state_);
+    state = static_cast<unsigned char>((state & ~kWindow) | (d.window > kWindow ? kWindow : d.window));
+    const char* letters = nullptr;
+    long count = 0;
+    in.Letters(d, letters, count);
+    Formats formats = CurrentFormats();
+    if (BeginsName(letters, count, formats.morning)) {
+        state |= kText;
+    } else if (BeginsName(letters, count, formats.afternoon)) {
+        state |= kText | kAfternoon;
+    } else if ((state & kWindow) == 0) {
+        return Step::failed;
+    }
+    state_ = static_cast<char>(state);
+    ApplyDayHalf();
+    return Step::done;
+}
+
+void TimeParse::ApplyDayHalf() {
+    unsigned char state = static_cast<unsigned char>(state_);
+    if (!(state & kSeen)) {
+        state_ = static_cast<char>(state | kSeen);
+        return;
+    }
+    bool afternoon = (state & kText) ? (state & kAfternoon) != 0 : time_.hours < (state & kWindow);
+    if (afternoon) time_.hours = static_cast<unsigned char>(time_.hours + 12);
+}
+
+Step TimeFormat::Emit(const Directive& d, writer& out) {
+    long hours = time_.hours;
+    switch (d.letter) {
+    case 'H': out.Number(hours, d, 2); break;
+    case 'I': out.Number(hours > 12 ? hours - 12 : hours == 0 ? 12 : hours, d, 2); break;
+    case 'M': out.Number(time_.minutes, d, 2); break;
+    case 'S': out.Number(time_.seconds, d, 2); break;
+    case 'h': {
+        Directive digits = d;
+        if (digits.width > 2) digits.width = 2;
+        out.Number(time_.hundredths, digits, 2);
+        if (d.width > 2) out.Repeat('0', d.width - 2);
+        break;
+    }
+    case 'p': {
+        if (d.window != 0 && d.window <= hours && hours < d.window + 12) break;
+        Formats formats = CurrentFormats();
+        out.Name(hours >= 12 ? formats.afternoon : formats.morning, d);
+        break;
+    }
+    case 'C': return EmitNested(out, DefaultTimeMask(CurrentFormats()).text, set_, *this);
+    case 'R': set_[0] = d.argument; break;
+    default: return Step::unknown;
+    }
+    return Step::done;
+}
+
+Step TimeTemplate::Emit(const Directive& d, writer& out) {
+    switch (d.letter) {
+    case 'H':
+    case 'I':
+    case 'M':
+    case 'S':
+    case 'h': out.Run('9', d, 2); break;
+    case 'p': out.Run('X', d, 2); break;
+    case 'C': return EmitNested(out, DefaultTimeMask(CurrentFormats()).text, set_, *this);
+    case 'R': set_[0] = d.argument; break;
+    default: return Step::unknown;
+    }
+    return Step::done;
+}
+
+// The hours of a time zone text such as "EST5EDT": the number after its
+// first three characters; false when there is none or it is not a zone.
+bool ZoneHours(const char* tz, long& hours) {
+    if (std::strlen(tz) < 3) return false;
+    const char* s = tz + 3;
+    bool negative = *s == '-';
+    if (*s == '+' || *s == '-') ++s;
+    if (!IsDigit(*s)) return false;
+    hours = 0;
+    while (IsDigit(*s) && hours <= kMaxZoneHours) hours = hours * 10 + (*s++ - '0');
+    if (hours > kMaxZoneHours) return false;
+    if (negative) hours = -hours;
+    return true;
+}
+
+}  // namespace
+
+int ParseTime(bTime& time, const char*& text, const char*& mask, char* separators, ParseReport* report) {
+    TimeParse steps(time, separators);
+    return Parse(text, mask, TimeSet(separators), steps, report);
+}
+
+}  // namespace tsr::datetime
+
+using namespace tsr::datetime;
+
+long bDeltaTime::Ordinal() const { return TimeOrdinal(hours, minutes, seconds, hundredths); }
+
+bTime::bTime(const char* text, const char* mask) : hundredths(0), seconds(0), minutes(0), hours(0) {
+    SetTime(text, mask);
+}
+
+int bTime::SetTime(const char* text, const char* mask) {
+    if (!text) {
+        DATETIME now{};
+        DosGetDateTime(&now);
+        hours = now.hours;
+        minutes = now.minutes;
+        seconds = now.seconds;
+        hundredths = now.hundredths;
+        return 1;
+    }
+    Formats formats = CurrentFormats();
+    DefaultMask fallback = DefaultTimeMask(formats);
+    char set[kTimeSeparatorSize];
+    TimeSeparators(formats, set);
+    const char* m = mask ? mask : fallback.text;
+    if (parse(text, m, set) != 0) {
+        hours = 24;
+        return 0;
+    }
+    return 1;
+}
+
+bString bTime::Format(const char* mask) const {
+    if (!IsValid()) return bString();
+    Formats formats = CurrentFormats();
+    DefaultMask fallback = DefaultTimeMask(formats);
+    char set[kTimeSeparatorSize];
+    TimeSeparators(formats, set);
+    return FormatText(mask ? mask : fallback.text, [&](const char*& m, char*& out, const char* end) {
+        return format(m, out, set, end);
+    });
+}
+
+bString bTime::BuildMask(const char* mask) {
+    Formats formats = CurrentFormats();
+    DefaultMask fallback = DefaultTimeMask(formats);
+    char set[kTimeSeparatorSize];
+    TimeSeparators(formats, set);
+    return FormatText(mask ? mask : fallback.text, [&](const char*& m, char*& out, const char* end) {
+        return build(out, m, set, end) == 0 ? 0 : -1;
+    });
+}
+
+int bTime::IsValid() const { return hours < 24 && minutes < 60 && seconds < 60 && hundredths < 100; }
+
+long bTime::Ordinal() const { return TimeOrdinal(hours, minutes, seconds, hundredths); }
+
+void bTime::Ordinal(long n) {
+    if (n < 0 || n >= kHundredthsPerDay) {
+        *this = bTime();
+        return;
+    }
+    hours = static_cast<unsigned char>(n / kHundredthsPerHour);
+    n %= kHundredthsPerHour;
+    minutes = static_cast<unsigned char>(n / 6000);
+    n %= 6000;
+    seconds = static_cast<unsigned char>(n / 100);
+    hundredths = static_cast<unsigned char>(n % 100);
+}
+
+long bTime::Normalize(long n) {
+    long days = FloorDiv(n, kHundredthsPerDay);
+    Ordinal(n - days * kHundredthsPerDay);
+    return days;
+}
+
+int bTime::Compare(const bTime& o) const {
+    if (hours != o.hours) return hours - o.hours;
+    if (minutes != o.minutes) return minutes - o.minutes;
+    if (seconds != o.seconds) return seconds - o.seconds;
+    return hundredths - o.hundredths;
+}
+
+bTime& bTime::operator+=(const bDeltaTime& d) {
+    Normalize(Ordinal() + d.Ordinal());
+    return *this;
+}
+
+bTime& bTime::operator-=(const bDeltaTime& d) {
+    Normalize(Ordinal() - d.Ordinal());
+    return *this;
+}
+
+bTime& bTime::operator+=(long n) {
+    Normalize(Ordinal() + n);
+    return *this;
+}
+
+void bTime::SetTimeZone(int minutes) {
+    DATETIME now{};
+    DosGetDateTime(&now);
+    now.timezone = static_cast<SHORT>(minutes);
+    DosSetDateTime(&now);
+}
+
+int bTime::GetTimeZone() {
+    DATETIME now{};
+    DosGetDateTime(&now);
+    if (now.timezone != -1) return now.timezone;
+    const char* tz = std::getenv("TZ");
+    long hours = 0;
+    if (!tz || !ZoneHours(tz, hours)) return -1;
+    SetTimeZone(static_cast<int>(hours * 60));
+    return static_cast<int>(hours * 60);
+}
+
+int bTime::parse(const char*& text, const char*& mask, char* separators) {
+    return ParseTime(*this, text, mask, separators, nullptr);
+}
+
+int bTime::format(const char*& mask, char*& out, char* separators, const char* end) const {
+    TimeFormat steps(*this, separators);
+    return EmitInto(out, end, [&](writer& w) { return Emit(mask, w, TimeSet(separators), steps); });
+}
+
+int bTime::build(char*& out, const char*& mask, char* separators, const char* end) {
+    TimeTemplate steps(separators);
+    return EmitInto(out, end, [&](writer& w) { return Emit(mask, w, TimeSet(separators), steps); });
+}
+
+bTime operator+(const bTime& time, const bDeltaTime& d) {
+    bTime result = time;
+    return result += d;
+}
+
+bTime operator-(const bTime& time, const bDeltaTime& d) {
+    bTime result = time;
+    return result -= d;
+}
+
+bDeltaTime operator-(const bTime& a, const bTime& b) {
+    return bDeltaTime(static_cast<signed char>(a.hours - b.hours), static_cast<signed char>(a.minutes - b.minutes),
+                      static_cast<signed char>(a.seconds - b.seconds),
+                      static_cast<signed char>(a.hundredths - b.hundredths));
+}
+
+extern "C" int cmp_BTIME(const bTime* a, const bTime* b) { return a->Compare(*b); }

@@ -1,0 +1,185 @@
+// Profile files: where they live, reading them, and replacing them whole
+// under a lock that every process honours.
+#include "internal.h"
+
+#include <errno.h>
+#include <fcntl.h>
+#include <limits.h>
+#include <stdlib.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+
+namespace tsr::prf {
+namespace {
+
+// A file descriptor, closed when it goes out of scope.
+class Fd {
+public:
+    explicit Fd(int fd) : fd_(fd) {}
+    ~Fd() {
+        if (fd_ >= 0) close(fd_);
+    }
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    int get() const { return fd_; }
+    bool ok() const { return fd_ >= 0; }
+    // Closes now and answers whether everything written reached the file.
+    bool Close() {
+        int fd = fd_;
+        fd_ = -1;
+        return close(fd) == 0;
+    }
+
+private:
+    int fd_;
+};
+
+int OpenFile(const std::string& path, int flags, mode_t mode = 0) {
+    int fd;
+    do {
+        fd = open(path.c_str(), flags | O_CLOEXEC, mode);
+    } while (fd < 0 && errno == EINTR);
+    return fd;
+}
+
+bool ReadAll(int fd, std::string& out) {
+    char chunk[16384];
+    for (;;) {
+        ssize_t got = read(fd, chunk, sizeof chunk);
+        if (got == 0) return true;
+        if (got < 0 && errno != EINTR) return false;
+        if (got > 0) out.append(chunk, static_cast<size_t>(got));
+    }
+}
+
+bool WriteAll(int fd, std::string_view text) {
+    while (!text.empty()) {
+        ssize_t put = write(fd, text.data(), text.size());
+        if (put < 0 && errno != EINTR) return false;
+        if (put > 0) text.remove_prefix(static_cast<size_t>(put));
+    }
+    return true;
+}
+
+// Reads a regular file into text.  A missing file reads as empty with
+// *exists false; anything else that cannot be read answers false.  The
+// open does not block on a FIFO or device put in the profile's place.
+bool ReadFile(const std::string& path, std::string& text, bool& exists, struct stat& info) {
+    exists = false;
+    if (path.empty()) return true;
+    Fd fd(OpenFile(path, O_RDONLY | O_NONBLOCK));
+    if (!fd.ok()) return errno == ENOENT;
+    if (fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
+    exists = true;
+    return ReadAll(fd.get(), text);
+}
+
+bool MakeDirs(const std::string& dir) {
+    for (size_t slash = dir.find('/', 1);; slash = dir.find('/', slash + 1)) {
+        std::string part = dir.substr(0, slash);
+        if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return false;
+        if (slash == std::string::npos) break;
+    }
+    struct stat info;
+    return stat(dir.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+std::string FolderOf(const std::string& path) {
+    size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// The file a path names, through symbolic links, so that replacing the
+// profile replaces the linked file rather than the link.
+std::string RealFile(const std::string& path) {
+    char real[PATH_MAX];
+    return realpath(path.c_str(), real) ? std::string(real) : path;
+}
+
+bool LockExclusive(int fd) {
+    int done;
+    do {
+        done = flock(fd, LOCK_EX);
+    } while (done != 0 && errno == EINTR);
+    return done == 0;
+}
+
+// Creates a new temporary file beside target; answers its descriptor.
+int CreateTemporary(const std::string& target, std::string& temporary) {
+    static std::atomic<unsigned> serial{0};
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        temporary = target + ".tmp" + std::to_string(getpid()) + "-" + std::to_string(serial++);
+        int fd = OpenFile(temporary, O_WRONLY | O_CREAT | O_EXCL, 0666);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    return -1;
+}
+
+// Writes text to a temporary file, flushes it to the disk and renames it
+// over target; old (null when target did not exist) gives the mode to keep.
+bool Replace(const std::string& target, std::string_view text, const struct stat* old) {
+    std::string temporary;
+    Fd fd(CreateTemporary(target, temporary));
+    if (!fd.ok()) return false;
+    bool done = (!old || fchmod(fd.get(), old->st_mode & 07777) == 0) && WriteAll(fd.get(), text) &&
+                fsync(fd.get()) == 0;
+    done = fd.Close() && done && rename(temporary.c_str(), target.c_str()) == 0;
+    if (!done) unlink(temporary.c_str());
+    return done;
+}
+
+}  // namespace
+
+std::string ProfileDir() {
+    const char* dir = getenv("TESSERA_PROFILE_DIR");
+    if (dir && *dir) return dir;
+    const char* config = getenv("XDG_CONFIG_HOME");
+    if (config && config[0] == '/') return std::string(config) + "/tessera";
+    const char* home = getenv("HOME");
+    if (home && *home) return std::string(home) + "/.config/tessera";
+    return {};
+}
+
+ULONG Load(const std::string& path, ProfileData& data) {
+    std::string text;
+    bool exists;
+    struct stat info;
+    if (!ReadFile(path, text, exists, info)) return PMERR_INI_READ_FAIL;
+    data = ProfileData::Parse(text);
+    return 0;
+}
+
+ULONG Update(const std::string& path, bool makeDir,
+             const std::function<bool(ProfileData&)>& change) {
+    if (path.empty() || (makeDir && !MakeDirs(FolderOf(path)))) return PMERR_INI_WRITE_FAIL;
+    std::string target = RealFile(path);
+    Fd lock(OpenFile(target + ".lock", O_RDWR | O_CREAT, 0666));
+    if (!lock.ok() || !LockExclusive(lock.get())) return PMERR_INI_WRITE_FAIL;
+    std::string text;
+    bool exists;
+    struct stat info;
+    if (!ReadFile(target, text, exists, info)) return PMERR_INI_READ_FAIL;
+    if (exists && access(target.c_str(), W_OK) != 0) return PMERR_INI_WRITE_FAIL;
+    ProfileData data = ProfileData::Parse(text);
+    if (!change(data)) return 0;
+    return Replace(target, data.Serialize(), exists ? &info : nullptr) ? 0 : PMERR_INI_WRITE_FAIL;
+}
+
+ULONG PrepareFile(const char* name, std::string& path) {
+    std::string given(name);
+    int opened = OpenFile(given, O_RDONLY | O_NONBLOCK);
+    if (opened < 0 && errno == ENOENT)
+        opened = OpenFile(given, O_RDWR | O_CREAT | O_NONBLOCK, 0666);
+    Fd fd(opened);
+    struct stat info;
+    if (!fd.ok() || fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode))
+        return PMERR_INI_OPEN_FAIL;
+    path = RealFile(given);
+    return 0;
+}
+
+}  // namespace tsr::prf

@@ -1,0 +1,341 @@
+// Message queues: creating and destroying them, posting, getting, peeking,
+// dispatching, and running calls sent from other threads.
+#include <time.h>
+
+#include <algorithm>
+#include <atomic>
+#include <new>
+
+#include "common/handletable.h"
+#include "common/immortal.h"
+#include "internal.h"
+
+namespace tsr::win {
+namespace {
+
+// Threads that still run while the process exits may post: the table stays.
+constinit Immortal<HandleTable<Queue>> queues;
+
+constinit std::atomic<MessageSource> sources[kSourceSlots] = {};
+
+// Takes the first message of list that the filter accepts.
+bool TakeFrom(std::deque<QMSG>& list, const MsgFilter& filter, bool remove, QMSG& message) {
+    auto found = filter.TakesAll()
+                     ? list.begin()
+                     : std::find_if(list.begin(), list.end(),
+                                    [&](const QMSG& m) { return filter.Accepts(m); });
+    if (found == list.end()) return false;
+    message = *found;
+    if (!remove) return true;
+    if (found == list.begin()) list.pop_front();
+    else list.erase(found);
+    return true;
+}
+
+// Hands a sent call's answer to its sender.  The sender may return (and its
+// record vanish) as soon as the lock is released.
+void Answer(SentCall& call, bool served) {
+    Wakeup& replyTo = *call.replyTo;
+    std::lock_guard<std::mutex> hold(replyTo.lock);
+    call.served = served;
+    call.answered = true;
+    replyTo.changed.notify_all();
+}
+
+// The wake-up of a sending thread that has no queue.
+Wakeup& ThreadWakeup() {
+    thread_local Wakeup wakeup;
+    return wakeup;
+}
+
+}  // namespace
+
+// The coarse clock is read without a system call or counter read, and is
+// precise to a few milliseconds, finer than a time stamp needs.
+ULONG CurrentTime() {
+    timespec now;
+    clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
+    uint64_t ms = static_cast<uint64_t>(now.tv_sec) * 1000u + static_cast<uint64_t>(now.tv_nsec) / 1000000u;
+    return static_cast<ULONG>(ms);
+}
+
+void SetMessageSource(SourceSlot slot, MessageSource source) {
+    sources[static_cast<unsigned>(slot)].store(source, std::memory_order_release);
+}
+
+Queue* FindQueue(HMQ hmq) {
+    return queues->Lookup(hmq);
+}
+
+// ---- Queue ---------------------------------------------------------------------
+
+void Queue::Open(HMQ handle, size_t limit) {
+    std::lock_guard<std::mutex> hold(wakeup_.lock);
+    handle_ = handle;
+    limit_ = limit;
+}
+
+void Queue::Close() {
+    SentCall* pending;
+    {
+        std::lock_guard<std::mutex> hold(wakeup_.lock);
+        handle_ = 0;
+        pending = sentHead_;
+        sentHead_ = sentTail_ = nullptr;
+        posted_.clear();
+        posted_.shrink_to_fit();
+        input_.clear();
+        input_.shrink_to_fit();
+        ++generation_;
+    }
+    while (pending) {
+        SentCall* next = pending->next;
+        Answer(*pending, false);
+        pending = next;
+    }
+}
+
+HMQ Queue::Handle() {
+    std::lock_guard<std::mutex> hold(wakeup_.lock);
+    return handle_;
+}
+
+ULONG Queue::Append(std::deque<QMSG>& list, HMQ handle, const QMSG& message) {
+    bool wake;
+    {
+        std::lock_guard<std::mutex> hold(wakeup_.lock);
+        if (handle == 0 || handle != handle_) return PMERR_INVALID_HMQ;
+        if (posted_.size() + input_.size() >= limit_) return PMERR_QUEUE_FULL;
+        try {
+            list.push_back(message);
+        } catch (const std::bad_alloc&) {
+            return PMERR_HEAP_OUT_OF_MEMORY;
+        }
+        ++generation_;
+        wake = ownerWaiting_;
+    }
+    if (wake) wakeup_.changed.notify_one();
+    return 0;
+}
+
+ULONG Queue::Post(HMQ handle, const QMSG& message) {
+    return Append(posted_, handle, message);
+}
+
+ULONG Queue::PostInput(HMQ handle, const QMSG& message) {
+    return Append(input_, handle, message);
+}
+
+void Queue::Wake() {
+    bool wake;
+    {
+        std::lock_guard<std::mutex> hold(wakeup_.lock);
+        ++generation_;
+        wake = ownerWaiting_;
+    }
+    if (wake) wakeup_.changed.notify_one();
+}
+
+ULONG Queue::Status() {
+    std::lock_guard<std::mutex> hold(wakeup_.lock);
+    return (sentHead_ ? kHasSent : 0u) | (posted_.empty() ? 0u : kHasPosted) |
+           (input_.empty() ? 0u : kHasInput) | (ownerWaiting_ ? kOwnerWaiting : 0u);
+}
+
+bool Queue::Enqueue(HMQ handle, SentCall& call) {
+    bool wake;
+    {
+        std::lock_guard<std::mutex> hold(wakeup_.lock);
+        if (handle == 0 || handle != handle_) return false;
+        call.next = nullptr;
+        if (sentTail_) sentTail_->next = &call;
+        else sentHead_ = &call;
+        sentTail_ = &call;
+        ++generation_;
+        wake = ownerWaiting_;
+    }
+    if (wake) wakeup_.changed.notify_one();
+    return true;
+}
+
+// Runs the oldest sent call with the lock released.
+void Queue::ServeOne(std::unique_lock<std::mutex>& hold) {
+    SentCall* call = sentHead_;
+    sentHead_ = call->next;
+    if (!sentHead_) sentTail_ = nullptr;
+    hold.unlock();
+    call->result = call->call(call->context);
+    Answer(*call, true);
+    hold.lock();
+}
+
+void Queue::AwaitReply(SentCall& call) {
+    std::unique_lock<std::mutex> hold(wakeup_.lock);
+    while (!call.answered) {
+        if (sentHead_) ServeOne(hold);
+        else WaitWoken(hold, [&] { return call.answered || sentHead_; });
+    }
+}
+
+// Asks the sources with the lock released.
+bool Queue::AskSources(const MsgFilter& filter, bool remove, QMSG& message,
+                       std::unique_lock<std::mutex>& hold) {
+    bool made = false;
+    for (auto& slot : sources) {
+        MessageSource source = slot.load(std::memory_order_acquire);
+        if (!source) continue;
+        if (hold.owns_lock()) hold.unlock();
+        made = source(*this, filter, remove, message);
+        if (made) break;
+    }
+    if (!hold.owns_lock()) hold.lock();
+    return made;
+}
+
+bool Queue::Next(const MsgFilter& filter, bool remove, bool wait, QMSG& message) {
+    std::unique_lock<std::mutex> hold(wakeup_.lock);
+    for (;;) {
+        if (sentHead_) {
+            ServeOne(hold);
+            continue;
+        }
+        if (TakeFrom(posted_, filter, remove, message) || TakeFrom(input_, filter, remove, message))
+            return true;
+        uint64_t seen = generation_;
+        if (AskSources(filter, remove, message, hold)) return true;
+        if (generation_ != seen) continue;
+        if (!wait) return false;
+        WaitWoken(hold, [&] { return generation_ != seen; });
+    }
+}
+
+// ---- The calling thread's queue ----------------------------------------------
+
+void DestroyCallerQueue() {
+    ThreadState& self = threadState;
+    self.queue->Close();
+    queues->Free(self.hmq);
+    self.queue = nullptr;
+    self.hmq = 0;
+}
+
+bool SendQueueCall(HMQ hmq, MRESULT (*call)(void* context), void* context, MRESULT* result) {
+    Queue* target = queues->Lookup(hmq);
+    Queue* own = threadState.queue;
+    if (hmq != 0 && hmq == threadState.hmq) {
+        *result = call(context);
+        return true;
+    }
+    SentCall record;
+    record.call = call;
+    record.context = context;
+    record.replyTo = own ? &own->OwnerWakeup() : &ThreadWakeup();
+    if (!target || !target->Enqueue(hmq, record)) {
+        pm::RecordError(PMERR_INVALID_HMQ);
+        return false;
+    }
+    if (own) {
+        own->AwaitReply(record);
+    } else {
+        std::unique_lock<std::mutex> hold(record.replyTo->lock);
+        record.replyTo->changed.wait(hold, [&] { return record.answered; });
+    }
+    if (!record.served) {
+        pm::RecordError(PMERR_INVALID_HMQ);
+        return false;
+    }
+    *result = record.result;
+    return true;
+}
+
+}  // namespace tsr::win
+
+using namespace tsr::win;
+using tsr::pm::RecordError;
+
+namespace {
+
+// A get, peek or dispatch needs the caller's message record.
+bool CheckMessageRecord(PQMSG pqmsg) {
+    if (pqmsg) return true;
+    RecordError(PMERR_INVALID_PARAMETERS);
+    return false;
+}
+
+}  // namespace
+
+extern "C" HMQ APIENTRY WinCreateMsgQueue(HAB hab, LONG cmsg) {
+    ThreadState& self = threadState;
+    if (hab == 0 || hab != self.hab) {
+        RecordError(PMERR_INVALID_HAB);
+        return 0;
+    }
+    if (self.queue) {
+        RecordError(PMERR_MSG_QUEUE_ALREADY_EXISTS);
+        return 0;
+    }
+    Queue* queue = nullptr;
+    HMQ hmq = queues->Allocate(&queue);
+    if (!hmq) {
+        RecordError(PMERR_HEAP_OUT_OF_MEMORY);
+        return 0;
+    }
+    queue->Open(hmq, cmsg > 0 ? static_cast<size_t>(cmsg) : kDefaultQueueLimit);
+    self.queue = queue;
+    self.hmq = hmq;
+    return hmq;
+}
+
+extern "C" BOOL APIENTRY WinDestroyMsgQueue(HMQ hmq) {
+    if (!queues->Lookup(hmq)) {
+        RecordError(PMERR_INVALID_HMQ);
+        return FALSE;
+    }
+    if (hmq != threadState.hmq) {
+        RecordError(PMERR_NOT_QUEUE_OWNER);
+        return FALSE;
+    }
+    DestroyCallerQueue();
+    return TRUE;
+}
+
+extern "C" BOOL APIENTRY WinPostQueueMsg(HMQ hmq, ULONG msg, MPARAM mp1, MPARAM mp2) {
+    Queue* queue = queues->Lookup(hmq);
+    ULONG error = PMERR_INVALID_HMQ;
+    if (queue) error = queue->Post(hmq, QMSG{0, msg, mp1, mp2, CurrentTime(), {0, 0}, 0});
+    if (error == 0) return TRUE;
+    RecordError(error);
+    return FALSE;
+}
+
+extern "C" BOOL APIENTRY WinGetMsg(HAB hab, PQMSG pqmsg, HWND hwndFilter, ULONG msgFilterFirst,
+                                   ULONG msgFilterLast) {
+    Queue* queue = CallerQueue(hab);
+    if (!queue || !CheckMessageRecord(pqmsg)) return FALSE;
+    queue->Next(MsgFilter{hwndFilter, msgFilterFirst, msgFilterLast}, true, true, *pqmsg);
+    return pqmsg->msg != WM_QUIT;
+}
+
+extern "C" BOOL APIENTRY WinPeekMsg(HAB hab, PQMSG pqmsg, HWND hwndFilter, ULONG msgFilterFirst,
+                                    ULONG msgFilterLast, ULONG fl) {
+    Queue* queue = CallerQueue(hab);
+    if (!queue || !CheckMessageRecord(pqmsg)) return FALSE;
+    if (fl & ~ULONG{PM_REMOVE}) {
+        RecordError(PMERR_INVALID_FLAG);
+        return FALSE;
+    }
+    return queue->Next(MsgFilter{hwndFilter, msgFilterFirst, msgFilterLast}, fl & PM_REMOVE, false,
+                       *pqmsg);
+}
+
+// No windows exist yet: a message for no window answers 0, one for a window
+// is refused.
+extern "C" MRESULT APIENTRY WinDispatchMsg(HAB hab, PQMSG pqmsg) {
+    if (hab == 0 || hab != threadState.hab) {
+        RecordError(PMERR_INVALID_HAB);
+        return 0;
+    }
+    if (!CheckMessageRecord(pqmsg)) return 0;
+    if (pqmsg->hwnd != 0) RecordError(PMERR_INVALID_HWND);
+    return 0;
+}

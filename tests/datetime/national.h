@@ -1,0 +1,72 @@
+// A fixture that gives dates and times known country settings: the
+// "PM_National" keys of a user profile in a folder of this test process,
+// set to the United States conventions before every test.
+#ifndef TESSERA_TEST_DATETIME_NATIONAL_H
+#define TESSERA_TEST_DATETIME_NATIONAL_H
+
+#include <gtest/gtest.h>
+#include <os2/os2.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <ostream>
+#include <string>
+
+#include <tessera/datetime.h>
+
+// Failures show strings as their text.
+inline void PrintTo(const bString& s, std::ostream* os) { *os << '"' << static_cast<const char*>(s) << '"'; }
+
+class NationalTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        static const Folder folder;
+        ASSERT_FALSE(folder.path.empty());
+        Set("iDate", "0");
+        Set("sDate", "/");
+        Set("iTime", "0");
+        Set("sTime", ":");
+        Set("s1159", "AM");
+        Set("s2359", "PM");
+    }
+
+    static void Set(const char* key, const char* value) {
+        ASSERT_TRUE(PrfWriteProfileString(HINI_USERPROFILE, "PM_National", key, value));
+    }
+
+    static bDate Date(int year, int month, int day) {
+        bDate date;
+        date.year = static_cast<short>(year - 1);
+        date.month = static_cast<unsigned char>(month - 1);
+        date.day = static_cast<unsigned char>(day - 1);
+        return date;
+    }
+
+    static bTime Time(int hours, int minutes, int seconds, int hundredths) {
+        bTime time;
+        time.hours = static_cast<unsigned char>(hours);
+        time.minutes = static_cast<unsigned char>(minutes);
+        time.seconds = static_cast<unsigned char>(seconds);
+        time.hundredths = static_cast<unsigned char>(hundredths);
+        return time;
+    }
+
+private:
+    // The profile folder is read at the first profile call, so it is made
+    // once for the process and removed when the process ends.
+    struct Folder {
+        Folder() {
+            char pattern[] = "/tmp/tsr-datetime-XXXXXX";
+            if (!mkdtemp(pattern)) return;
+            path = pattern;
+            setenv("TESSERA_PROFILE_DIR", pattern, 1);
+        }
+        ~Folder() {
+            std::error_code ignored;
+            if (!path.empty()) std::filesystem::remove_all(path, ignored);
+        }
+        std::string path;
+    };
+};
+
+#endif

@@ -1,0 +1,201 @@
+// The resource compiler: string-table bundles, raw data, embedded files,
+// the script's errors, the generated source and the command.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "rc.h"
+
+namespace {
+
+using tsr::rc::Compile;
+using tsr::rc::Compiled;
+using Bytes = std::vector<uint8_t>;
+
+Compiled MustCompile(const std::string& script, const std::string& baseDir = ".") {
+    Compiled compiled;
+    std::string error;
+    EXPECT_TRUE(Compile(script, "test.rc", baseDir, &compiled, &error)) << error;
+    return compiled;
+}
+
+// The bytes of a bundle whose entries are the given texts (16 of them).
+Bytes Bundle(unsigned codePage, const std::vector<std::string>& entries) {
+    Bytes data{static_cast<uint8_t>(codePage), static_cast<uint8_t>(codePage >> 8)};
+    for (size_t i = 0; i < 16; ++i) {
+        std::string text = i < entries.size() ? entries[i] : std::string();
+        data.push_back(static_cast<uint8_t>(text.size() + 1));
+        data.insert(data.end(), text.begin(), text.end());
+        data.push_back(0);
+    }
+    return data;
+}
+
+// A folder of files for one test process.
+class Folder {
+public:
+    Folder() : path_("/tmp/tsrrc." + std::to_string(getpid())) { mkdir(path_.c_str(), 0700); }
+    ~Folder() {
+        for (const std::string& file : files_) unlink(file.c_str());
+        rmdir(path_.c_str());
+    }
+    std::string Write(const std::string& name, const std::string& text) {
+        std::string file = path_ + "/" + name;
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
+        files_.push_back(file);
+        return file;
+    }
+    std::string Name(const std::string& name) {
+        files_.push_back(path_ + "/" + name);
+        return files_.back();
+    }
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+    std::vector<std::string> files_;
+};
+
+std::string ReadAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+TEST(ResourceCompiler, StringsAreStoredInBundlesOfSixteen) {
+    std::string longText(199, 'x');
+    Compiled compiled = MustCompile("STRINGTABLE LOADONCALL\nBEGIN\n  0, \"zero\"\n  1 \"" + longText +
+                                    "\"\n  2, \"two\"\n  17, \"seventeen\"\nEND\n");
+    ASSERT_EQ(compiled.resources.size(), 2u);
+    EXPECT_EQ(compiled.resources[0].type, 5u);
+    EXPECT_EQ(compiled.resources[0].id, 1u);
+    EXPECT_EQ(compiled.resources[0].data, Bundle(850, {"zero", longText, "two"}));
+    EXPECT_EQ(compiled.resources[0].data[2 + 5 + 1], 200);  // the long entry's length byte
+    EXPECT_EQ(compiled.resources[1].id, 2u);
+    EXPECT_EQ(compiled.resources[1].data, Bundle(850, {"", "seventeen"}));
+}
+
+TEST(ResourceCompiler, CodePageDefinesAndSeveralTablesMerge) {
+    Compiled compiled = MustCompile(
+        "#define ID_NAME 3\nCODEPAGE 437\nSTRINGTABLE { ID_NAME, \"three\" }\n"
+        "/* a second table */ STRINGTABLE BEGIN 4, \"four\" END // done\n");
+    ASSERT_EQ(compiled.resources.size(), 1u);
+    EXPECT_EQ(compiled.resources[0].data, Bundle(437, {"", "", "", "three", "four"}));
+}
+
+TEST(ResourceCompiler, StringEscapes) {
+    struct Case {
+        const char* literal;
+        std::string text;
+    };
+    for (const Case& c : std::vector<Case>{{R"("a\tb\nc")", "a\tb\nc"},
+                                           {R"("q\"q""q")", "q\"q\"q"},
+                                           {R"("\\\x41\101\7")", std::string("\\AA\a")},
+                                           {R"("one" "two")", "onetwo"},
+                                           {R"("")", ""}}) {
+        Compiled compiled = MustCompile(std::string("STRINGTABLE BEGIN 0, ") + c.literal + " END");
+        ASSERT_EQ(compiled.resources.size(), 1u) << c.literal;
+        EXPECT_EQ(compiled.resources[0].data, Bundle(850, {c.text})) << c.literal;
+    }
+}
+
+TEST(ResourceCompiler, RawDataWordsLongsAndBytes) {
+    Compiled compiled = MustCompile("RCDATA 12 BEGIN 1, 0x1234 -1, 0x89ABCDEFL, 5L \"ab\" END");
+    ASSERT_EQ(compiled.resources.size(), 1u);
+    EXPECT_EQ(compiled.resources[0].type, 9u);
+    EXPECT_EQ(compiled.resources[0].id, 12u);
+    EXPECT_EQ(compiled.resources[0].data, (Bytes{0x01, 0x00, 0x34, 0x12, 0xFF, 0xFF, 0xEF, 0xCD,
+                                                 0xAB, 0x89, 0x05, 0x00, 0x00, 0x00, 'a', 'b'}));
+}
+
+TEST(ResourceCompiler, FilesAreEmbeddedWhole) {
+    Folder folder;
+    folder.Write("arrow.ptr", std::string("P\0T\xff", 4));
+    folder.Write("image.bmp", "BM");
+    folder.Write("blob.dat", "");
+    Compiled compiled = MustCompile(
+        "POINTER 1 arrow.ptr\nICON 2 \"arrow.ptr\"\nBITMAP 3 PRELOAD image.bmp\nRESOURCE 300 4 blob.dat\n",
+        folder.path());
+    ASSERT_EQ(compiled.resources.size(), 4u);
+    EXPECT_EQ(compiled.resources[0].type, 1u);
+    EXPECT_EQ(compiled.resources[0].data, (Bytes{'P', 0, 'T', 0xFF}));
+    EXPECT_EQ(compiled.resources[1].type, 1u);
+    EXPECT_EQ(compiled.resources[1].id, 2u);
+    EXPECT_EQ(compiled.resources[2].type, 2u);
+    EXPECT_EQ(compiled.resources[2].data, (Bytes{'B', 'M'}));
+    EXPECT_EQ(compiled.resources[3].type, 300u);
+    EXPECT_TRUE(compiled.resources[3].data.empty());
+    EXPECT_EQ(compiled.inputs.size(), 4u);
+}
+
+TEST(ResourceCompiler, ErrorsNameTheLine) {
+    struct Case {
+        std::string script;
+        std::string error;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"STRINGTABLE BEGIN\n 1, \"open\nEND", "test.rc:2: unterminated string"},
+             {"STRINGTABLE BEGIN\n 1, \"a\"\n 1, \"b\"\nEND", "test.rc:3: string id 1 defined twice"},
+             {"STRINGTABLE BEGIN\n 1, \"" + std::string(255, 'y') + "\" END",
+              "test.rc:2: string 1 is longer than 254 bytes"},
+             {"STRINGTABLE BEGIN 1, \"a\\q\" END", "test.rc:1: unknown escape in string"},
+             {"STRINGTABLE BEGIN 70000, \"a\" END", "test.rc:1: string id out of range"},
+             {"STRINGTABLE BEGIN 1, \"a\"", "test.rc:1: expected END"},
+             {"STRINGTABLE BEGIN UNDEFINED, \"a\" END", "test.rc:1: expected a string id"},
+             {"\n\nMENU 1", "test.rc:3: unknown statement 'MENU'"},
+             {"BITMAP 1 missing.bmp", "test.rc:1: cannot read missing.bmp"},
+             {"RCDATA 1 BEGIN 70000 END", "test.rc:1: number out of range"},
+             {"RCDATA 1 BEGIN 1 RCDATA 2 BEGIN 2 END", "test.rc:1: expected a number or a string"},
+             {"RCDATA 1 { 1 }\nRCDATA 1 { 2 }", "test.rc:2: resource 9/1 defined twice"},
+             {"STRINGTABLE BEGIN 1, \"a\" END @", "test.rc:1: unexpected character '@'"},
+         }) {
+        Compiled compiled;
+        compiled.inputs.push_back("stale");
+        std::string error;
+        EXPECT_FALSE(Compile(c.script, "test.rc", "/nonexistent", &compiled, &error)) << c.script;
+        EXPECT_EQ(error, c.error) << c.script;
+        EXPECT_TRUE(compiled.resources.empty() && compiled.inputs.empty());
+    }
+}
+
+TEST(ResourceCompiler, SourceRegistersTheTable) {
+    Compiled compiled = MustCompile("RCDATA 7 BEGIN \"hi\" END");
+    std::string source = tsr::rc::EmitSource(compiled, "x.rc");
+    EXPECT_NE(source.find("#include <os2/tsrres.h>"), std::string::npos);
+    EXPECT_NE(source.find("0x68, 0x69,"), std::string::npos);
+    EXPECT_NE(source.find("{9, 7, 2, kData0}"), std::string::npos);
+    EXPECT_NE(source.find("TsrRegisterResources(kResources"), std::string::npos);
+    EXPECT_NE(source.find("TsrUnregisterResources(kResources)"), std::string::npos);
+    // An empty script registers nothing and needs no platform header.
+    EXPECT_EQ(tsr::rc::EmitSource(MustCompile("// nothing\n"), "x.rc").find("#include"), std::string::npos);
+}
+
+int RunCompiler(const std::string& arguments) {
+    int status = std::system((std::string(TSRTEST_RC) + " " + arguments + " 2>/dev/null").c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(ResourceCompiler, CommandWritesSourceAndDependencies) {
+    Folder folder;
+    folder.Write("data.bin", "xyz");
+    std::string script = folder.Write("ok.rc", "RCDATA 1 { 1 }\nBITMAP 2 data.bin\n");
+    std::string output = folder.Name("ok.cpp"), depfile = folder.Name("ok.d");
+    ASSERT_EQ(RunCompiler("-o " + output + " --depfile " + depfile + " " + script), 0);
+    EXPECT_NE(ReadAll(output).find("{2, 2, 3, kData0}"), std::string::npos);
+    EXPECT_EQ(ReadAll(depfile), output + ": " + script + " " + folder.path() + "/data.bin\n");
+
+    std::string bad = folder.Write("bad.rc", "STRINGTABLE BEGIN 1 END\n");
+    EXPECT_EQ(RunCompiler("-o " + folder.Name("bad.cpp") + " " + bad), 1);
+    EXPECT_EQ(RunCompiler(folder.path() + "/absent.rc"), 1);
+    EXPECT_EQ(RunCompiler(""), 2);
+}
+
+}  // namespace

@@ -1,0 +1,6 @@
+#include <os2/doscalls.h>
+#include <tessera/threads.h>
+
+bCriticalGuardian::bCriticalGuardian() { DosEnterCritSec(); }
+
+bCriticalGuardian::~bCriticalGuardian() { DosExitCritSec(); }

@@ -15,6 +15,12 @@ function(tessera_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
 endfunction()
 
+# Calls between the functions of one library bind inside it, without going
+# through the dynamic linker's tables.
+function(tessera_library_options target)
+  target_compile_options(${target} PRIVATE -fno-semantic-interposition)
+endfunction()
+
 # Compiles a resource script with tessera_rc into a source of the target: its
 # resources are registered with the target's module when the module is loaded.
 function(tessera_add_resources target script)

@@ -35,20 +35,23 @@ void ApplyCentury(bDate& date, long value, char flag) {
     bDate today = Today();
     long base = (today.year + 1) / 100 * 100;
     date.year = static_cast<short>(base + value - 1);
-    bDate shifted = date;
+    int direction = 0;
     if (flag == '+') {
-        if (date.Compare(today) < 0) date.year = static_cast<short>(date.year + 100);
+        direction = date.Compare(today) < 0 ? 1 : 0;
     } else if (flag == '-') {
-        if (date.Compare(today) > 0) date.year = static_cast<short>(date.year - 100);
+        direction = date.Compare(today) > 0 ? -1 : 0;
     } else {
+        bDate shifted = date;
         shifted.year = static_cast<short>(date.year + 50);
+        bDate back = date;
+        back.year = static_cast<short>(date.year - 50);
         if (shifted.Compare(today) < 0) {
-            date.year = static_cast<short>(date.year + 100);
-            return;
+            direction = 1;
+        } else if (back.Compare(today) > 0) {
+            direction = -1;
         }
-        shifted.year = static_cast<short>(date.year - 50);
-        if (shifted.Compare(today) > 0) date.year = static_cast<short>(date.year - 100);
     }
+    date.year = static_cast<short>(date.year + 100 * direction);
 }
 
 unsigned char FieldFrom(long value, long count) {

@@ -24,7 +24,7 @@ long TimeOrdinal(long hours, long minutes, long seconds, long hundredths) {
     return ((hours * 60 + minutes) * 60 + seconds) * 100 + hundredths;
 }
 
-unsigned char FieldFrom(long value) { return static_cast<unsigned char>(value > 255 ? 255 : value); }
+unsigned char ByteFrom(long value) { return static_cast<unsigned char>(value > 255 ? 255 : value); }
 
 class TimeParse final : public ParseSteps {
 public:
@@ -83,9 +83,9 @@ Step TimeParse::Parse(const Directive& d, reader& in) {
     default: return Step::unknown;
     }
     switch (d.letter) {
-    case 'H': time_.hours = FieldFrom(value); break;
-    case 'M': time_.minutes = FieldFrom(value); break;
-    case 'S': time_.seconds = FieldFrom(value); break;
+    case 'H': time_.hours = ByteFrom(value); break;
+    case 'M': time_.minutes = ByteFrom(value); break;
+    case 'S': time_.seconds = ByteFrom(value); break;
     default:
         if (value < 1 || value > 12) return Step::failed;
         time_.hours = static_cast<unsigned char>(value == 12 ? 0 : value);

@@ -37,13 +37,25 @@ constexpr ULONG xcptNumberMask = 0x0001FFFFu;
 
 constexpr APIRET errorBusy = 170;  // Init on a thread object whose thread runs
 
+// The calling thread's information block, or null.
+PTIB callingThread()
+{
+    PTIB tib = nullptr;
+    return DosGetInfoBlocks(&tib, nullptr) == NO_ERROR ? tib : nullptr;
+}
+
+// The calling thread's second information block, or null.
+PTIB2 callingThread2()
+{
+    PTIB tib = callingThread();
+    return tib ? tib->tib_ptib2 : nullptr;
+}
+
 // The platform thread id of the calling thread; 0 when it is not known.
 unsigned long callingThreadId()
 {
-    PTIB tib = nullptr;
-    if (DosGetInfoBlocks(&tib, nullptr) != NO_ERROR || !tib || !tib->tib_ptib2)
-        return 0;
-    return tib->tib_ptib2->tib2_ultid;
+    PTIB2 tib2 = callingThread2();
+    return tib2 ? tib2->tib2_ultid : 0;
 }
 
 // The registration record of a started thread, with its thread object.
@@ -54,10 +66,10 @@ struct ThreadRegistration {
 
 // Commits the calling thread's stack from its low end to its high end, one
 // run of pages of the same attributes at a time.
-void commitStack()
+void commitWholeStack()
 {
-    PTIB tib = nullptr;
-    if (DosGetInfoBlocks(&tib, nullptr) != NO_ERROR || !tib)
+    PTIB tib = callingThread();
+    if (!tib)
         return;
     char* at = static_cast<char*>(tib->tib_pstack);
     char* end = static_cast<char*>(tib->tib_pstacklimit);
@@ -154,7 +166,7 @@ void InitThread(bThread* thread)
     bThread::chain.Append(thread->node);
     uint32_t state = thread->flags.load();
     if (state & bThread::commitStack)
-        commitStack();
+        commitWholeStack();
     if (state & bThread::usesWindows) {
         thread->anchorBlock = WinInitialize(0);
         if (state & bThread::ownsQueue) {
@@ -251,10 +263,8 @@ unsigned long bThread::SetPriority(short delta, PriorityClass priorityClass)
 
 unsigned short bThread::GetPriority()
 {
-    PTIB tib = nullptr;
-    if (DosGetInfoBlocks(&tib, nullptr) != NO_ERROR || !tib || !tib->tib_ptib2)
-        return 0;
-    return static_cast<unsigned short>(tib->tib_ptib2->tib2_ulpri);
+    PTIB2 tib2 = callingThread2();
+    return tib2 ? static_cast<unsigned short>(tib2->tib2_ulpri) : 0;
 }
 
 unsigned long bThread::Suspend()

@@ -59,6 +59,8 @@ public:
     ~bProcess();
 
     unsigned long ProcessId() const { return id; }
+    // Kill, Signal and SetPriority answer the platform's return code, or
+    // 303 (no such process) when there is no process to act on.
     unsigned long Kill();
     unsigned long Signal(unsigned long interrupt);
     unsigned long SetPriority(int delta, unsigned long scope);
@@ -93,6 +95,8 @@ public:
     bApp();
     ~bApp();
 
+    // Named objects; the name is kept, not copied, so it must last as long
+    // as its entry.
     void* GetObject(const char* name);
     unsigned long PutObject(const char* name, void* object);
     void* RemoveObject(const char* name);
@@ -122,6 +126,7 @@ private:
 };
 
 extern "C" {
+// The newest application object; null before the first and once it is destroyed.
 bApp* AppPointer(void);
 // The application object's resource module; null without an application object.
 bModule* GetResourceModule(void);
@@ -129,6 +134,7 @@ bModule* GetResourceModule(void);
 char* flattenArgs(const char* program, const char** args);
 char* flattenEnv(const char** env);
 char* _cpp_strdup(const char* text);
+// Blocks of at most 65535 bytes: a larger size answers null.
 void* _cpp_malloc(size_t size);
 void* _cpp_calloc(size_t count, size_t size);
 void _cpp_free(void* block);

@@ -6,8 +6,10 @@
 #include <pthread.h>
 #include <sys/types.h>
 #include <time.h>
+#include <ucontext.h>
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 
 // Internals are not part of the library's interface: hidden, and called
@@ -41,6 +43,16 @@ struct ThreadRecord {
     // thread must stay stopped, and 1 while its stop handler holds it.
     std::atomic<uint32_t> suspendCount{0};
     std::atomic<uint32_t> stopped{0};
+    // Killing: set by DosKillThread; the thread ends at its next safe point,
+    // a platform wait (inWait counts the waits it is blocked in), unless it
+    // is inside a must-complete section (tib2_usMCCount).
+    std::atomic<uint32_t> killPending{0};
+    std::atomic<uint32_t> inWait{0};
+    // Exceptions: the report being dispatched on this thread (a report raised
+    // meanwhile is nested), and the alternate signal stack the platform gave it.
+    EXCEPTIONREPORTRECORD* activeReport = nullptr;
+    void* signalStack = nullptr;
+    size_t signalStackBytes = 0;
     ThreadRecord* next = nullptr;  // registry links
     ThreadRecord* prev = nullptr;
 };
@@ -66,6 +78,33 @@ pid_t ProcessId();
 bool StopThread(ThreadRecord& record);
 void WakeStopped();
 
+// Ends the calling thread when a kill is due and it is not inside a
+// must-complete section; the safe points of the platform call it.
+void EndIfKilled(ThreadRecord& record);
+
+// Exceptions, set up for a thread when it joins and taken down when it ends:
+// the fault and signal handlers (installed once) and its signal stack.
+void JoinExceptions(ThreadRecord& record);
+void LeaveExceptions(ThreadRecord& record);
+
+// ---- Memory ------------------------------------------------------------------
+
+// Makes every page of [low, low + bytes) present (written to when writable,
+// else read), so that no later access waits for the system to provide it.
+void TouchPages(void* low, size_t bytes, bool writable);
+
+// ---- Exceptions ----------------------------------------------------------------
+
+// The processor state of a signal (or of getcontext) as a context record with
+// every group the processor has, and the way back: a handler that changed
+// the record resumes with the changed state.
+void ReadContext(const ucontext_t& machine, CONTEXTRECORD& context);
+void WriteContext(const CONTEXTRECORD& context, ucontext_t& machine);
+// The faulting instruction, and the kind of access (XCPT_READ_ACCESS, ...)
+// of an access violation.
+void* FaultAddress(const ucontext_t& machine);
+ULONG AccessKind(const ucontext_t& machine);
+
 // The registry of known threads.  While it is locked no thread joins or
 // leaves, so records reached from RegistryFirst stay valid.
 void LockRegistry();
@@ -86,8 +125,10 @@ void ForEachOtherThread(Visit&& visit) {
 // ---- Futex words -------------------------------------------------------------
 
 // Waits while *word == expected, at most timeoutNs (negative: no limit);
-// returns early on a wake or a signal.  Async-signal-safe.  A shared word
-// lives in memory mapped by several processes.
+// returns early on a wake or a signal.  A shared word lives in memory mapped
+// by several processes.  Every platform wait goes through here, which makes
+// it the safe point where a killed thread ends: call it without holding
+// locks, with the state to undo in destructors.
 void FutexWait(std::atomic<uint32_t>& word, uint32_t expected, int64_t timeoutNs, bool shared = false);
 void FutexWakeAll(std::atomic<uint32_t>& word, bool shared = false);
 void FutexWakeOne(std::atomic<uint32_t>& word, bool shared = false);

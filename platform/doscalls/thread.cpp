@@ -1,5 +1,14 @@
-// Threads known to the platform: their registry, identity, the stop
-// machinery of critical sections and suspension, and DosSleep.
+// Threads known to the platform: their registry and identity, the stop
+// machinery of critical sections and suspension, killing at safe points,
+// the futex waits, and DosSleep.
+//
+// Killing: DosKillThread marks the thread and sends it the kill signal.  The
+// thread ends (pthread_exit, so destructors and thread-end clean-up run) at
+// a safe point: inside a platform wait, where the signal's handler ends it
+// at once, or at the start of its next one.  A thread that is inside a
+// must-complete section ends when it leaves the section.  Ending a thread
+// at an arbitrary instruction could leave runtime locks held for ever, so a
+// thread that never waits again is not ended.
 #include <errno.h>
 #include <linux/futex.h>
 #include <sched.h>
@@ -8,6 +17,8 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
+
 #include "internal.h"
 
 namespace tsr::dos {
@@ -15,6 +26,8 @@ namespace {
 
 // A stopped thread waits in the handler of this signal.
 int StopSignal() { return SIGRTMIN + 3; }
+// Ends a killed thread that is blocked in a platform wait.
+int KillSignal() { return SIGRTMIN + 4; }
 
 // How long StopThread waits for a thread to reach its handler.
 constexpr int64_t kStopReachNs = 2'000'000'000;
@@ -26,32 +39,88 @@ TID nextTid = 2;
 // Changes whenever a stopped thread may be free to go on.
 std::atomic<uint32_t> stopEpoch{0};
 
+int FutexOp(int op, bool shared) { return shared ? op : op | FUTEX_PRIVATE_FLAG; }
+
+// The futex wait itself, never a kill point.  Async-signal-safe.
+void RawFutexWait(std::atomic<uint32_t>& word, uint32_t expected, int64_t timeoutNs, bool shared = false) {
+    timespec limit{};
+    if (timeoutNs >= 0) {
+        limit.tv_sec = static_cast<time_t>(timeoutNs / 1'000'000'000);
+        limit.tv_nsec = static_cast<long>(timeoutNs % 1'000'000'000);
+    }
+    syscall(SYS_futex, reinterpret_cast<uint32_t*>(&word), FutexOp(FUTEX_WAIT, shared), expected,
+            timeoutNs >= 0 ? &limit : nullptr, nullptr, 0);
+}
+
+bool KillDue(const ThreadRecord& record) {
+    return record.killPending.load(std::memory_order_acquire) != 0 && record.tib2.tib2_usMCCount == 0;
+}
+
+// A kill lifts a suspension (the thread must run to its end) but not a
+// critical section held by another thread.
 bool ShouldStayStopped(const ThreadRecord& record) {
-    return record.suspendCount.load(std::memory_order_acquire) != 0 || CritSecHeldByOther(record);
+    bool suspended = record.suspendCount.load(std::memory_order_acquire) != 0 &&
+                     record.killPending.load(std::memory_order_acquire) == 0;
+    return suspended || CritSecHeldByOther(record);
+}
+
+// Holds the calling thread for as long as it has a reason to stay stopped.
+void HoldWhileStopped(ThreadRecord& record) {
+    record.stopped.store(1, std::memory_order_release);
+    FutexWakeAll(record.stopped);
+    for (;;) {
+        uint32_t epoch = stopEpoch.load(std::memory_order_acquire);
+        if (!ShouldStayStopped(record)) break;
+        RawFutexWait(stopEpoch, epoch, -1);
+    }
+    record.stopped.store(0, std::memory_order_release);
 }
 
 void OnStopSignal(int) {
     int savedErrno = errno;
-    ThreadRecord* record = currentThread;
-    if (record) {
-        record->stopped.store(1, std::memory_order_release);
-        FutexWakeAll(record->stopped);
-        for (;;) {
-            uint32_t epoch = stopEpoch.load(std::memory_order_acquire);
-            if (!ShouldStayStopped(*record)) break;
-            FutexWait(stopEpoch, epoch, -1);
-        }
-        record->stopped.store(0, std::memory_order_release);
-    }
+    if (ThreadRecord* record = currentThread) HoldWhileStopped(*record);
     errno = savedErrno;
 }
 
-void InstallStopHandler() {
+// Only a thread blocked in a platform wait ends here; any other goes on to
+// its next safe point.
+void OnKillSignal(int) {
+    ThreadRecord* record = currentThread;
+    if (record && record->inWait.load(std::memory_order_acquire) != 0 && KillDue(*record)) {
+        record->inWait.store(0, std::memory_order_relaxed);
+        pthread_exit(nullptr);
+    }
+}
+
+void InstallHandler(int signal, void (*handler)(int), int flags) {
     struct sigaction action {};
-    action.sa_handler = OnStopSignal;
-    action.sa_flags = SA_RESTART;
+    action.sa_handler = handler;
+    action.sa_flags = flags;
     sigemptyset(&action.sa_mask);
-    sigaction(StopSignal(), &action, nullptr);
+    sigaction(signal, &action, nullptr);
+}
+
+void InstallThreadSignals() {
+    InstallHandler(StopSignal(), OnStopSignal, SA_RESTART);
+    InstallHandler(KillSignal(), OnKillSignal, 0);
+}
+
+// Runs block (a blocking call) as a safe point: a kill that is due, or that
+// comes while it blocks, ends the thread.
+template <typename Block>
+void AtSafePoint(Block&& block) {
+    ThreadRecord* self = currentThread;
+    if (!self) {
+        block();
+        return;
+    }
+    self->inWait.fetch_add(1, std::memory_order_acq_rel);
+    if (KillDue(*self)) {
+        self->inWait.fetch_sub(1, std::memory_order_acq_rel);
+        pthread_exit(nullptr);
+    }
+    block();
+    self->inWait.fetch_sub(1, std::memory_order_acq_rel);
 }
 
 void FillStack(ThreadRecord& record) {
@@ -87,13 +156,14 @@ ThreadRecord* Register() {
     record->kernelTid = static_cast<pid_t>(syscall(SYS_gettid));
     record->thread = pthread_self();
     FillStack(*record);
+    record->tib.tib_pexchain = END_OF_CHAIN;
     record->tib.tib_ptib2 = &record->tib2;
     record->tib.tib_version = 20;
     record->tib2.tib2_ulpri = kDefaultPriority;
     record->tib2.tib2_version = 20;
 
     static pthread_once_t handlerOnce = PTHREAD_ONCE_INIT;
-    pthread_once(&handlerOnce, InstallStopHandler);
+    pthread_once(&handlerOnce, InstallThreadSignals);
 
     pthread_mutex_lock(&registryLock);
     record->tid = record->kernelTid == ProcessId() ? 1 : nextTid++;
@@ -102,7 +172,36 @@ ThreadRecord* Register() {
     record->tib2.tib2_ultid = record->tid;
     Link(record);
     pthread_mutex_unlock(&registryLock);
+    JoinExceptions(*record);
     return record;
+}
+
+// Threads that ended and were not yet reported to a waiter, oldest first;
+// the oldest are forgotten when more end unseen.  Under registryLock.
+constexpr size_t kEndedKept = 256;
+TID ended[kEndedKept];
+size_t endedCount = 0;
+bool primaryEnded = false;
+// Changes whenever a thread ends.
+std::atomic<uint32_t> endings{0};
+
+void NoteEnded(TID tid) {
+    if (endedCount == kEndedKept) {
+        std::copy(ended + 1, ended + kEndedKept, ended);
+        --endedCount;
+    }
+    ended[endedCount++] = tid;
+    if (tid == 1) primaryEnded = true;
+}
+
+// Takes tid out of the unreported endings; false when it is not there.
+bool TakeEnded(TID tid) {
+    TID* end = ended + endedCount;
+    TID* found = std::find(ended, end, tid);
+    if (found == end) return false;
+    std::copy(found + 1, end, found);
+    --endedCount;
+    return true;
 }
 
 // Takes the thread out of the registry when it ends.  Its record stays in
@@ -113,23 +212,67 @@ struct Departure {
         ThreadRecord* record = currentThread;
         AbandonMutexes(*record);
         LeaveCritSecAtEnd(*record);
+        LeaveExceptions(*record);
         pthread_mutex_lock(&registryLock);
         Unlink(record);
+        NoteEnded(record->tid);
         pthread_mutex_unlock(&registryLock);
+        endings.fetch_add(1, std::memory_order_acq_rel);
+        FutexWakeAll(endings);
     }
 };
+
+// The known thread with the small id tid, or null.  Registry locked.
+ThreadRecord* FindThread(TID tid) {
+    for (ThreadRecord* r = registryHead; r; r = r->next)
+        if (r->tid == tid) return r;
+    return nullptr;
+}
+
+// What a wait for threads finds, with the registry locked.
+enum class Found { Running, Ended, Unknown };
+
+Found LookForOne(TID tid) {
+    if (FindThread(tid)) return Found::Running;
+    if (TakeEnded(tid)) return Found::Ended;
+    bool known = tid == 1 ? primaryEnded : tid >= 2 && tid < nextTid;
+    return known ? Found::Ended : Found::Unknown;
+}
+
+Found LookForAny(const ThreadRecord& self, TID& tid) {
+    if (endedCount != 0) {
+        tid = ended[0];
+        TakeEnded(tid);
+        return Found::Ended;
+    }
+    bool others = registryHead != &self || self.next != nullptr;
+    return others ? Found::Running : Found::Unknown;
+}
 
 }  // namespace
 
 constinit __attribute__((tls_model("initial-exec"))) thread_local ThreadRecord* currentThread = nullptr;
 
-ThreadRecord* RegisterCurrentThread() {
+namespace {
+
+ThreadRecord* Join() {
     static thread_local Departure departure;
     (void)departure;
     ThreadRecord* self = Register();
     currentThread = self;
-    // A thread that joins while another holds the critical section stops at once.
-    if (CritSecHeldByOther(*self)) pthread_kill(pthread_self(), StopSignal());
+    return self;
+}
+
+// A thread that joins while another holds the critical section stops at once.
+void StopInOthersCritSec(ThreadRecord& self) {
+    if (CritSecHeldByOther(self)) pthread_kill(pthread_self(), StopSignal());
+}
+
+}  // namespace
+
+ThreadRecord* RegisterCurrentThread() {
+    ThreadRecord* self = Join();
+    StopInOthersCritSec(*self);
     return self;
 }
 
@@ -142,18 +285,8 @@ void LockRegistry() { pthread_mutex_lock(&registryLock); }
 void UnlockRegistry() { pthread_mutex_unlock(&registryLock); }
 ThreadRecord* RegistryFirst() { return registryHead; }
 
-namespace {
-int FutexOp(int op, bool shared) { return shared ? op : op | FUTEX_PRIVATE_FLAG; }
-}  // namespace
-
 void FutexWait(std::atomic<uint32_t>& word, uint32_t expected, int64_t timeoutNs, bool shared) {
-    timespec limit{};
-    if (timeoutNs >= 0) {
-        limit.tv_sec = static_cast<time_t>(timeoutNs / 1'000'000'000);
-        limit.tv_nsec = static_cast<long>(timeoutNs % 1'000'000'000);
-    }
-    syscall(SYS_futex, reinterpret_cast<uint32_t*>(&word), FutexOp(FUTEX_WAIT, shared), expected,
-            timeoutNs >= 0 ? &limit : nullptr, nullptr, 0);
+    AtSafePoint([&] { RawFutexWait(word, expected, timeoutNs, shared); });
 }
 
 namespace {
@@ -176,7 +309,7 @@ bool StopThread(ThreadRecord& record) {
         clock_gettime(CLOCK_MONOTONIC, &now);
         int64_t left = kStopReachNs - (now.tv_sec * 1'000'000'000LL + now.tv_nsec - begin);
         if (left <= 0) return false;
-        FutexWait(record.stopped, 0, left);
+        RawFutexWait(record.stopped, 0, left);
     }
     return true;
 }
@@ -186,6 +319,78 @@ void WakeStopped() {
     FutexWakeAll(stopEpoch);
 }
 
+void EndIfKilled(ThreadRecord& record) {
+    if (KillDue(record)) pthread_exit(nullptr);
+}
+
+namespace {
+
+// What a new thread needs from its creator, on the creator's stack until the
+// new thread has taken it and published its id.
+struct StartBlock {
+    PFNTHREAD function;
+    PVOID param;
+    ULONG flags;
+    std::atomic<uint32_t> tid{0};
+};
+
+void* ThreadStart(void* argument) {
+    auto* start = static_cast<StartBlock*>(argument);
+    PFNTHREAD function = start->function;
+    PVOID param = start->param;
+    ULONG flags = start->flags;
+    // The id is published before anything can stop the thread: a creator
+    // inside the critical section waits for it.
+    ThreadRecord* self = Join();
+    if (flags & CREATE_SUSPENDED) self->suspendCount.store(1, std::memory_order_release);
+    start->tid.store(self->tid, std::memory_order_release);
+    FutexWakeAll(start->tid);  // the block is gone once the creator wakes
+    StopInOthersCritSec(*self);
+    if (flags & STACK_COMMITTED)
+        TouchPages(self->tib.tib_pstack,
+                   static_cast<size_t>(static_cast<char*>(self->tib.tib_pstacklimit) -
+                                       static_cast<char*>(self->tib.tib_pstack)),
+                   true);
+    if (flags & CREATE_SUSPENDED) HoldWhileStopped(*self);
+    EndIfKilled(*self);
+    function(param);
+    return nullptr;
+}
+
+// The requested size, at least the system's minimum, in whole pages.
+size_t StackBytes(ULONG requested) {
+    size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+    size_t bytes = std::max<size_t>(requested, PTHREAD_STACK_MIN);
+    return (bytes + page - 1) / page * page;
+}
+
+APIRET StartThread(StartBlock& start, ULONG stackBytes) {
+    pthread_attr_t attr;
+    if (pthread_attr_init(&attr) != 0) return ERROR_NOT_ENOUGH_MEMORY;
+    pthread_attr_setdetachstate(&attr, PTHREAD_CREATE_DETACHED);
+    int rc = pthread_attr_setstacksize(&attr, StackBytes(stackBytes));
+    pthread_t thread;
+    if (rc == 0) rc = pthread_create(&thread, &attr, ThreadStart, &start);
+    pthread_attr_destroy(&attr);
+    if (rc != 0) return rc == EINVAL ? ERROR_INVALID_PARAMETER : ERROR_NOT_ENOUGH_MEMORY;
+    while (start.tid.load(std::memory_order_acquire) == 0) RawFutexWait(start.tid, 0, -1);
+    return NO_ERROR;
+}
+
+// Runs change on the known thread tid other than the caller, registry locked.
+template <typename Change>
+APIRET WithOtherThread(TID tid, Change&& change) {
+    ThreadRecord* self = CurrentThread();
+    if (tid == self->tid) return ERROR_INVALID_THREADID;
+    LockRegistry();
+    ThreadRecord* target = FindThread(tid);
+    APIRET rc = target ? change(*target) : ERROR_INVALID_THREADID;
+    UnlockRegistry();
+    return rc;
+}
+
+}  // namespace
+
 }  // namespace tsr::dos
 
 using namespace tsr::dos;
@@ -193,7 +398,7 @@ using namespace tsr::dos;
 extern "C" APIRET APIENTRY DosSleep(ULONG msec) {
     CurrentThread();
     if (msec == 0) {
-        sched_yield();
+        AtSafePoint([] { sched_yield(); });
         return NO_ERROR;
     }
     timespec until{};
@@ -205,7 +410,87 @@ extern "C" APIRET APIENTRY DosSleep(ULONG msec) {
         until.tv_nsec -= 1'000'000'000L;
     }
     // A stop signal interrupts the sleep; the absolute deadline keeps it whole.
-    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr) == EINTR) {
-    }
+    AtSafePoint([&] {
+        while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr) == EINTR) {
+        }
+    });
     return NO_ERROR;
+}
+
+extern "C" APIRET APIENTRY DosCreateThread(PTID ptid, PFNTHREAD pfn, PVOID param, ULONG flag, ULONG cbStack) {
+    if (!ptid || !pfn || (flag & ~static_cast<ULONG>(CREATE_SUSPENDED | STACK_COMMITTED)) != 0)
+        return ERROR_INVALID_PARAMETER;
+    CurrentThread();
+    StartBlock start{pfn, param, flag};
+    APIRET rc = StartThread(start, cbStack);
+    if (rc == NO_ERROR) *ptid = start.tid.load(std::memory_order_acquire);
+    return rc;
+}
+
+// The primary thread's end is the process's end.
+extern "C" void APIENTRY DosExit(ULONG action, ULONG result) {
+    if (action == EXIT_THREAD && CurrentThread()->tid != 1) pthread_exit(nullptr);
+    exit(static_cast<int>(result));
+}
+
+// The primary thread is not killed: its end would be the process's.
+extern "C" APIRET APIENTRY DosKillThread(TID tid) {
+    if (tid == 1) return ERROR_INVALID_THREADID;
+    APIRET rc = WithOtherThread(tid, [](ThreadRecord& target) -> APIRET {
+        target.killPending.store(1, std::memory_order_release);
+        pthread_kill(target.thread, KillSignal());
+        return NO_ERROR;
+    });
+    if (rc == NO_ERROR) WakeStopped();
+    return rc;
+}
+
+// Counted: as many resumes as suspends let the thread go on.
+extern "C" APIRET APIENTRY DosSuspendThread(TID tid) {
+    ThreadRecord* self = CurrentThread();
+    if (tid == self->tid) {
+        self->suspendCount.fetch_add(1, std::memory_order_acq_rel);
+        HoldWhileStopped(*self);
+        return NO_ERROR;
+    }
+    return WithOtherThread(tid, [](ThreadRecord& target) -> APIRET {
+        target.suspendCount.fetch_add(1, std::memory_order_acq_rel);
+        if (StopThread(target)) return NO_ERROR;
+        target.suspendCount.fetch_sub(1, std::memory_order_acq_rel);
+        WakeStopped();
+        return ERROR_INVALID_THREADID;
+    });
+}
+
+extern "C" APIRET APIENTRY DosResumeThread(TID tid) {
+    APIRET rc = WithOtherThread(tid, [](ThreadRecord& target) -> APIRET {
+        uint32_t count = target.suspendCount.load(std::memory_order_acquire);
+        do {
+            if (count == 0) return ERROR_NOT_FROZEN;
+        } while (!target.suspendCount.compare_exchange_weak(count, count - 1, std::memory_order_acq_rel));
+        return NO_ERROR;
+    });
+    if (rc == NO_ERROR) WakeStopped();
+    return rc;
+}
+
+extern "C" APIRET APIENTRY DosWaitThread(PTID ptid, ULONG option) {
+    if (!ptid || (option != DCWW_WAIT && option != DCWW_NOWAIT)) return ERROR_INVALID_PARAMETER;
+    ThreadRecord* self = CurrentThread();
+    TID wanted = *ptid;
+    if (wanted == self->tid) return ERROR_INVALID_THREADID;
+    for (;;) {
+        LockRegistry();
+        uint32_t seen = endings.load(std::memory_order_acquire);
+        TID which = wanted;
+        Found found = wanted != 0 ? LookForOne(wanted) : LookForAny(*self, which);
+        UnlockRegistry();
+        if (found == Found::Unknown) return ERROR_INVALID_THREADID;
+        if (found == Found::Ended) {
+            *ptid = which;
+            return NO_ERROR;
+        }
+        if (option == DCWW_NOWAIT) return ERROR_THREAD_NOT_TERMINATED;
+        FutexWait(endings, seen, -1);
+    }
 }

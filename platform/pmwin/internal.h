@@ -140,7 +140,6 @@ public:
     // Ends it: later calls with its handle are refused, its messages are
     // dropped and the calls sent to it are answered as not run.
     void Close();
-    HMQ Handle();
 
     // Appends a posted or an input message; answers 0, PMERR_INVALID_HMQ
     // when handle is not this queue's, PMERR_QUEUE_FULL or
@@ -150,7 +149,8 @@ public:
 
     // The owner's next message for the filter, after running the sent calls:
     // posted, then input, then the sources'.  With wait, blocks until there
-    // is one; otherwise answers false at once when there is none.
+    // is one; otherwise answers false at once when there is none.  Answers
+    // false as well when a sent call destroyed the queue.
     bool Next(const MsgFilter& filter, bool remove, bool wait, QMSG& message);
 
     // Lets a waiting owner look again (a source has a new message).
@@ -165,6 +165,7 @@ public:
     // sent to it meanwhile.
     bool Enqueue(HMQ handle, SentCall& call);
     void AwaitReply(SentCall& call);
+    // Where the answers to the owner's own sent calls arrive.
     Wakeup& OwnerWakeup() { return wakeup_; }
 
 private:

@@ -95,11 +95,6 @@ void Queue::Close() {
     }
 }
 
-HMQ Queue::Handle() {
-    std::lock_guard<std::mutex> hold(wakeup_.lock);
-    return handle_;
-}
-
 ULONG Queue::Append(std::deque<QMSG>& list, HMQ handle, const QMSG& message) {
     bool wake;
     {
@@ -194,7 +189,11 @@ bool Queue::AskSources(const MsgFilter& filter, bool remove, QMSG& message,
 
 bool Queue::Next(const MsgFilter& filter, bool remove, bool wait, QMSG& message) {
     std::unique_lock<std::mutex> hold(wakeup_.lock);
+    // A sent call may destroy the queue, and another thread may then open a
+    // queue in the same object.
+    const HMQ handle = handle_;
     for (;;) {
+        if (handle_ != handle) return false;
         if (sentHead_) {
             ServeOne(hold);
             continue;
@@ -312,7 +311,10 @@ extern "C" BOOL APIENTRY WinGetMsg(HAB hab, PQMSG pqmsg, HWND hwndFilter, ULONG 
                                    ULONG msgFilterLast) {
     Queue* queue = CallerQueue(hab);
     if (!queue || !CheckMessageRecord(pqmsg)) return FALSE;
-    queue->Next(MsgFilter{hwndFilter, msgFilterFirst, msgFilterLast}, true, true, *pqmsg);
+    if (!queue->Next(MsgFilter{hwndFilter, msgFilterFirst, msgFilterLast}, true, true, *pqmsg)) {
+        RecordError(PMERR_INVALID_HMQ);
+        return FALSE;
+    }
     return pqmsg->msg != WM_QUIT;
 }
 

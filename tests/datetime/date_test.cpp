@@ -5,6 +5,9 @@
 #include <cstring>
 #include <string>
 
+#include <tessera/app.h>
+
+#include "child.h"
 #include "national.h"
 
 namespace {
@@ -37,9 +40,10 @@ protected:
     }
     void TearDown() override {
         // Back to the machine's clock.
-        time_t now = ::time(nullptr);
+        timespec now{};
+        clock_gettime(CLOCK_REALTIME, &now);
         tm local{};
-        localtime_r(&now, &local);
+        localtime_r(&now.tv_sec, &local);
         DATETIME back{};
         back.year = static_cast<USHORT>(local.tm_year + 1900);
         back.month = static_cast<UCHAR>(local.tm_mon + 1);
@@ -47,6 +51,7 @@ protected:
         back.hours = static_cast<UCHAR>(local.tm_hour);
         back.minutes = static_cast<UCHAR>(local.tm_min);
         back.seconds = static_cast<UCHAR>(local.tm_sec);
+        back.hundredths = static_cast<UCHAR>(now.tv_nsec / 10'000'000);
         back.timezone = -1;
         DosSetDateTime(&back);
     }
@@ -114,12 +119,12 @@ TEST_F(bDateTest, WeeksOf1995) {
 
 TEST_F(bDateTest, OrdinalOutsideTheYearRangeGivesTheInvalidDate) {
     bDate date = Date(1995, 1, 1);
-    date.Ordinal(Date(32767, 12, 31).Ordinal() + 1);
+    date.Ordinal(Date(32768, 12, 31).Ordinal() + 1);
     EXPECT_FALSE(date.IsValid());
     date = Date(1995, 1, 1);
     date.Ordinal(-2'000'000'000'000L);
     EXPECT_FALSE(date.IsValid());
-    date.Ordinal(Date(32767, 12, 31).Ordinal());
+    date.Ordinal(Date(32768, 12, 31).Ordinal());
     ExpectDate(date, 32768, 12, 31);
 }
 
@@ -264,6 +269,26 @@ TEST_F(bDateTest, TheDefaultMaskFollowsTheCountry) {
     EXPECT_EQ(bDate::BuildMask(nullptr), "99-99-99");
     Set("sDate", "");  // a missing separator reads as '/'
     EXPECT_EQ(Date(1996, 3, 5).Format("%d?%m"), "05/03");
+}
+
+// With an application object the country settings are the ones it holds,
+// not the profile as it is now.
+TSR_CHILD(appcountry) {
+    PrfWriteProfileString(HINI_USERPROFILE, "PM_National", "iDate", "1");
+    PrfWriteProfileString(HINI_USERPROFILE, "PM_National", "sDate", ".");
+    bApp app;
+    PrfWriteProfileString(HINI_USERPROFILE, "PM_National", "iDate", "2");
+    bDate date;
+    date.year = 1995;
+    date.month = 2;
+    date.day = 4;
+    return date.Format(nullptr) == "05.03.96" ? 0 : 1;
+}
+
+TEST_F(bDateTest, ReadsTheApplicationObjectsCountry) {
+    pid_t child = tsrtest::SpawnChild("appcountry");
+    ASSERT_GT(child, 0);
+    EXPECT_EQ(tsrtest::WaitChild(child, 30000), 0);
 }
 
 // A nested default mask must be used up: a shorter text does not pass.

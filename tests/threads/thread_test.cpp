@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "../../threads/heapcheck.h"
+#include "child.h"
 #include "waits.h"
 
 namespace {
@@ -198,6 +199,108 @@ TEST_F(ThreadTest, ThreadWithMessageQueueRunsItsMessageLoop)
     EXPECT_EQ(t.Result(), 7);
 }
 
+// ---- The window layer's hooks --------------------------------------------------------
+
+struct HookCall {
+    unsigned long hab;
+    unsigned long withWrappers;
+    bThread* thread;
+};
+std::vector<HookCall> initCalls;
+std::vector<std::pair<bThread*, short>> quitCalls;
+
+void RecordInit(unsigned long hab, unsigned long withWrappers)
+{
+    initCalls.push_back({hab, withWrappers, bThread::WorkingThread()});
+}
+
+// Ends the message loop of the thread as the window layer does.
+void RecordQuit(bThread* thread, wWindow** chainHead, short what, unsigned long)
+{
+    quitCalls.emplace_back(thread, what);
+    if (what == 1 && chainHead == &thread->firstWindow)
+        WinPostQueueMsg(static_cast<HMQ>(thread->MessageQueue()), WM_QUIT, nullptr, nullptr);
+}
+
+class HookTest : public ThreadTest {
+protected:
+    void SetUp() override
+    {
+        initCalls.clear();
+        quitCalls.clear();
+        bWindowHooks = {RecordInit, nullptr, RecordQuit};
+    }
+    void TearDown() override { bWindowHooks = saved; }
+
+    bWindowLayerHooks saved = bWindowHooks;
+};
+
+TEST_F(HookTest, NewThreadWithQueueInitialisesTheWindowLayerBeforeInitReturns)
+{
+    BodyThread t([](BodyThread&) { return 0L; });
+    ASSERT_EQ(t.Init("windowed", nullptr, bMessageQueue, stackSize), 0u);
+    ASSERT_EQ(initCalls.size(), 1u);
+    EXPECT_EQ(initCalls[0].hab, t.AnchorBlock());
+    EXPECT_EQ(initCalls[0].withWrappers, 0u);
+    EXPECT_EQ(initCalls[0].thread, &t);
+    Finish(t);
+    EXPECT_TRUE(quitCalls.empty());  // it registered no window class
+}
+
+TEST_F(HookTest, AnchorBlockAloneDoesNotInitialiseTheWindowLayer)
+{
+    BodyThread t([](BodyThread&) { return 0L; });
+    ASSERT_EQ(t.Init("anchored", nullptr, bAnchorBlock, stackSize), 0u);
+    Finish(t);
+    EXPECT_TRUE(initCalls.empty());
+}
+
+TEST_F(HookTest, RegisteredThreadJoinsTheWindowLayerWithItsAnchorBlock)
+{
+    {
+        bRegisterThread none(0);
+        EXPECT_EQ(none.Flags() & bThread::usesWindows, 0u);
+    }
+    EXPECT_TRUE(initCalls.empty());
+    bRegisterThread joined(77);
+    EXPECT_EQ(joined.AnchorBlock(), 77u);
+    EXPECT_EQ(joined.Flags() & bThread::usesWindows, bThread::usesWindows);
+    ASSERT_EQ(initCalls.size(), 1u);
+    EXPECT_EQ(initCalls[0].hab, 77u);
+    EXPECT_EQ(initCalls[0].withWrappers, 1u);
+}
+
+TEST_F(HookTest, QuitForAThreadInItsMessageLoopWithWindowsEndsTheLoop)
+{
+    int window = 0;
+    BodyThread t([&](BodyThread& me) {
+        me.firstWindow = reinterpret_cast<wWindow*>(&window);
+        long r = me.Exec();
+        me.firstWindow = nullptr;
+        return r + 5;
+    });
+    ASSERT_EQ(t.Init("looping", nullptr, bMessageQueue, stackSize), 0u);
+    ASSERT_TRUE(WaitUntil([&] { return t.IsInMsgLoop() != 0; }));
+    t.Quit(0);
+    Finish(t);
+    EXPECT_EQ(t.Result(), 5);  // not killed: its loop ended and the body went on
+    ASSERT_EQ(quitCalls.size(), 1u);
+    EXPECT_EQ(quitCalls[0], std::make_pair(static_cast<bThread*>(&t), short{1}));
+}
+
+TEST_F(HookTest, ThreadWithWindowClassesTellsTheWindowLayerItEnds)
+{
+    int classes = 0;
+    BodyThread t([&](BodyThread& me) {
+        me.windowClasses = reinterpret_cast<wWindowClass*>(&classes);
+        return 0L;
+    });
+    ASSERT_EQ(t.Init("classes", nullptr, bMessageQueue, stackSize), 0u);
+    Finish(t);
+    ASSERT_EQ(quitCalls.size(), 1u);
+    EXPECT_EQ(quitCalls[0], std::make_pair(static_cast<bThread*>(&t), short{2}));
+}
+
 // ---- Ending ----------------------------------------------------------------------
 
 TEST_F(ThreadTest, QuitInTheBodyEndsTheThreadThere)
@@ -252,14 +355,28 @@ TEST_F(ThreadTest, QuitForAnotherThreadKillsIt)
     EXPECT_EQ(t.Result(), 0);
 }
 
+// Its body uses nothing of the object once it has told that it runs: the
+// parts of a derived object are gone before the base destructor ends the
+// thread.
+class Sleeper : public bThread {
+public:
+    long Run() override
+    {
+        running.Post();
+        never.Wait(boundMs);
+        return 1;
+    }
+    static bEventSemaphore running;
+    static bEventSemaphore never;
+};
+bEventSemaphore Sleeper::running;
+bEventSemaphore Sleeper::never;
+
 TEST_F(ThreadTest, DestroyingARunningThreadObjectEndsItsThread)
 {
-    bEventSemaphore never;
-    auto* t = new BodyThread([&](BodyThread&) {
-        never.Wait(boundMs);
-        return 1L;
-    });
+    auto* t = new Sleeper;
     ASSERT_EQ(t->Init("destroyed", nullptr, bNoResources, stackSize), 0u);
+    ASSERT_EQ(Sleeper::running.Wait(boundMs), 0u);
     TID id = static_cast<TID>(t->ThreadId());
     delete t;
     EXPECT_EQ(bThread::chain.Find(id), nullptr);
@@ -320,10 +437,13 @@ TEST_F(ThreadTest, WaitAnyThreadNamesAThreadWithoutObject)
     bEventSemaphore ran;
     TID raw = 0;
     ASSERT_EQ(DosCreateThread(&raw, PostAndEnd, &ran, CREATE_READY, stackSize), 0u);
-    auto ended = std::async(std::launch::async, [] {
-        unsigned long id = 0;
-        bThread* found = bThread::WaitAnyThread(&id);
-        return std::make_pair(found, id);
+    // Threads that ended unwaited before (earlier tests of this process) are
+    // reported first.
+    auto ended = std::async(std::launch::async, [raw] {
+        std::pair<bThread*, unsigned long> seen{nullptr, 0};
+        for (int tries = 0; tries < 1000 && seen.second != raw; ++tries)
+            seen.first = bThread::WaitAnyThread(&seen.second);
+        return seen;
     });
     RequireReady(ended, "WaitAnyThread");
     auto [found, id] = ended.get();
@@ -575,6 +695,77 @@ TEST_F(ThreadTest, RemovedExceptionHandlerIsNoLongerAsked)
     EXPECT_EQ(t.Result(), 1);
     EXPECT_EQ(second.numbers, (std::vector<ExceptionNum>{7}));
     EXPECT_EQ(first.numbers, (std::vector<ExceptionNum>{8}));
+}
+
+// Ends the process with code 3: the library handed it an exception.
+struct Fatal : bEventListener {
+    unsigned long Take(bException*) { _exit(3); }
+};
+
+// Raises code with flags on a started thread whose only handler takes every
+// number; answers 4 when the raise returned.
+int RaiseOnThread(ULONG code, ULONG flags)
+{
+    bRegisterThread self(0);
+    Fatal fatal;
+    BodyThread t([&](BodyThread& me) {
+        me.AddExceptionHandler(0, 0x1FFFF, &fatal, static_cast<bExceptionFn>(&Fatal::Take));
+        EXCEPTIONREPORTRECORD report{};
+        report.ExceptionNum = code;
+        report.fHandlerFlags = flags;
+        DosRaiseException(&report);
+        return 4L;
+    });
+    if (t.Init("raiser", nullptr, bNoResources, stackSize) != 0)
+        return 1;
+    t.Wait();
+    return t.Result();
+}
+
+TSR_CHILD(raiseWarningCode)
+{
+    return RaiseOnThread(XCPT_GUARD_PAGE_VIOLATION, 0);
+}
+
+// A code outside the system range never reaches the library's handlers.
+TEST(exceptionCatch, CodesOutsideTheSystemRangeAreNotHandedOn)
+{
+    int code = tsrtest::WaitChild(tsrtest::SpawnChild("raiseWarningCode"));
+    EXPECT_NE(code, 3);
+    EXPECT_NE(code, -1);
+}
+
+// The handler accepts, but a non-continuable exception still goes on
+// searching, so the raise does not come back.
+struct Accepting : bEventListener {
+    unsigned long Take(bException*) { return 1; }
+};
+
+TSR_CHILD(raiseNonContinuable)
+{
+    bRegisterThread self(0);
+    Accepting accepting;
+    BodyThread t([&](BodyThread& me) {
+        me.AddExceptionHandler(0, 0x1FFFF, &accepting,
+                               static_cast<bExceptionFn>(&Accepting::Take));
+        EXCEPTIONREPORTRECORD report{};
+        report.ExceptionNum = 0xC0000077;
+        report.fHandlerFlags = EH_NONCONTINUABLE;
+        DosRaiseException(&report);
+        return 4L;
+    });
+    if (t.Init("raiser", nullptr, bNoResources, stackSize) != 0)
+        return 1;
+    t.Wait();
+    return t.Result();
+}
+
+TEST(exceptionCatch, NonContinuableExceptionsAreNotResumed)
+{
+    int code = tsrtest::WaitChild(tsrtest::SpawnChild("raiseNonContinuable"));
+    EXPECT_NE(code, 4);
+    EXPECT_NE(code, 0);
+    EXPECT_NE(code, -1);
 }
 
 // ---- Destruction -------------------------------------------------------------------------

@@ -162,6 +162,13 @@ APIRET APIENTRY DosResumeThread(TID tid);
 /* Waits for thread *ptid (0: any thread of the process, whose id is stored). */
 APIRET APIENTRY DosWaitThread(PTID ptid, ULONG option);
 
+#ifndef ERROR_NOT_FROZEN
+#define ERROR_NOT_FROZEN 90
+#endif
+#ifndef ERROR_THREAD_NOT_TERMINATED
+#define ERROR_THREAD_NOT_TERMINATED 405
+#endif
+
 #define PAG_READ 0x0001
 #define PAG_WRITE 0x0002
 #define PAG_EXECUTE 0x0004
@@ -216,6 +223,12 @@ APIRET APIENTRY DosSetMem(PVOID pb, ULONG cb, ULONG flag);
 #define XCPT_SIGNAL_BREAK 4
 
 #define EXCEPTION_MAXIMUM_PARAMETERS 4
+
+/* Kinds of access of an access violation (ExceptionInfo[0]). */
+#define XCPT_UNKNOWN_ACCESS 0x00000000
+#define XCPT_READ_ACCESS 0x00000001
+#define XCPT_WRITE_ACCESS 0x00000002
+#define XCPT_EXECUTE_ACCESS 0x00000004
 
 typedef struct _EXCEPTIONREPORTRECORD {
     ULONG ExceptionNum;

@@ -183,3 +183,27 @@ TEST(SentCall, ToNoQueueIsRefused) {
     }
     EXPECT_EQ(probe.runs, 0);
 }
+
+TEST(SentCall, ThatDestroysItsTargetsQueueEndsTheTargetsGetMsg) {
+    std::atomic<BOOL> gotMessage{TRUE};
+    std::atomic<ERRORID> error{0};
+    QueueThread target([&](HMQ) {
+        QMSG m;
+        gotMessage = WinGetMsg(tsr::win::threadState.hab, &m, 0, 0, 0);
+        error = WinGetLastError(0);
+    });
+    ASSERT_TRUE(pmtest::WaitForStatus(target.Hmq(), tsr::win::kOwnerWaiting));
+    auto destroyQueue = [](void*) -> MRESULT {
+        return MRFROMLONG(WinDestroyMsgQueue(tsr::win::threadState.hmq));
+    };
+    MRESULT result = nullptr;
+    BOOL sent = FALSE;
+    {
+        TestThread sender([&] { sent = SendQueueCall(target.Hmq(), destroyQueue, nullptr, &result); });
+    }
+    target.Join();
+    EXPECT_TRUE(sent);
+    EXPECT_EQ(LONGFROMMR(result), ULONG{TRUE});
+    EXPECT_FALSE(gotMessage.load());
+    EXPECT_EQ(ERRORIDERROR(error.load()), ULONG{PMERR_INVALID_HMQ});
+}

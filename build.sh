@@ -49,7 +49,8 @@ case "${1:-}" in
         build default
         mkdir -p out
         for cp in 850 437; do
-            TESSERA_CODEPAGE=$cp ./build/default/examples/demo out examples/demo/words.txt
+            TESSERA_CODEPAGE=$cp TESSERA_PROFILE_DIR=${TESSERA_PROFILE_DIR:-$PWD/out/profile} \
+                ./build/default/examples/demo out examples/demo
         done
         ;;
     test)

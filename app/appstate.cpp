@@ -1,8 +1,13 @@
-// The load-time objects of the application layer, in the order they are
-// needed: the library's module handle, the running program's module object,
-// and the current message file and module.  The process chain is made with
-// the thread chain.
+// The load-time objects of the library, all in this one unit so that they are
+// built in this order when the library is loaded and destroyed in reverse
+// when it is unloaded: the library's module handle and the running program's
+// module object; the chains of every thread object and of every process
+// object (each with its own mutex); the thread start-up guard and start-up
+// event; the current message file and module; and the window layer's hook
+// table (constant: null until the window layer sets it).
 #include "appstate.h"
+
+#include <tessera/thread.h>
 
 #include <os2/tsrres.h>
 
@@ -19,6 +24,18 @@ uint32_t RecordLibraryModule() {
 
 const uint32_t libraryModule = RecordLibraryModule();
 bModule executableModule(0);
+
+}  // namespace
+}  // namespace tsr::app
+
+bNameList bThread::chain;
+bNameList bProcess::chain;
+bMutexSemaphore bThread::semOwner;
+bEventSemaphore bThread::threadSync;
+
+namespace tsr::app {
+namespace {
+
 bString currentMsgFile;
 bModule* currentModule = nullptr;
 
@@ -30,3 +47,5 @@ bString& CurrentMsgFile() { return currentMsgFile; }
 bModule*& CurrentModule() { return currentModule; }
 
 }  // namespace tsr::app
+
+constinit bWindowLayerHooks bWindowHooks = {nullptr, nullptr, nullptr};

@@ -5,9 +5,11 @@
 #ifndef TESSERA_DATETIME_MASK_H
 #define TESSERA_DATETIME_MASK_H
 
+#include <tessera/app.h>
 #include <tessera/datetime.h>
 
 #include <cstddef>
+#include <optional>
 
 namespace tsr::datetime {
 
@@ -164,6 +166,9 @@ struct Formats {
     bString afternoon;
 };
 Formats CurrentFormats();
+// The country settings every conversion reads: the application object's,
+// or without one the window system's, built into spare.
+const bCountry& CurrentCountry(std::optional<bCountry>& spare);
 
 struct DefaultMask {
     char text[16];

@@ -40,12 +40,17 @@ DefaultMask WithSeparator(const char* mask, char separator) {
 
 }  // namespace
 
-Formats CurrentFormats() {
+const bCountry& CurrentCountry(std::optional<bCountry>& spare) {
     bApp* app = AppPointer();
-    if (app && app->Country()) return FromCountry(*app->Country());
+    if (app && app->Country()) return *app->Country();
     // Without an application object: the window system's settings, which
     // the application object would hold.
-    return FromCountry(bCountry(0, 0));
+    return spare.emplace(0, 0);
+}
+
+Formats CurrentFormats() {
+    std::optional<bCountry> spare;
+    return FromCountry(CurrentCountry(spare));
 }
 
 DefaultMask DefaultDateMask(const Formats& f) {

@@ -58,11 +58,15 @@ unsigned long callingThreadId()
     return tib2 ? tib2->tib2_ultid : 0;
 }
 
-// The registration record of a started thread, with its thread object.
+// The registration record of a started thread, with its thread object;
+// null once the body has destroyed the object.
 struct ThreadRegistration {
     EXCEPTIONREGISTRATIONRECORD record;
     bThread* thread;
 };
+
+// The record of the thread that InitThread runs on this platform thread.
+thread_local ThreadRegistration* startedHere = nullptr;
 
 // Commits the calling thread's stack from its low end to its high end, one
 // run of pages of the same attributes at a time.
@@ -115,8 +119,21 @@ bThread::~bThread()
             bWindowHooks.unInitThread();
     } else if (!(state & primary) && (state & alive)) {
         flags &= ~inMsgLoop;
-        Quit(0);
+        if (startedHere && startedHere->thread == this)
+            leaveBody();
+        else
+            Quit(0);
     }
+}
+
+// Destroyed by its own body: the thread cannot end inside a destructor
+// (ending it unwinds the stack, which a destructor must not let through), so
+// it ends when the body returns, without touching the object again.
+void bThread::leaveBody()
+{
+    releaseWindowResources();
+    flags &= ~alive;
+    startedHere->thread = nullptr;
 }
 
 unsigned long bThread::Init(const char* name, void* arg, bThreadResc resources, int stackSize,
@@ -176,13 +193,18 @@ void InitThread(bThread* thread)
         }
     }
     ThreadRegistration registration{{nullptr, exceptionCatch}, thread};
+    startedHere = &registration;
     DosSetExceptionHandler(&registration.record);
     thread->flags |= bThread::alive;
     bThread::threadSync.Post();
 
-    thread->result = static_cast<int16_t>(thread->Run());
+    long result = thread->Run();
 
     DosUnsetExceptionHandler(&registration.record);
+    startedHere = nullptr;
+    if (!registration.thread)
+        DosExit(EXIT_THREAD, 0);
+    thread->result = static_cast<int16_t>(result);
     thread->Quit(0);
 }
 
@@ -209,7 +231,7 @@ void bThread::Quit(unsigned long deleteSelf)
         quitOther();
 }
 
-void bThread::quitSelf(unsigned long deleteSelf)
+void bThread::releaseWindowResources()
 {
     if (windowClasses && bWindowHooks.quitThread)
         bWindowHooks.quitThread(this, &firstWindow, 2, 0);
@@ -218,7 +240,12 @@ void bThread::quitSelf(unsigned long deleteSelf)
         WinDestroyMsgQueue(messageQueue);
     if (state & usesWindows)
         WinTerminate(anchorBlock);
-    if (state & primary)
+}
+
+void bThread::quitSelf(unsigned long deleteSelf)
+{
+    releaseWindowResources();
+    if (flags & primary)
         return;
     ULONG code = static_cast<ULONG>(static_cast<uint16_t>(result));
     // Only the flag changes inside the critical section: the threads it

@@ -14,6 +14,7 @@
 #ifndef TESSERA_DATETIME_H
 #define TESSERA_DATETIME_H
 
+#include <compare>
 #include <cstdint>
 
 #include <tessera/text.h>
@@ -210,5 +211,67 @@ bTimeStamp operator-(const bTimeStamp& stamp, const bDeltaTimeStamp& d);
 bDeltaTimeStamp operator-(const bTimeStamp& a, const bTimeStamp& b);
 
 extern "C" int cmp_BTIMESTAMP(const bTimeStamp* a, const bTimeStamp* b);
+
+
+// ---- Money --------------------------------------------------------------------
+
+// A currency amount: a signed 32-bit count of the currency's smallest unit
+// (hundredths with two decimal places), converted from and to text by the
+// country's currency settings at every call.  Arithmetic wraps on overflow.
+class bMoney {
+public:
+    // Parse and SetValue results.
+    static constexpr unsigned long kNotAnAmount = 39;
+    static constexpr unsigned long kOutOfRange = 37;
+
+    // Format flags.
+    static constexpr unsigned short kParentheses = 0x0001;  // a negative amount in ( )
+    static constexpr unsigned short kThousands = 0x0002;    // thousands separators
+    static constexpr unsigned short kPlus = 0x0004;         // + before a positive or zero amount
+    static constexpr unsigned short kSymbol = 0x0008;       // the currency symbol
+
+    bMoney() = default;
+    // Amount 0, then the text parsed and stored.
+    bMoney(const char* text);
+    bMoney(const bMoney&) = default;
+    bMoney& operator=(const bMoney&) = default;
+    bMoney& operator=(const char* text);
+
+    // Amount 0, then Parse(text, 1).
+    unsigned long SetValue(const char* text);
+    // Parse(text, 0): checks the text and leaves the amount alone.
+    unsigned long IsStringValid(const char* text) const;
+    // 0 for an amount (stored when store is non-zero), kNotAnAmount for a
+    // text that is not one, kOutOfRange for one that does not fit.  An empty
+    // or blank text (or null) is the amount 0.
+    unsigned long Parse(const char* text, unsigned long store);
+
+    // At most 27 characters.  Without decimal places no decimal mark is
+    // written, so that the text parses back.
+    bString Format(unsigned short flags) const;
+    operator bString() const { return Format(kThousands | kSymbol); }
+
+    // The whole units, truncated toward zero, and the smallest units beyond
+    // them, with the sign of the amount.
+    long Dollars() const;
+    long Cents() const;
+
+    // Sums and differences wrap in 32 bits; a long is in the smallest unit.
+    bMoney operator+(const bMoney& o) const;
+    bMoney operator-(const bMoney& o) const;
+    bMoney operator+(long n) const;
+    bMoney operator-(long n) const;
+
+    // A long compares by its whole value.
+    bool operator==(const bMoney& o) const { return amount == o.amount; }
+    std::strong_ordering operator<=>(const bMoney& o) const { return amount <=> o.amount; }
+    bool operator==(long n) const { return amount == n; }
+    std::strong_ordering operator<=>(long n) const { return long{amount} <=> n; }
+
+    int32_t amount = 0;
+};
+
+// The wrapping 32-bit difference of two bMoney amounts.
+extern "C" int cmp_BMONEY(const void* a, const void* b);
 
 #endif

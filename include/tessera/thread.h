@@ -113,8 +113,9 @@ public:
 
     // Starts a platform thread running this object; a negative stack size
     // asks for the whole stack to be committed. Returns when the new thread
-    // runs (or could not be started), with the return code of releasing
-    // semOwner.
+    // is about to run its body, with the return code of releasing semOwner;
+    // the platform's code when no thread could be started, 170 when this
+    // object's thread still runs.
     unsigned long Init(const char* name, void* argument, bThreadResc resources, int stackSize,
                        bThread* parent = nullptr);
     void InitTessera();
@@ -140,7 +141,10 @@ public:
     unsigned long Resume();
     static unsigned long Sleep(unsigned long milliseconds);
     unsigned long Wait();
-    // Waits for any thread of the process to end (Algorithms of WaitAnyThread).
+    // Waits for any thread of the process to end and answers its object. A
+    // thread without object is answered with null when threadId is given
+    // (its id stored there); without threadId the wait goes on. Null when
+    // the wait fails.
     static bThread* WaitAnyThread(unsigned long* threadId);
     unsigned long LastPMError();
 
@@ -194,7 +198,9 @@ private:
     friend uint32_t exceptionCatch(_EXCEPTIONREPORTRECORD*, _EXCEPTIONREGISTRATIONRECORD*,
                                    _CONTEXT*, void*);
 
+    void releaseWindowResources();
     void quitSelf(unsigned long deleteSelf);
+    void leaveBody();
     void quitOther();
     void clearHandlers();
     // The first exception handler whose range holds number, or null.

@@ -155,7 +155,10 @@ ClockState& Clock();
 
 // ---- Semaphores ------------------------------------------------------------
 
-enum class SemKind : uint32_t { None = 0, Mutex = 1, Event = 2 };
+enum class SemKind : uint32_t { None = 0, Mutex = 1, Event = 2, MuxWait = 3 };
+
+// Most records a mux-wait semaphore holds.
+constexpr uint32_t kMaxMuxRecords = 64;
 
 // Handles of shared semaphores carry this bit; the rest is the slot's
 // generation and index in the shared segment, so the same value is valid in
@@ -190,6 +193,11 @@ struct SemObject {
     // Event state (under lock).
     uint32_t postCount = 0;
     uint32_t postGeneration = 0;      // changes at every post
+    // Mux-wait state (under lock): DCMW_WAIT_ANY or DCMW_WAIT_ALL, and the
+    // members in the order they were added.
+    uint32_t muxFlags = 0;
+    uint32_t muxCount = 0;
+    SEMRECORD muxRecords[kMaxMuxRecords] = {};
 };
 
 void InitSemObject(SemObject& object, bool shared);

@@ -111,6 +111,8 @@ APIRET Request(HMTX hmtx, SemObject& object, ULONG timeout) {
         died = true;
     }
     Own(object, *me);
+    // The system handed on a mutex whose owner ended: listeners re-check it.
+    if (rc == EOWNERDEAD) NotifyChanged(object);
     return died ? ERROR_SEM_OWNER_DIED : NO_ERROR;
 }
 

@@ -61,7 +61,7 @@ constexpr uint32_t kSlotMask = (1u << kSlotBits) - 1;
 constexpr uint32_t kGenerationMask = (kSharedHandleBit >> kSlotBits) - 1;
 constexpr uint32_t kMaxOpeners = 32;
 constexpr uint32_t kSegmentMagic = 0x54534D31;  // "TSM1"
-constexpr unsigned kLayoutVersion = 3;
+constexpr unsigned kLayoutVersion = 4;
 
 void ClearOpener(Opener& opener) {
     opener.pid = 0;

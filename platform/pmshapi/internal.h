@@ -81,6 +81,15 @@ ULONG Load(const std::string& path, ProfileData& data);
 ULONG Update(const std::string& path, bool makeDir,
              const std::function<bool(ProfileData&)>& change);
 
+// The system profile comes with application "PM_National": the conventions
+// of the process's country and code page (national.cpp).  AddNational adds
+// them to data when it has no such application and answers whether it did;
+// it never changes an application that is there.  StoreNational adds them to
+// the file at path under the lock, once per path and process, without making
+// a missing folder; a file that cannot be written is left as it is.
+bool AddNational(ProfileData& data);
+void StoreNational(const std::string& path);
+
 // Makes a named profile file ready: creates it empty when missing and answers
 // its absolute path.  Answers 0 or PMERR_INI_OPEN_FAIL.
 ULONG PrepareFile(const char* name, std::string& path);

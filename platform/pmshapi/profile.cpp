@@ -34,6 +34,10 @@ struct Target {
     std::vector<std::string> reads;
     std::string write;
     bool makeDir = false;
+    // Where the system profile, which carries "PM_National", is in reads
+    // (reads.size() when it is not read), and whether it is the one written.
+    size_t systemRead = SIZE_MAX;
+    bool writesSystem = false;
 };
 
 std::string InProfileDir(const char* file) {
@@ -45,9 +49,13 @@ bool Resolve(HINI hini, Target& target) {
     if (IsPredefined(hini)) {
         std::string user = InProfileDir("user.ini");
         std::string system = InProfileDir("system.ini");
-        target.write = hini == HINI_SYSTEMPROFILE ? system : user;
+        target.writesSystem = hini == HINI_SYSTEMPROFILE;
+        target.write = target.writesSystem ? system : user;
         if (hini != HINI_SYSTEMPROFILE) target.reads.push_back(user);
-        if (hini != HINI_USERPROFILE) target.reads.push_back(system);
+        if (hini != HINI_USERPROFILE) {
+            target.systemRead = target.reads.size();
+            target.reads.push_back(system);
+        }
         target.makeDir = true;
         return true;
     }
@@ -85,8 +93,12 @@ ULONG Query(const Target& target, PCSZ app, PCSZ key, std::string& bytes) {
     if ((app && !*app) || (app && key && !*key)) return PMERR_INVALID_PARM;
     std::vector<ProfileData> profiles(target.reads.size());
     ULONG readError = 0;
-    for (size_t i = 0; i < profiles.size(); ++i)
-        if (ULONG error = Load(target.reads[i], profiles[i])) readError = error;
+    for (size_t i = 0; i < profiles.size(); ++i) {
+        if (ULONG error = Load(target.reads[i], profiles[i]))
+            readError = error;
+        else if (i == target.systemRead && AddNational(profiles[i]))
+            StoreNational(target.reads[i]);
+    }
     ULONG missing = readError ? readError : PMERR_NOT_IN_IDX;
     std::vector<std::string> names;
     if (!app) {
@@ -121,6 +133,14 @@ bool Fetch(HINI hini, PCSZ app, PCSZ key, std::string& bytes) {
     return error == 0;
 }
 
+// Applies a write to data (value null: delete the key; key null: delete the
+// application); answers whether data changed.
+bool Apply(ProfileData& data, PCSZ app, PCSZ key, const std::string* value) {
+    if (!key) return data.EraseApp(app);
+    if (!value) return data.Erase(app, key);
+    return data.Set(app, key, *value);
+}
+
 // Writes value (null: delete the key; key null: delete the application).
 BOOL Write(HINI hini, PCSZ app, PCSZ key, const std::string* value) {
     if (!app || !*app || (key && !*key)) {
@@ -130,9 +150,8 @@ BOOL Write(HINI hini, PCSZ app, PCSZ key, const std::string* value) {
     Target target;
     if (!Resolve(hini, target)) return FALSE;
     ULONG error = Update(target.write, target.makeDir, [&](ProfileData& data) {
-        if (!key) return data.EraseApp(app);
-        if (!value) return data.Erase(app, key);
-        return data.Set(app, key, *value);
+        bool added = target.writesSystem && AddNational(data);
+        return Apply(data, app, key, value) || added;
     });
     if (error) RecordError(error);
     return error ? FALSE : TRUE;

@@ -341,6 +341,32 @@ TEST_F(ThreadTest, QuitWithDeleteSelfDestroysTheObject)
     EXPECT_TRUE(destroyed.load());
 }
 
+TEST_F(ThreadTest, BodyThatDestroysItsObjectEndsWhenItReturns)
+{
+    struct SelfDestroying : bThread {
+        SelfDestroying(std::atomic<int>& s, std::atomic<TID>& i) : steps(s), id(i) {}
+        ~SelfDestroying() override { ++steps; }
+        long Run() override
+        {
+            std::atomic<int>& progress = steps;
+            id = static_cast<TID>(ThreadId());
+            delete this;
+            ++progress;  // the body goes on after the object is gone
+            return 0;
+        }
+        std::atomic<int>& steps;
+        std::atomic<TID>& id;
+    };
+    std::atomic<int> steps{0};
+    std::atomic<TID> id{0};
+    ASSERT_EQ((new SelfDestroying(steps, id))->Init("self", nullptr, bMessageQueue, stackSize),
+              0u);
+    ASSERT_TRUE(WaitUntil([&] { return id.load() != 0; }));
+    FinishId(id.load());
+    EXPECT_EQ(steps.load(), 2);
+    EXPECT_EQ(bThread::chain.Find(id.load()), nullptr);
+}
+
 TEST_F(ThreadTest, QuitForAnotherThreadKillsIt)
 {
     bEventSemaphore never;
@@ -646,9 +672,11 @@ struct AnyException : bEventListener {
     unsigned long Take(bException* e)
     {
         numbers.push_back(e->number);
+        withParameters += e->parameters != nullptr;
         return 1;
     }
     std::vector<ExceptionNum> numbers;
+    int withParameters = 0;
 };
 
 TEST_F(ThreadTest, AccessViolationReachesTheHandlerForFive)
@@ -672,6 +700,7 @@ TEST_F(ThreadTest, AccessViolationReachesTheHandlerForFive)
     EXPECT_EQ(t.Result(), 42);
     EXPECT_EQ(guard.numbers, (std::vector<ExceptionNum>{5}));
     EXPECT_EQ(any.numbers, (std::vector<ExceptionNum>{9}));
+    EXPECT_EQ(any.withParameters, 0);  // a raised exception with no parameters
     EXPECT_EQ(guard.thread, &t);
     EXPECT_EQ(guard.address, reinterpret_cast<uintptr_t>(guard.page));
     munmap(guard.page, guard.pageSize);

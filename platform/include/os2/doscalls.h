@@ -43,6 +43,30 @@ APIRET APIENTRY DosPostEventSem(HEV hev);
 APIRET APIENTRY DosWaitEventSem(HEV hev, ULONG ulTimeout);
 APIRET APIENTRY DosQueryEventSem(HEV hev, PULONG pulPostCt);
 
+/* Mux-wait semaphores: a list of records (member handle, user value), all
+ * event or all mutex semaphores, waited on for any one member
+ * (DCMW_WAIT_ANY) or for all of them at once (DCMW_WAIT_ALL).  A wait
+ * answers the user value of the member that ended it; a wait for all mutexes
+ * takes every one of them or none.  Private, shared or named like the other
+ * semaphores; a shared one holds only shared members, and opening it opens
+ * its members in the process until it is closed again. */
+#define DCMW_WAIT_ANY 0x02
+#define DCMW_WAIT_ALL 0x04
+
+typedef struct _SEMRECORD {
+    HSEM hsemCur;
+    ULONG ulUser;
+} SEMRECORD, *PSEMRECORD;
+
+APIRET APIENTRY DosCreateMuxWaitSem(PCSZ pszName, PHMUX phmux, ULONG cSemRec, PSEMRECORD pSemRec,
+                                    ULONG flAttr);
+APIRET APIENTRY DosOpenMuxWaitSem(PCSZ pszName, PHMUX phmux);
+APIRET APIENTRY DosCloseMuxWaitSem(HMUX hmux);
+APIRET APIENTRY DosWaitMuxWaitSem(HMUX hmux, ULONG ulTimeout, PULONG pulUser);
+APIRET APIENTRY DosAddMuxWaitSem(HMUX hmux, PSEMRECORD pSemRec);
+APIRET APIENTRY DosDeleteMuxWaitSem(HMUX hmux, HSEM hSem);
+APIRET APIENTRY DosQueryMuxWaitSem(HMUX hmux, PULONG pcSemRec, PSEMRECORD pSemRec, PULONG pflAttr);
+
 /* While a thread holds the critical section (nesting up to 65535), every
  * other thread of the process that has made a platform call is stopped. */
 APIRET APIENTRY DosEnterCritSec(void);

@@ -200,6 +200,32 @@ void RaiseInside(Catcher& catcher, PEXCEPTIONREPORTRECORD report, PCONTEXTRECORD
     catcher.seen.fHandlerFlags = inner.fHandlerFlags;
 }
 
+// Touches a locked page from inside the first exception's handler; the
+// nested access violation opens it.
+void FaultInside(Catcher& catcher, PEXCEPTIONREPORTRECORD report, PCONTEXTRECORD) {
+    if (report->fHandlerFlags & EH_NESTED_CALL) {
+        catcher.seen.fHandlerFlags = report->fHandlerFlags;
+        mprotect(catcher.target, PageBytes(), PROT_READ | PROT_WRITE);
+        return;
+    }
+    *static_cast<volatile int*>(catcher.target) = 5;
+}
+
+TEST(Exception, FaultInsideAHandlerIsNested) {
+    LockedPage page;
+    Catcher catcher;
+    catcher.fix = FaultInside;
+    catcher.target = const_cast<int*>(page.At());
+    Registered registered(catcher);
+    EXCEPTIONREPORTRECORD outer{};
+    outer.ExceptionNum = 0xC0000077;
+    EXPECT_EQ(DosRaiseException(&outer), NO_ERROR);
+    EXPECT_EQ(catcher.calls.load(), 2);
+    EXPECT_EQ(catcher.seen.ExceptionNum, static_cast<ULONG>(XCPT_ACCESS_VIOLATION));
+    EXPECT_NE(catcher.seen.fHandlerFlags & EH_NESTED_CALL, 0u);
+    EXPECT_EQ(*page.At(), 5);
+}
+
 TEST(Exception, ExceptionInsideAHandlerIsNested) {
     Catcher catcher;
     catcher.fix = RaiseInside;
@@ -245,6 +271,26 @@ TSR_CHILD(unhandled_raise) {
     return 0;
 }
 
+// Recursion that the compiler cannot turn into a loop; the limit is never
+// reached on the small stack.
+__attribute__((noinline)) int Recurse(int depth) {
+    volatile char frame[256];
+    frame[0] = static_cast<char>(depth);
+    if (depth == 1 << 30) return 0;
+    return Recurse(depth + 1) + frame[0];
+}
+
+void APIENTRY Overflow(PVOID) { Recurse(0); }
+
+// The report of a stack overflow is written from the thread's signal stack.
+TSR_CHILD(stack_overflow) {
+    StderrTo(args);
+    TID tid = 0;
+    DosCreateThread(&tid, Overflow, nullptr, 0, 64 * 1024);
+    DosWaitThread(&tid, DCWW_WAIT);
+    return 0;
+}
+
 std::string ReadFile(const std::string& path) {
     std::ifstream in(path);
     std::stringstream text;
@@ -276,6 +322,13 @@ TEST_F(UnhandledException, FaultEndsTheProcessWithAReport) {
     EXPECT_NE(code, -1);
     EXPECT_NE(stderr_.find("unhandled exception 0xC0000005"), std::string::npos) << stderr_;
     EXPECT_NE(stderr_.find("in thread 1"), std::string::npos) << stderr_;
+}
+
+TEST_F(UnhandledException, StackOverflowIsReported) {
+    int code = Run("stack_overflow");
+    EXPECT_NE(code, 0);
+    EXPECT_NE(code, -1);
+    EXPECT_NE(stderr_.find("unhandled exception 0xC0000005"), std::string::npos) << stderr_;
 }
 
 TEST_F(UnhandledException, DosErrorTurnsTheReportOff) {

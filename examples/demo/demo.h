@@ -1,0 +1,19 @@
+// The parts of the console demo.
+#ifndef TESSERA_DEMO_H
+#define TESSERA_DEMO_H
+
+#include <cstdio>
+#include <string>
+
+// Files the words of DATADIR/words.txt in national order; writes
+// OUTDIR/words-<codepage>.txt. Answers the exit code.
+int ShowWords(const std::string& outDir, const std::string& dataDir);
+
+// Profiles, a second thread raising conditions formatted through a message
+// facility, and a child process; writes OUTDIR/services.txt.
+int ShowServices(const std::string& outDir, const std::string& dataDir, const char* program);
+
+// Writes a line to the demo's report file and to standard output.
+void Report(std::FILE* file, const char* format, ...) __attribute__((format(printf, 2, 3)));
+
+#endif

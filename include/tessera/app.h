@@ -18,6 +18,7 @@
 class bApp;
 class bCountry;
 class bFacility;
+class fDataType;
 
 // A loaded executable module: the program itself, the library or another
 // dynamic library.  Unloads the module when destroyed only if it loaded it.
@@ -113,6 +114,17 @@ public:
     bModule* SetCurrentModule(bModule* module);
     void SetCurrentMsgFile(const char* fileName);
     bString GetCurrentMsgFile();
+
+    // The field type registry: one object per type id, in registration
+    // order, owned by the registry.  InitFieldTypes registers the library's
+    // types; the other three call it while the registry does not exist.
+    void InitFieldTypes();
+    // False when a type with the same id is registered (the caller keeps
+    // type); otherwise the registry owns it.  A null module stands for
+    // GetCurrentModule().
+    unsigned long AddFieldDataType(fDataType* type, bModule* module = nullptr);
+    fDataType* GetFieldDataType(unsigned short id);
+    bModule* GetFieldModule(unsigned short id);
 
     static unsigned long Beep(unsigned long frequency, unsigned long duration);
     static unsigned long Alarm(AlarmType type);

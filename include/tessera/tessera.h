@@ -8,5 +8,6 @@
 #include <tessera/thread.h>
 #include <tessera/app.h>
 #include <tessera/datetime.h>
+#include <tessera/fields.h>
 
 #endif

@@ -78,9 +78,32 @@ pid_t ProcessId();
 bool StopThread(ThreadRecord& record);
 void WakeStopped();
 
-// Ends the calling thread when a kill is due and it is not inside a
-// must-complete section; the safe points of the platform call it.
+// A kill is due once the thread is outside every must-complete section.
+inline bool KillDue(const ThreadRecord& record) {
+    return record.killPending.load(std::memory_order_acquire) != 0 && record.tib2.tib2_usMCCount == 0;
+}
+
+// Ends the calling thread when a kill is due; the safe points call it.
 void EndIfKilled(ThreadRecord& record);
+
+// Runs block, a blocking call made without holding locks, as a safe point: a
+// kill that is due, or that comes while it blocks, ends the thread (its
+// destructors run).  Every platform wait is one.
+template <typename Block>
+void AtSafePoint(Block&& block) {
+    ThreadRecord* self = currentThread;
+    if (!self) {
+        block();
+        return;
+    }
+    self->inWait.fetch_add(1, std::memory_order_acq_rel);
+    if (KillDue(*self)) {
+        self->inWait.fetch_sub(1, std::memory_order_acq_rel);
+        pthread_exit(nullptr);
+    }
+    block();
+    self->inWait.fetch_sub(1, std::memory_order_acq_rel);
+}
 
 // Exceptions, set up for a thread when it joins and taken down when it ends:
 // the fault and signal handlers (installed once) and its signal stack.

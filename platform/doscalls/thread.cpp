@@ -52,10 +52,6 @@ void RawFutexWait(std::atomic<uint32_t>& word, uint32_t expected, int64_t timeou
             timeoutNs >= 0 ? &limit : nullptr, nullptr, 0);
 }
 
-bool KillDue(const ThreadRecord& record) {
-    return record.killPending.load(std::memory_order_acquire) != 0 && record.tib2.tib2_usMCCount == 0;
-}
-
 // A kill lifts a suspension (the thread must run to its end) but not a
 // critical section held by another thread.
 bool ShouldStayStopped(const ThreadRecord& record) {
@@ -76,20 +72,28 @@ void HoldWhileStopped(ThreadRecord& record) {
     record.stopped.store(0, std::memory_order_release);
 }
 
+// Ends a killed thread that a signal interrupted in a platform wait.  Not
+// while another thread holds the critical section: the thread stands still
+// until it is left, and its stop handler ends it then.
+void EndIfKilledInWait(ThreadRecord& record) {
+    if (record.inWait.load(std::memory_order_acquire) == 0 || !KillDue(record) || CritSecHeldByOther(record))
+        return;
+    record.inWait.store(0, std::memory_order_relaxed);
+    pthread_exit(nullptr);
+}
+
 void OnStopSignal(int) {
     int savedErrno = errno;
-    if (ThreadRecord* record = currentThread) HoldWhileStopped(*record);
+    if (ThreadRecord* record = currentThread) {
+        HoldWhileStopped(*record);
+        EndIfKilledInWait(*record);
+    }
     errno = savedErrno;
 }
 
-// Only a thread blocked in a platform wait ends here; any other goes on to
-// its next safe point.
+// A thread that is not in a platform wait goes on to its next safe point.
 void OnKillSignal(int) {
-    ThreadRecord* record = currentThread;
-    if (record && record->inWait.load(std::memory_order_acquire) != 0 && KillDue(*record)) {
-        record->inWait.store(0, std::memory_order_relaxed);
-        pthread_exit(nullptr);
-    }
+    if (ThreadRecord* record = currentThread) EndIfKilledInWait(*record);
 }
 
 void InstallHandler(int signal, void (*handler)(int), int flags) {
@@ -103,24 +107,6 @@ void InstallHandler(int signal, void (*handler)(int), int flags) {
 void InstallThreadSignals() {
     InstallHandler(StopSignal(), OnStopSignal, SA_RESTART);
     InstallHandler(KillSignal(), OnKillSignal, 0);
-}
-
-// Runs block (a blocking call) as a safe point: a kill that is due, or that
-// comes while it blocks, ends the thread.
-template <typename Block>
-void AtSafePoint(Block&& block) {
-    ThreadRecord* self = currentThread;
-    if (!self) {
-        block();
-        return;
-    }
-    self->inWait.fetch_add(1, std::memory_order_acq_rel);
-    if (KillDue(*self)) {
-        self->inWait.fetch_sub(1, std::memory_order_acq_rel);
-        pthread_exit(nullptr);
-    }
-    block();
-    self->inWait.fetch_sub(1, std::memory_order_acq_rel);
 }
 
 void FillStack(ThreadRecord& record) {

@@ -1,4 +1,5 @@
 // The Prf calls: profile handles, queries and writes.
+#include <stdint.h>
 #include <string.h>
 
 #include <algorithm>

@@ -11,6 +11,8 @@
 
 #include "profilefolder.h"
 
+#include <fstream>
+
 namespace {
 
 class bCountryTest : public ProfileFolder {
@@ -55,6 +57,9 @@ TEST_F(bCountryTest, ReadsTheNationalProfileKeys) {
 }
 
 TEST_F(bCountryTest, MissingKeysGiveZeroAndEmptyTexts) {
+    // A national section without the keys (an empty one would be filled with
+    // the process's conventions by the platform).
+    std::ofstream(Path("system.ini")) << "[PM_National]\nunused=x\n";
     bCountry country(0, 0);
     EXPECT_EQ(0, country.Country());
     EXPECT_EQ(CurrentCodePage(), country.CodePage());

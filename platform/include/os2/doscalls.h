@@ -176,14 +176,26 @@ typedef void (APIENTRY *PFNTHREAD)(PVOID param);
 #define EXIT_THREAD 0
 #define EXIT_PROCESS 1
 
-/* Starts a thread running pfn(param) with a stack of cbStack bytes. */
+/* Starts a thread running pfn(param) with a stack of at least cbStack bytes
+ * (never less than the system's minimum); *ptid receives its id before it
+ * runs.  CREATE_SUSPENDED: it runs after DosResumeThread.  STACK_COMMITTED:
+ * its whole stack is present from the start. */
 APIRET APIENTRY DosCreateThread(PTID ptid, PFNTHREAD pfn, PVOID param, ULONG flag, ULONG cbStack);
-/* Ends the calling thread (EXIT_THREAD) or the process (EXIT_PROCESS). */
+/* Ends the calling thread (EXIT_THREAD) or the process (EXIT_PROCESS).  The
+ * end of the primary thread ends the process; the process's exit code is
+ * then result. */
 void APIENTRY DosExit(ULONG action, ULONG result);
+/* Ends another thread (not the primary one): it unwinds at a safe point,
+ * that is inside the platform wait where it is blocked or at the start of
+ * its next one, and after it left its must-complete sections.  Mutex
+ * semaphores it owned answer ERROR_SEM_OWNER_DIED to their next requester. */
 APIRET APIENTRY DosKillThread(TID tid);
+/* Suspensions are counted: as many DosResumeThread let the thread go on. */
 APIRET APIENTRY DosSuspendThread(TID tid);
 APIRET APIENTRY DosResumeThread(TID tid);
-/* Waits for thread *ptid (0: any thread of the process, whose id is stored). */
+/* Waits for thread *ptid (0: any thread of the process, whose id is stored);
+ * the end of a thread is reported to one wait for any thread.  Waiting for
+ * oneself, or for any thread when no other exists, is ERROR_INVALID_THREADID. */
 APIRET APIENTRY DosWaitThread(PTID ptid, ULONG option);
 
 #ifndef ERROR_NOT_FROZEN
@@ -205,7 +217,11 @@ APIRET APIENTRY DosWaitThread(PTID ptid, ULONG option);
 #define PAG_BASE 0x10000
 
 /* Size (*pcb, in: the most to report) and attributes of the run of pages
- * starting at pb that share the same attributes. */
+ * starting at the page of pb that share the same attributes.  A committed
+ * page may be accessed; reserved pages report no attribute, unmapped ones
+ * PAG_FREE.  DosSetMem commits (PAG_COMMIT with access or PAG_DEFAULT, which
+ * is read and write), decommits (PAG_DECOMMIT: contents dropped) or changes
+ * the access of committed pages. */
 APIRET APIENTRY DosQueryMem(PVOID pb, PULONG pcb, PULONG pFlag);
 APIRET APIENTRY DosSetMem(PVOID pb, ULONG cb, ULONG flag);
 
@@ -296,11 +312,20 @@ typedef struct _EXCEPTIONREGISTRATIONRECORD {
 
 #define END_OF_CHAIN ((PEXCEPTIONREGISTRATIONRECORD)-1)
 
+/* Each thread has its own chain, walked from the newest record.  Processor
+ * faults, signal exceptions (SIGINT, SIGQUIT and SIGTERM, to the primary
+ * thread) and raised reports go through it; a handler answering
+ * XCPT_CONTINUE_EXECUTION resumes with the context as it left it.  When no
+ * handler does, the process ends with a report on stderr. */
 APIRET APIENTRY DosSetExceptionHandler(PEXCEPTIONREGISTRATIONRECORD registration);
 APIRET APIENTRY DosUnsetExceptionHandler(PEXCEPTIONREGISTRATIONRECORD registration);
 APIRET APIENTRY DosRaiseException(PEXCEPTIONREPORTRECORD report);
+/* Inside a must-complete section (nesting up to 65535) the thread is not
+ * killed and the signal exceptions sent to it are held until it leaves. */
 APIRET APIENTRY DosEnterMustComplete(PULONG pulNesting);
 APIRET APIENTRY DosExitMustComplete(PULONG pulNesting);
+/* After a signal exception is delivered, that signal is held until it is
+ * acknowledged (XCPT_SIGNAL_INTR, XCPT_SIGNAL_BREAK, XCPT_SIGNAL_KILLPROC). */
 APIRET APIENTRY DosAcknowledgeSignalException(ULONG signal);
 
 #define FERR_DISABLEHARDERR 0x00

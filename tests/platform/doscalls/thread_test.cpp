@@ -312,6 +312,20 @@ TEST(ThreadKill, EndsASuspendedThread) {
     ExpectEnded(victim, tid);
 }
 
+TEST(ThreadKill, AThreadStoppedByTheCriticalSectionEndsWhenItIsLeft) {
+    Victim victim;
+    TID tid = 0;
+    ASSERT_EQ(DosCreateThread(&tid, BlockOnEvent, &victim, 0, kStack), NO_ERROR);
+    ASSERT_EQ(victim.probe.started.Wait(), NO_ERROR);
+    ASSERT_EQ(DosEnterCritSec(), NO_ERROR);
+    APIRET killed = DosKillThread(tid);
+    APIRET early = victim.ended.Wait(50);
+    ASSERT_EQ(DosExitCritSec(), NO_ERROR);
+    EXPECT_EQ(killed, NO_ERROR);
+    EXPECT_EQ(early, static_cast<APIRET>(ERROR_SEM_TIMEOUT));
+    ExpectEnded(victim, tid);
+}
+
 void APIENTRY WaitInsideMustComplete(PVOID param) {
     auto& victim = *static_cast<Victim*>(param);
     Farewell farewell{victim.ended};
@@ -335,6 +349,33 @@ TEST(ThreadKill, WaitsForTheEndOfAMustCompleteSection) {
     victim.probe.release.Post();
     ExpectEnded(victim, tid);
     EXPECT_TRUE(victim.probe.finished.load());
+}
+
+struct Spinner {
+    Victim victim;
+    std::atomic<bool> spin{true};
+};
+
+void APIENTRY SpinThenSleep(PVOID param) {
+    auto& spinner = *static_cast<Spinner*>(param);
+    Farewell farewell{spinner.victim.ended};
+    DosRequestMutexSem(spinner.victim.mutex, SEM_INDEFINITE_WAIT);
+    spinner.victim.probe.started.Post();
+    while (spinner.spin.load()) std::this_thread::yield();
+    spinner.victim.probe.finished = true;
+    DosSleep(SEM_INDEFINITE_WAIT);
+    spinner.victim.pastWait = true;
+}
+
+TEST(ThreadKill, ARunningThreadEndsAtItsNextWait) {
+    Spinner spinner;
+    TID tid = 0;
+    ASSERT_EQ(DosCreateThread(&tid, SpinThenSleep, &spinner, 0, kStack), NO_ERROR);
+    ASSERT_EQ(spinner.victim.probe.started.Wait(), NO_ERROR);
+    EXPECT_EQ(DosKillThread(tid), NO_ERROR);
+    spinner.spin = false;
+    ExpectEnded(spinner.victim, tid);
+    EXPECT_TRUE(spinner.victim.probe.finished.load());
 }
 
 TEST(Thread, KillRefusesSelfPrimaryAndUnknown) {
@@ -379,6 +420,35 @@ TEST(Thread, SuspendIsCountedAndResumeLetsItGoOn) {
     EXPECT_TRUE(WaitFor([&] { return counter.count.load() > resumedAt; }));
     EXPECT_EQ(DosResumeThread(tid), static_cast<APIRET>(ERROR_NOT_FROZEN));
     counter.stop = true;
+    EXPECT_EQ(DosWaitThread(&tid, DCWW_WAIT), NO_ERROR);
+}
+
+void APIENTRY SuspendSelf(PVOID param) {
+    auto& probe = *static_cast<Probe*>(param);
+    DosSuspendThread(OwnTid());
+    probe.started.Post();
+}
+
+TEST(Thread, AThreadMaySuspendItself) {
+    Probe probe;
+    TID tid = 0;
+    ASSERT_EQ(Start(tid, SuspendSelf, probe), NO_ERROR);
+    // Not frozen until it has suspended itself.
+    EXPECT_TRUE(WaitFor([&] { return DosResumeThread(tid) == NO_ERROR; }));
+    EXPECT_EQ(probe.started.Wait(), NO_ERROR);
+    EXPECT_EQ(DosWaitThread(&tid, DCWW_WAIT), NO_ERROR);
+}
+
+TEST(Thread, ThreadStartedInsideTheCriticalSectionWaitsForItsEnd) {
+    Probe probe;
+    TID tid = 0;
+    ASSERT_EQ(DosEnterCritSec(), NO_ERROR);
+    APIRET created = Start(tid, Report, probe);
+    APIRET early = probe.started.Wait(50);
+    ASSERT_EQ(DosExitCritSec(), NO_ERROR);
+    ASSERT_EQ(created, NO_ERROR);
+    EXPECT_EQ(early, static_cast<APIRET>(ERROR_SEM_TIMEOUT));
+    EXPECT_EQ(probe.started.Wait(), NO_ERROR);
     EXPECT_EQ(DosWaitThread(&tid, DCWW_WAIT), NO_ERROR);
 }
 

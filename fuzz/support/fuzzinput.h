@@ -1,0 +1,61 @@
+// What every fuzz target shares: the input cut into its parts, the country
+// settings an input selects, and the checks of the results.
+#ifndef TESSERA_FUZZ_FUZZINPUT_H
+#define TESSERA_FUZZ_FUZZINPUT_H
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include <tessera/text.h>
+
+namespace tsrfuzz {
+
+// The input bytes: a first byte of choices, then texts parted by NUL bytes.
+class Input {
+public:
+    Input(const uint8_t* data, size_t size);
+    // The choice byte (0 when the input is empty).
+    uint8_t Choice() const { return choice_; }
+    // The next text, empty once the input is used up.
+    std::string Next();
+    // The next byte of the input as a number, 0 once it is used up.
+    uint8_t Byte();
+
+private:
+    const uint8_t* pos_;
+    const uint8_t* end_;
+    uint8_t choice_ = 0;
+};
+
+// Selects one of the prepared country settings by the choice byte; answers
+// true when amounts formatted under it must read back as the same amount.
+bool UseCountry(uint8_t choice);
+
+// Stops the run (a crash for the fuzzer, a failure for the replay) when a
+// condition does not hold, naming it.
+void Check(bool condition, const char* what);
+// A string result: its text as long as its length and at most max bytes.
+void CheckText(const bString& text, size_t max, const char* what);
+
+// An output buffer of exactly size bytes on the heap, so that the address
+// sanitizer sees every byte written past it.
+class Buffer {
+public:
+    explicit Buffer(size_t size);
+    ~Buffer();
+    Buffer(const Buffer&) = delete;
+    Buffer& operator=(const Buffer&) = delete;
+    char* Begin() const { return data_; }
+    const char* End() const { return data_ + size_; }
+    // out stands inside the buffer on a terminator that ends the text written.
+    void CheckWritten(const char* out, const char* what) const;
+
+private:
+    char* data_;
+    size_t size_;
+};
+
+}  // namespace tsrfuzz
+
+#endif

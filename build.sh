@@ -5,6 +5,10 @@
 #                      AddressSanitizer and UndefinedBehaviorSanitizer
 #   ./build.sh bench   set up, build and run every benchmark
 #   ./build.sh build   set up and build only
+#   ./build.sh fuzz    set up, build the fuzz targets (clang, libFuzzer) and run
+#                      each for TESSERA_FUZZ_SECONDS (default 60), keeping the
+#                      minimized corpus in fuzz/corpus/<target>/ and crashes in
+#                      fuzz/crashes/<target>/
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -43,13 +47,42 @@ run_tests() {
     ctest --preset "$preset" -j "$JOBS"
 }
 
+# Runs every fuzz target of the fuzz preset for a bounded time; fails when
+# one of them found a crash.
+run_fuzzers() {
+    local seconds=${TESSERA_FUZZ_SECONDS:-60} failed=0
+    for program in build/fuzz/fuzz/fuzz_*; do
+        [ -x "$program" ] || continue
+        local target=${program##*/fuzz_}
+        local corpus=fuzz/corpus/$target crashes=fuzz/crashes/$target
+        local found minimized
+        mkdir -p "$corpus" "$crashes"
+        found=$(mktemp -d) minimized=$(mktemp -d)
+        echo "== fuzz_$target for ${seconds}s"
+        "$program" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+            -dict=fuzz/parsers.dict -artifact_prefix="$crashes/" -print_final_stats=1 \
+            "$found" "$corpus" || failed=1
+        # Keep only the inputs that add coverage, old and new together.
+        if "$program" -merge=1 "$minimized" "$corpus" "$found" >/dev/null 2>&1; then
+            find "$corpus" -type f -delete
+            cp -r "$minimized"/. "$corpus"/
+        fi
+        rm -rf "$found" "$minimized"
+    done
+    [ "$failed" -eq 0 ] || { echo "fuzzing found crashes: see fuzz/crashes/" >&2; exit 1; }
+}
+
 case "${1:-}" in
     demo)
         install_packages
         build default
         mkdir -p out
-        for cp in 850 437; do
-            TESSERA_CODEPAGE=$cp TESSERA_PROFILE_DIR=${TESSERA_PROFILE_DIR:-$PWD/out/profile} \
+        # Germany on code page 850, then the United States on 437, each with
+        # profiles of its own under out/.
+        for setting in 49:850 1:437; do
+            country=${setting%:*} codepage=${setting#*:}
+            TESSERA_COUNTRY=$country TESSERA_CODEPAGE=$codepage \
+                TESSERA_PROFILE_DIR=$PWD/out/profile-$country \
                 ./build/default/examples/demo out examples/demo
         done
         ;;
@@ -71,8 +104,13 @@ case "${1:-}" in
         install_packages
         build default
         ;;
+    fuzz)
+        install_packages
+        build fuzz
+        run_fuzzers
+        ;;
     *)
-        echo "usage: $0 demo|test|bench|build" >&2
+        echo "usage: $0 demo|test|bench|build|fuzz" >&2
         exit 2
         ;;
 esac

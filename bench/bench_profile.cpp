@@ -1,10 +1,10 @@
 // Profiles against a plain key=value file: writing one key of a profile of
 // sixteen keys (bProfile::SetKeyValue, which rewrites the file through a
 // temporary file and a rename, against fopen/fprintf of every key, fsync and
-// rename) and reading one key (bProfile::GetKeyValue against fopen/fgets and
-// a search for the key). Both sides flush the new file to the disk before
-// the rename, as a profile write does. The files live in a temporary
-// TESSERA_PROFILE_DIR.
+// rename) and reading the middle key of sixteen and of a thousand
+// (bProfile::GetKeyValue against fopen/fgets and a search for the key). Both
+// sides flush the new file to the disk before the rename, as a profile write
+// does. The files live in a temporary TESSERA_PROFILE_DIR.
 #include <tessera/app.h>
 
 #include <stdlib.h>
@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <string>
 
@@ -21,6 +22,7 @@
 namespace {
 
 constexpr int keyCount = 16;
+constexpr int bigKeyCount = 1000;
 constexpr char appName[] = "Bench";
 constexpr char keyName[] = "Key07";
 
@@ -29,6 +31,9 @@ std::string KeyName(int i) {
     std::snprintf(name, sizeof name, "Key%02d", i);
     return name;
 }
+
+// The key a read of a profile of count keys looks for.
+std::string MiddleKey(int count) { return KeyName(count / 2 - 1); }
 
 // A text that differs from the previous one, so that every write changes
 // the file.
@@ -60,17 +65,20 @@ private:
     std::string root;
 };
 
-// A profile with sixteen keys in one application.
-void Fill(bProfile& profile) {
-    for (int i = 0; i < keyCount; ++i)
-        profile.SetKeyValue(appName, KeyName(i).c_str(), Value(i).c_str());
+// Writes a profile file with count keys in one application, as the profile
+// itself writes it.
+bool Fill(const std::string& path, int count) {
+    std::ofstream out(path);
+    out << '[' << appName << "]\n";
+    for (int i = 0; i < count; ++i) out << KeyName(i) << '=' << Value(i) << '\n';
+    return static_cast<bool>(out.flush());
 }
 
 void WriteTessera(benchmark::State& state) {
     Folder folder;
+    bool filled = folder.Ok() && Fill(folder.Path("bench.ini"), keyCount);
     bProfile profile(folder.Path("bench.ini").c_str());
-    if (!folder.Ok() || !profile.IsOpen()) return state.SkipWithError("no profile");
-    Fill(profile);
+    if (!filled || !profile.IsOpen()) return state.SkipWithError("no profile");
     long serial = 0;
     for (auto _ : state)
         if (!profile.SetKeyValue(appName, keyName, Value(++serial).c_str()))
@@ -78,16 +86,18 @@ void WriteTessera(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 
+template <int count>
 void ReadTessera(benchmark::State& state) {
     Folder folder;
+    bool filled = folder.Ok() && Fill(folder.Path("bench.ini"), count);
     bProfile profile(folder.Path("bench.ini").c_str());
-    if (!folder.Ok() || !profile.IsOpen()) return state.SkipWithError("no profile");
-    Fill(profile);
+    if (!filled || !profile.IsOpen()) return state.SkipWithError("no profile");
+    const std::string key = MiddleKey(count);
     for (auto _ : state) {
-        bString value = profile.GetKeyValue(appName, keyName);
+        bString value = profile.GetKeyValue(appName, key.c_str());
         benchmark::DoNotOptimize(value);
     }
-    if (std::strcmp(profile.GetKeyValue(appName, keyName), Value(7).c_str()) != 0)
+    if (std::strcmp(profile.GetKeyValue(appName, key.c_str()), Value(count / 2 - 1).c_str()) != 0)
         state.SkipWithError("read the wrong value");
     state.SetItemsProcessed(state.iterations());
 }
@@ -96,8 +106,8 @@ void ReadTessera(benchmark::State& state) {
 // renamed over the old file.
 class PlainFile {
 public:
-    explicit PlainFile(std::string file) : path(std::move(file)), temporary(path + ".tmp") {
-        for (int i = 0; i < keyCount; ++i) entries[KeyName(i)] = Value(i);
+    PlainFile(std::string file, int count) : path(std::move(file)), temporary(path + ".tmp") {
+        for (int i = 0; i < count; ++i) entries[KeyName(i)] = Value(i);
     }
 
     bool Set(const std::string& key, const std::string& value) {
@@ -135,7 +145,7 @@ private:
 
 void WriteStd(benchmark::State& state) {
     Folder folder;
-    PlainFile file(folder.Path("bench.txt"));
+    PlainFile file(folder.Path("bench.txt"), keyCount);
     if (!folder.Ok()) return state.SkipWithError("no folder");
     long serial = 0;
     for (auto _ : state)
@@ -143,19 +153,24 @@ void WriteStd(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 
+template <int count>
 void ReadStd(benchmark::State& state) {
     Folder folder;
-    PlainFile file(folder.Path("bench.txt"));
-    if (!folder.Ok() || !file.Set(keyName, Value(7))) return state.SkipWithError("no file");
+    PlainFile file(folder.Path("bench.txt"), count);
+    const std::string key = MiddleKey(count);
+    const std::string value = Value(count / 2 - 1);
+    if (!folder.Ok() || !file.Set(key, value)) return state.SkipWithError("no file");
     for (auto _ : state) {
-        std::string value = file.Get(keyName);
-        benchmark::DoNotOptimize(value);
+        std::string got = file.Get(key.c_str());
+        benchmark::DoNotOptimize(got);
     }
-    if (file.Get(keyName) != Value(7)) state.SkipWithError("read the wrong value");
+    if (file.Get(key.c_str()) != value) state.SkipWithError("read the wrong value");
     state.SetItemsProcessed(state.iterations());
 }
 
 }  // namespace
 
 TSR_BENCH_PAIR("profile write one key (16 keys, durable)", WriteTessera, WriteStd);
-TSR_BENCH_PAIR("profile read one key (16 keys)", ReadTessera, ReadStd);
+TSR_BENCH_PAIR("profile read one key (16 keys)", ReadTessera<keyCount>, ReadStd<keyCount>);
+TSR_BENCH_PAIR("profile read one key (1000 keys)", ReadTessera<bigKeyCount>,
+               ReadStd<bigKeyCount>);

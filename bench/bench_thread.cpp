@@ -107,8 +107,14 @@ struct StdHandler {
 void ConditionStd(benchmark::State& state) {
     long taken = 0, otherTaken = 0;
     std::vector<StdHandler> handlers;
-    handlers.push_back({otherClass, [&otherTaken](StdCondition&) { return ++otherTaken, 0L; }});
-    handlers.push_back({handledClass, [&taken](StdCondition&) { return ++taken, 0L; }});
+    handlers.push_back({otherClass, [&otherTaken](StdCondition&) {
+                            ++otherTaken;
+                            return 0L;
+                        }});
+    handlers.push_back({handledClass, [&taken](StdCondition&) {
+                            ++taken;
+                            return 0L;
+                        }});
     for (auto _ : state) {
         StdCondition condition{7, handledClass, 0};
         benchmark::DoNotOptimize(condition);

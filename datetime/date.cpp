@@ -58,31 +58,31 @@ unsigned char FieldFrom(long value, long count) {
     return static_cast<unsigned char>(value >= 1 && value <= count ? value - 1 : 255);
 }
 
-class DateParse final : public ParseSteps {
+class DateParse {
 public:
     DateParse(bDate& date, char* set) : date_(date), set_(set) {}
-    Step Parse(const Directive& d, reader& in) override;
-    bool Valid() const override { return date_.IsValid(); }
+    Step Parse(const Directive& d, reader& in);
+    bool Valid() const { return date_.IsValid(); }
 
 private:
     bDate& date_;
     char* set_;
 };
 
-class DateFormat final : public EmitSteps {
+class DateFormat {
 public:
     DateFormat(const bDate& date, char* set) : date_(date), set_(set) {}
-    Step Emit(const Directive& d, writer& out) override;
+    Step Emit(const Directive& d, writer& out);
 
 private:
     const bDate& date_;
     char* set_;
 };
 
-class DateTemplate final : public EmitSteps {
+class DateTemplate {
 public:
     explicit DateTemplate(char* set) : set_(set) {}
-    Step Emit(const Directive& d, writer& out) override;
+    Step Emit(const Directive& d, writer& out);
 
 private:
     char* set_;
@@ -109,7 +109,7 @@ Step DateParse::Parse(const Directive& d, reader& in) {
         in.Letters(d, letters, value);
         break;
     case 'c':
-        return ParseNested(in, DefaultDateMask(CurrentFormats()).text, set_, *this);
+        return ParseNested(in, DefaultDateMask(Settings()).text, set_, *this);
     case 'r':
         set_[0] = d.argument;
         return Step::done;
@@ -158,7 +158,7 @@ Step DateFormat::Emit(const Directive& d, writer& out) {
     case 'A': out.Name(DayName(date_.DayOfWeek(0)), d); break;
     case 'b': out.Name(MonthAbbreviation(date_.month), d); break;
     case 'B': out.Name(MonthName(date_.month), d); break;
-    case 'c': return EmitNested(out, DefaultDateMask(CurrentFormats()).text, set_, *this);
+    case 'c': return EmitNested(out, DefaultDateMask(Settings()).text, set_, *this);
     case 'r': set_[0] = d.argument; break;
     default: return Step::unknown;
     }
@@ -179,7 +179,7 @@ Step DateTemplate::Emit(const Directive& d, writer& out) {
     case 'A': out.Run('X', d, LongestDayName(false)); break;
     case 'b': out.Run('X', d, LongestMonthName(true)); break;
     case 'B': out.Run('X', d, LongestMonthName(false)); break;
-    case 'c': return EmitNested(out, DefaultDateMask(CurrentFormats()).text, set_, *this);
+    case 'c': return EmitNested(out, DefaultDateMask(Settings()).text, set_, *this);
     case 'r': set_[0] = d.argument; break;
     default: return Step::unknown;
     }
@@ -212,12 +212,9 @@ int bDate::SetDate(const char* text, const char* mask) {
         *this = Today();
         return 1;
     }
-    Formats formats = CurrentFormats();
-    DefaultMask fallback = DefaultDateMask(formats);
-    char set[kDateSeparatorSize];
-    DateSeparators(formats, set);
-    const char* m = mask ? mask : fallback.text;
-    if (parse(text, m, set) != 0) {
+    DateConversion conversion(mask);
+    const char* m = conversion.mask;
+    if (parse(text, m, conversion.set) != 0) {
         month = 12;
         return 0;
     }
@@ -226,22 +223,16 @@ int bDate::SetDate(const char* text, const char* mask) {
 
 bString bDate::Format(const char* mask) const {
     if (!IsValid()) return bString();
-    Formats formats = CurrentFormats();
-    DefaultMask fallback = DefaultDateMask(formats);
-    char set[kDateSeparatorSize];
-    DateSeparators(formats, set);
-    return FormatText(mask ? mask : fallback.text, [&](const char*& m, char*& out, const char* end) {
-        return format(m, out, set, end);
+    DateConversion conversion(mask);
+    return FormatText(conversion.mask, [&](const char*& m, char*& out, const char* end) {
+        return format(m, out, conversion.set, end);
     });
 }
 
 bString bDate::BuildMask(const char* mask) {
-    Formats formats = CurrentFormats();
-    DefaultMask fallback = DefaultDateMask(formats);
-    char set[kDateSeparatorSize];
-    DateSeparators(formats, set);
-    return FormatText(mask ? mask : fallback.text, [&](const char*& m, char*& out, const char* end) {
-        return build(out, m, set, end) == 0 ? 0 : -1;
+    DateConversion conversion(mask);
+    return FormatText(conversion.mask, [&](const char*& m, char*& out, const char* end) {
+        return build(out, m, conversion.set, end) == 0 ? 0 : -1;
     });
 }
 

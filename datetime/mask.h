@@ -11,6 +11,10 @@
 #include <cstddef>
 #include <optional>
 
+// Internals are not part of the library's interface: hidden, and called
+// directly rather than through the procedure linkage table.
+#pragma GCC visibility push(hidden)
+
 namespace tsr::datetime {
 
 constexpr size_t kFormatSize = 256;  // format and template buffers
@@ -19,7 +23,9 @@ inline bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 inline bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 inline bool IsWhite(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 inline void SkipWhite(const char*& s) {
-    while (IsWhite(*s)) ++s;
+    const char* p = s;
+    while (IsWhite(*p)) ++p;
+    s = p;
 }
 // Division and remainder rounded down, also for negative numerators.
 inline long FloorDiv(long n, long d) { return n / d - (n % d != 0 && (n < 0) != (d < 0)); }
@@ -31,15 +37,48 @@ struct Directive {
     char flag = 0;            // '+', '-' or 0
     bool hasWidth = false;
     bool blankFill = false;   // the width began with 0
-    long width = 0;
     char letter = 0;
     char argument = 0;        // of %r and %R
+    long width = 0;
     long window = 0;          // digits after %p
 };
 
+// Numbers and widths stop growing here: far beyond any field and any buffer.
+constexpr long kSaturation = 1'000'000'000L;
+
+inline long AddDigit(long value, char digit) {
+    return value >= kSaturation ? kSaturation : value * 10 + (digit - '0');
+}
+
+inline long ReadDigits(const char*& s) {
+    long value = 0;
+    while (IsDigit(*s)) value = AddDigit(value, *s++);
+    return value;
+}
+
 // Reads the directive on whose '%' mask stands and moves mask past it;
 // false (mask unchanged) when the mask ends inside it.
-bool ReadDirective(const char*& mask, Directive& d);
+inline bool ReadDirective(const char*& mask, Directive& d) {
+    const char* s = mask + 1;
+    d = Directive{};
+    if (*s == '+' || *s == '-') d.flag = *s++;
+    if (IsDigit(*s)) {
+        d.hasWidth = true;
+        d.blankFill = *s == '0';
+        d.width = ReadDigits(s);
+    }
+    d.letter = *s;
+    if (d.letter == 0) return false;
+    ++s;
+    if (d.letter == 'r' || d.letter == 'R') {
+        if (*s == 0) return false;
+        d.argument = *s++;
+    } else if (d.letter == 'p') {
+        d.window = ReadDigits(s);
+    }
+    mask = s;
+    return true;
+}
 
 // How a directive went: taken, failed, or not one of the caller's.
 enum class Step { done, failed, unknown };
@@ -56,7 +95,20 @@ public:
     void SkipWhite() { datetime::SkipWhite(pos_); }
     // With a width exactly that many digits (false when fewer follow),
     // otherwise every digit there (none reads 0).  Large values saturate.
-    bool Number(const Directive& d, long& value);
+    // (Read into locals: a store through a character pointer could change
+    // anything in memory, which would keep the compiler reloading them.)
+    bool Number(const Directive& d, long& value) {
+        const char* p = pos_;
+        long number = 0;
+        long count = 0;
+        while (IsDigit(*p) && (!d.hasWidth || count < d.width)) {
+            number = AddDigit(number, *p++);
+            ++count;
+        }
+        pos_ = p;
+        value = number;
+        return !d.hasWidth || count == d.width;
+    }
     // The digits of a decimal fraction as hundredths.
     bool Fraction(const Directive& d, long& hundredths);
     // A run of letters, at most width of them.  With a width, fewer letters
@@ -68,13 +120,18 @@ private:
 };
 
 // The output side of formatting and building.  It never writes at or past
-// end less one, where the terminator goes; what does not fit marks it full.
+// end less one, where the terminator goes, and the text written is always
+// terminated; what does not fit marks it full.
 class writer {
 public:
     writer(char* out, const char* end) : pos_(out), end_(end) { Terminate(); }
     char* Position() const { return pos_; }
     bool Full() const { return full_; }
-    void Put(char c);
+    void Put(char c) {
+        if (Fit(1) == 0) return;
+        *pos_ = c;
+        Advance(1);
+    }
     void Repeat(char c, long count);
     // At least the width's digits (digits without a width), filled with 0 or
     // with blanks when the width began with 0.
@@ -83,30 +140,31 @@ public:
     void Name(const char* name, const Directive& d);
     // A template run: the width or count characters c.
     void Run(char c, const Directive& d, long count);
-    void Terminate();
+    void Terminate() {
+        if (pos_ < end_) *pos_ = 0;
+    }
 
 private:
+    // Room for the characters that still fit before the terminator.
+    long Room() const { return pos_ < end_ ? end_ - pos_ - 1 : 0; }
+    // How many of count characters fit; fewer mark the writer full.
+    long Fit(long count) {
+        long room = Room();
+        if (count <= room) return count;
+        full_ = true;
+        return room;
+    }
+    // Moves past count characters just written and terminates them.
+    void Advance(long count) {
+        pos_ += count;
+        *pos_ = 0;
+    }
+    // The count characters at text, as many as fit.
+    void Append(const char* text, long count);
+
     char* pos_;
     const char* end_;
     bool full_ = false;
-};
-
-// The directives of one kind of value.
-class ParseSteps {
-public:
-    virtual Step Parse(const Directive& d, reader& in) = 0;
-    virtual bool Valid() const = 0;
-
-protected:
-    ~ParseSteps() = default;
-};
-
-class EmitSteps {
-public:
-    virtual Step Emit(const Directive& d, writer& out) = 0;
-
-protected:
-    ~EmitSteps() = default;
 };
 
 // What a parse did beyond its result: where the mask scan ended when it ran
@@ -117,17 +175,113 @@ struct ParseReport {
     bool took = false;
 };
 
-// The parse loop.  set is the separator set.
-int Parse(const char*& text, const char*& mask, const char* set, ParseSteps& steps,
-          ParseReport* report = nullptr);
+bool InSet(char c, const char* set);
+
+// A literal of the mask against a character of the text: the same
+// character, or any separator against any separator.
+inline bool Matches(char text, char mask, const char* set) {
+    return text == mask || (InSet(text, set) && InSet(mask, set));
+}
+
+// The parse loop over the directives of Steps, which has
+// Step Parse(const Directive&, reader&) and bool Valid().  set is the
+// separator set.
+template <typename Steps>
+int Parse(const char*& text, const char*& mask, const char* set, Steps& steps, ParseReport* report = nullptr) {
+    ParseReport ignored;
+    if (!report) report = &ignored;
+    reader in(text);
+    const char* m = mask;
+    for (;;) {
+        in.SkipWhite();
+        SkipWhite(m);
+        if (*m == 0 || in.AtEnd()) break;
+        if (*m != '%') {
+            if (!Matches(in.Peek(), *m, set)) {
+                text = in.Position();
+                return -1;
+            }
+            in.Advance();
+            ++m;
+            continue;
+        }
+        mask = m;
+        Directive d;
+        const char* next = m;
+        Step step = Step::unknown;
+        if (ReadDirective(next, d)) {
+            if (d.letter != '%') {
+                step = steps.Parse(d, in);
+            } else if (in.Peek() == '%') {
+                in.Advance();
+                step = Step::done;
+            } else {
+                step = Step::failed;
+            }
+        }
+        if (step != Step::done) {
+            text = in.Position();
+            return step == Step::unknown ? 1 : -1;
+        }
+        report->took = true;
+        m = next;
+    }
+    text = in.Position();
+    report->stop = m;
+    if (!steps.Valid()) return -1;
+    return *m == 0 && in.AtEnd() ? 0 : 1;
+}
+
 // A nested default mask parsed in place: done only when the whole of it was
 // used.
-Step ParseNested(reader& in, const char* mask, const char* set, ParseSteps& steps);
-// The format and build loop: 0 at the end of the mask, 1 at an unknown
-// directive (mask on it), -1 when the output is full.
-int Emit(const char*& mask, writer& out, const char* set, EmitSteps& steps);
+template <typename Steps>
+Step ParseNested(reader& in, const char* mask, const char* set, Steps& steps) {
+    const char* text = in.Position();
+    ParseReport report;
+    int result = Parse(text, mask, set, steps, &report);
+    in.SetPosition(text);
+    return result >= 0 && report.stop && *report.stop == 0 ? Step::done : Step::failed;
+}
+
+// The format and build loop over the directives of Steps, which has
+// Step Emit(const Directive&, writer&): 0 at the end of the mask, 1 at an
+// unknown directive (mask on it), -1 when the output is full.
+template <typename Steps>
+int Emit(const char*& mask, writer& out, const char* set, Steps& steps) {
+    const char* m = mask;
+    while (*m && !out.Full()) {
+        if (*m != '%') {
+            out.Put(*m == '?' ? set[0] : *m);
+            ++m;
+            continue;
+        }
+        Directive d;
+        const char* next = m;
+        Step step = Step::unknown;
+        if (ReadDirective(next, d)) {
+            if (d.letter == '%') {
+                out.Put('%');
+                step = Step::done;
+            } else {
+                step = steps.Emit(d, out);
+            }
+        }
+        if (step != Step::done) {
+            mask = m;
+            return step == Step::unknown ? 1 : -1;
+        }
+        m = next;
+    }
+    mask = m;
+    return out.Full() ? -1 : 0;
+}
+
 // The nested default mask written in place.
-Step EmitNested(writer& out, const char* mask, const char* set, EmitSteps& steps);
+template <typename Steps>
+Step EmitNested(writer& out, const char* mask, const char* set, Steps& steps) {
+    return Emit(mask, out, set, steps) == 0 ? Step::done : Step::failed;
+}
+
 // Runs an emit procedure (format or build) over the public pointers.
 template <typename Body>
 int EmitInto(char*& out, const char* end, Body body) {
@@ -151,35 +305,71 @@ bString FormatText(const char* mask, Pass pass) {
         if (result < 0) return bString();
         if (result == 1) ++mask;
     }
-    return bString(buffer);
+    return bString::FromText(buffer, static_cast<size_t>(out - buffer));
 }
 
 // ---- Country settings -------------------------------------------------------
 
-// The five values of the country settings that dates and times read.
-struct Formats {
-    int32_t dateFormat = 0;
-    char dateSeparator = '/';
-    int32_t timeFormat = 0;
-    char timeSeparator = ':';
-    bString morning;
-    bString afternoon;
-};
-Formats CurrentFormats();
 // The country settings every conversion reads: the application object's,
 // or without one the window system's, built into spare.
 const bCountry& CurrentCountry(std::optional<bCountry>& spare);
 
+// The settings of one conversion, read when it begins so that new settings
+// take effect at once.  The day-half texts are the country's own.
+class Settings {
+public:
+    Settings() : country_(CurrentCountry(spare_)) {}
+    Settings(const Settings&) = delete;
+    Settings& operator=(const Settings&) = delete;
+
+    int32_t DateFormat() const { return country_.DateFormat(); }
+    int32_t TimeFormat() const { return country_.TimeFormat(); }
+    // A missing separator (the zero character) would end the text it is
+    // written into, and a missing day-half text would drop the day half
+    // from a 12-hour time: the usual values stand in for them.
+    char DateSeparator() const { return Or(country_.DateSeparator(), '/'); }
+    char TimeSeparator() const { return Or(country_.TimeSeparator(), ':'); }
+    const char* Morning() const { return Or(country_.MorningSuffix(), "AM"); }
+    const char* Afternoon() const { return Or(country_.AfternoonSuffix(), "PM"); }
+
+private:
+    static char Or(char c, char fallback) { return c != 0 ? c : fallback; }
+    static const char* Or(const bString& text, const char* fallback) {
+        const char* s = text;
+        return s[0] != 0 ? s : fallback;
+    }
+
+    std::optional<bCountry> spare_;
+    const bCountry& country_;
+};
+
 struct DefaultMask {
     char text[16];
 };
-DefaultMask DefaultDateMask(const Formats& f);
-DefaultMask DefaultTimeMask(const Formats& f);
-void DateSeparators(const Formats& f, char* set);
-void TimeSeparators(const Formats& f, char* set);
+DefaultMask DefaultDateMask(const Settings& s);
+DefaultMask DefaultTimeMask(const Settings& s);
+void DateSeparators(const Settings& s, char* set);
+void TimeSeparators(const Settings& s, char* set);
 inline char* TimeSet(char* separators) { return separators + 1; }
 
-bool InSet(char c, const char* set);
+// What one conversion takes from the country: the separator set and the
+// mask, the country's default one when none is given.
+template <size_t Size, DefaultMask (*DefaultOf)(const Settings&), void (*SetOf)(const Settings&, char*)>
+struct Conversion {
+    explicit Conversion(const char* given) {
+        Settings settings;
+        SetOf(settings, set);
+        mask = given ? given : (fallback = DefaultOf(settings)).text;
+    }
+    Conversion(const Conversion&) = delete;
+    Conversion& operator=(const Conversion&) = delete;
+
+    char set[Size];
+    const char* mask;
+    DefaultMask fallback;
+};
+using DateConversion = Conversion<kDateSeparatorSize, DefaultDateMask, DateSeparators>;
+using TimeConversion = Conversion<kTimeSeparatorSize, DefaultTimeMask, TimeSeparators>;
 
 // The ordinal of a date given by its fields (as bDate counts them); months
 // outside 0 to 11 carry into the year.
@@ -202,5 +392,7 @@ long LongestDayName(bool abbreviated);
 bool BeginsName(const char* start, long count, const char* name);
 
 }  // namespace tsr::datetime
+
+#pragma GCC visibility pop
 
 #endif

@@ -70,7 +70,9 @@ bool AllDigits(const char* begin, const char* end) {
 
 void RemoveFirst(char* text, const char* part) {
     char* found = std::strstr(text, part);
-    if (found) std::memmove(found, found + std::strlen(part), std::strlen(found + std::strlen(part)) + 1);
+    if (!found) return;
+    const char* after = found + std::strlen(part);
+    std::memmove(found, after, std::strlen(after) + 1);
 }
 
 // The digits as a number, held at kAmountMax + 1 once beyond kAmountMax.
@@ -97,6 +99,26 @@ int ReadSign(char*& text) {
     return -1;
 }
 
+// The unsigned amount of digits, whole units and a fraction after the first
+// decimal mark, or the result that refuses it.
+unsigned long ReadNumber(const char* digits, const Currency& c, int64_t& value) {
+    const char* end = digits + std::strlen(digits);
+    const char* mark = std::strstr(digits, c.mark);
+    const char* wholeEnd = mark ? mark : end;
+    const char* fraction = mark ? mark + std::strlen(c.mark) : end;
+    if (!AllDigits(digits, wholeEnd)) return bMoney::kNotAnAmount;
+    if (mark && (fraction == end || end - fraction > c.places || !AllDigits(fraction, end)))
+        return bMoney::kNotAnAmount;
+
+    value = Digits(digits, wholeEnd) * c.scale;
+    int64_t unit = c.scale;
+    for (const char* p = fraction; p < end; ++p) {
+        unit /= 10;
+        value += (*p - '0') * unit;
+    }
+    return value > kAmountMax ? bMoney::kOutOfRange : 0;
+}
+
 // The amount of text, or the result that refuses it.
 unsigned long ReadAmount(const char* text, const Currency& c, int32_t& amount) {
     if (!text || strblank(text)) {
@@ -112,28 +134,13 @@ unsigned long ReadAmount(const char* text, const Currency& c, int32_t& amount) {
 
     char* afterSign = work;
     int sign = ReadSign(afterSign);
-    const char* rest = afterSign;
-    SkipWhite(rest);
-    if (sign == 0 || *rest == 0) return bMoney::kNotAnAmount;
-
-    const char* end = rest + std::strlen(rest);
-    const char* mark = std::strstr(rest, c.mark);
-    const char* wholeEnd = mark ? mark : end;
-    if (!AllDigits(rest, wholeEnd)) return bMoney::kNotAnAmount;
-    const char* fraction = mark ? mark + std::strlen(c.mark) : end;
-    int64_t fractionLength = end - fraction;
-    if (mark && (fractionLength == 0 || fractionLength > c.places || !AllDigits(fraction, end)))
-        return bMoney::kNotAnAmount;
-
-    int64_t value = Digits(rest, wholeEnd) * c.scale;
-    int64_t unit = c.scale;
-    for (const char* p = fraction; p < end; ++p) {
-        unit /= 10;
-        value += (*p - '0') * unit;
-    }
-    if (value > kAmountMax) return bMoney::kOutOfRange;
-    amount = static_cast<int32_t>(sign * value);
-    return 0;
+    const char* digits = afterSign;
+    SkipWhite(digits);
+    if (sign == 0 || *digits == 0) return bMoney::kNotAnAmount;
+    int64_t value = 0;
+    unsigned long result = ReadNumber(digits, c, value);
+    if (result == 0) amount = static_cast<int32_t>(sign * value);
+    return result;
 }
 
 // ---- Formatting -------------------------------------------------------------

@@ -1,5 +1,5 @@
 // The country settings that dates and times read, the default masks and the
-// separator sets, built afresh for every conversion so that new settings
+// separator sets, taken afresh for every conversion so that new settings
 // take effect at once.
 #include "mask.h"
 
@@ -11,28 +11,12 @@ namespace tsr::datetime {
 
 namespace {
 
-// A missing separator setting (the zero character) would end the text it is
-// written into, and a missing day-half text would drop the day half from a
-// 12-hour time: the usual values stand in for them.
-char SeparatorOr(char separator, char fallback) { return separator != 0 ? separator : fallback; }
-
-bString TextOr(const bString& text, const char* fallback) { return text.Length() != 0 ? text : bString(fallback); }
-
-Formats FromCountry(const bCountry& country) {
-    Formats f;
-    f.dateFormat = country.DateFormat();
-    f.dateSeparator = SeparatorOr(country.DateSeparator(), '/');
-    f.timeFormat = country.TimeFormat();
-    f.timeSeparator = SeparatorOr(country.TimeSeparator(), ':');
-    f.morning = TextOr(country.MorningSuffix(), "AM");
-    f.afternoon = TextOr(country.AfternoonSuffix(), "PM");
-    return f;
-}
-
-// Copies a mask and puts the separator at its 4th and 8th characters.
-DefaultMask WithSeparator(const char* mask, char separator) {
-    DefaultMask result{};
-    std::strncpy(result.text, mask, sizeof result.text - 1);
+// The mask with the separator at its 4th and 8th characters.
+template <size_t Size>
+DefaultMask WithSeparator(const char (&mask)[Size], char separator) {
+    static_assert(Size <= sizeof(DefaultMask::text));
+    DefaultMask result;
+    std::memcpy(result.text, mask, sizeof mask);
     result.text[3] = separator;
     result.text[7] = separator;
     return result;
@@ -48,31 +32,36 @@ const bCountry& CurrentCountry(std::optional<bCountry>& spare) {
     return spare.emplace(0, 0);
 }
 
-Formats CurrentFormats() {
-    std::optional<bCountry> spare;
-    return FromCountry(CurrentCountry(spare));
-}
-
-DefaultMask DefaultDateMask(const Formats& f) {
-    switch (f.dateFormat) {
-    case 1: return WithSeparator("%2d %2m %2y", f.dateSeparator);
-    case 2: return WithSeparator("%2y %2m %2d", f.dateSeparator);
-    default: return WithSeparator("%2m %2d %2y", f.dateSeparator);
+DefaultMask DefaultDateMask(const Settings& s) {
+    switch (s.DateFormat()) {
+    case 1: return WithSeparator("%2d %2m %2y", s.DateSeparator());
+    case 2: return WithSeparator("%2y %2m %2d", s.DateSeparator());
+    default: return WithSeparator("%2m %2d %2y", s.DateSeparator());
     }
 }
 
-DefaultMask DefaultTimeMask(const Formats& f) {
-    return WithSeparator(f.timeFormat == 1 ? "%2H %2M %2S" : "%2I %2M %2S %p", f.timeSeparator);
+DefaultMask DefaultTimeMask(const Settings& s) {
+    if (s.TimeFormat() == 1) return WithSeparator("%2H %2M %2S", s.TimeSeparator());
+    return WithSeparator("%2I %2M %2S %p", s.TimeSeparator());
 }
 
-void DateSeparators(const Formats& f, char* set) {
-    const char list[kDateSeparatorSize] = {f.dateSeparator, f.dateSeparator, '-', '/', '.', '?', 0};
-    std::memcpy(set, list, sizeof list);
+// The sets are written a character at a time: a copy of a list built on
+// the stack would be read back in wider pieces than it was written.
+void DateSeparators(const Settings& s, char* set) {
+    set[0] = set[1] = s.DateSeparator();
+    set[2] = '-';
+    set[3] = '/';
+    set[4] = '.';
+    set[5] = '?';
+    set[6] = 0;
 }
 
-void TimeSeparators(const Formats& f, char* set) {
-    const char list[kTimeSeparatorSize] = {0, f.timeSeparator, f.timeSeparator, '.', '?', 0};
-    std::memcpy(set, list, sizeof list);
+void TimeSeparators(const Settings& s, char* set) {
+    set[0] = 0;
+    set[1] = set[2] = s.TimeSeparator();
+    set[3] = '.';
+    set[4] = '?';
+    set[5] = 0;
 }
 
 }  // namespace tsr::datetime

@@ -26,11 +26,11 @@ long TimeOrdinal(long hours, long minutes, long seconds, long hundredths) {
 
 unsigned char ByteFrom(long value) { return static_cast<unsigned char>(value > 255 ? 255 : value); }
 
-class TimeParse final : public ParseSteps {
+class TimeParse {
 public:
     TimeParse(bTime& time, char* separators) : time_(time), state_(separators[0]), set_(TimeSet(separators)) {}
-    Step Parse(const Directive& d, reader& in) override;
-    bool Valid() const override { return time_.IsValid(); }
+    Step Parse(const Directive& d, reader& in);
+    bool Valid() const { return time_.IsValid(); }
 
 private:
     Step DayHalf(const Directive& d, reader& in);
@@ -43,20 +43,20 @@ private:
     char* set_;
 };
 
-class TimeFormat final : public EmitSteps {
+class TimeFormat {
 public:
     TimeFormat(const bTime& time, char* separators) : time_(time), set_(TimeSet(separators)) {}
-    Step Emit(const Directive& d, writer& out) override;
+    Step Emit(const Directive& d, writer& out);
 
 private:
     const bTime& time_;
     char* set_;
 };
 
-class TimeTemplate final : public EmitSteps {
+class TimeTemplate {
 public:
     explicit TimeTemplate(char* separators) : set_(TimeSet(separators)) {}
-    Step Emit(const Directive& d, writer& out) override;
+    Step Emit(const Directive& d, writer& out);
 
 private:
     char* set_;
@@ -76,7 +76,7 @@ Step TimeParse::Parse(const Directive& d, reader& in) {
         time_.hundredths = static_cast<unsigned char>(value);
         return Step::done;
     case 'p': return DayHalf(d, in);
-    case 'C': return ParseNested(in, DefaultTimeMask(CurrentFormats()).text, set_, *this);
+    case 'C': return ParseNested(in, DefaultTimeMask(Settings()).text, set_, *this);
     case 'R':
         set_[0] = d.argument;
         return Step::done;
@@ -101,10 +101,10 @@ Step TimeParse::DayHalf(const Directive& d, reader& in) {
     const char* letters = nullptr;
     long count = 0;
     in.Letters(d, letters, count);
-    Formats formats = CurrentFormats();
-    if (BeginsName(letters, count, formats.morning)) {
+    Settings settings;
+    if (BeginsName(letters, count, settings.Morning())) {
         state |= kText;
-    } else if (BeginsName(letters, count, formats.afternoon)) {
+    } else if (BeginsName(letters, count, settings.Afternoon())) {
         state |= kText | kAfternoon;
     } else if ((state & kWindow) == 0) {
         return Step::failed;
@@ -140,11 +140,11 @@ Step TimeFormat::Emit(const Directive& d, writer& out) {
     }
     case 'p': {
         if (d.window != 0 && d.window <= hours && hours < d.window + 12) break;
-        Formats formats = CurrentFormats();
-        out.Name(hours >= 12 ? formats.afternoon : formats.morning, d);
+        Settings settings;
+        out.Name(hours >= 12 ? settings.Afternoon() : settings.Morning(), d);
         break;
     }
-    case 'C': return EmitNested(out, DefaultTimeMask(CurrentFormats()).text, set_, *this);
+    case 'C': return EmitNested(out, DefaultTimeMask(Settings()).text, set_, *this);
     case 'R': set_[0] = d.argument; break;
     default: return Step::unknown;
     }
@@ -159,7 +159,7 @@ Step TimeTemplate::Emit(const Directive& d, writer& out) {
     case 'S':
     case 'h': out.Run('9', d, 2); break;
     case 'p': out.Run('X', d, 2); break;
-    case 'C': return EmitNested(out, DefaultTimeMask(CurrentFormats()).text, set_, *this);
+    case 'C': return EmitNested(out, DefaultTimeMask(Settings()).text, set_, *this);
     case 'R': set_[0] = d.argument; break;
     default: return Step::unknown;
     }
@@ -208,12 +208,9 @@ int bTime::SetTime(const char* text, const char* mask) {
         hundredths = now.hundredths;
         return 1;
     }
-    Formats formats = CurrentFormats();
-    DefaultMask fallback = DefaultTimeMask(formats);
-    char set[kTimeSeparatorSize];
-    TimeSeparators(formats, set);
-    const char* m = mask ? mask : fallback.text;
-    if (parse(text, m, set) != 0) {
+    TimeConversion conversion(mask);
+    const char* m = conversion.mask;
+    if (parse(text, m, conversion.set) != 0) {
         hours = 24;
         return 0;
     }
@@ -222,22 +219,16 @@ int bTime::SetTime(const char* text, const char* mask) {
 
 bString bTime::Format(const char* mask) const {
     if (!IsValid()) return bString();
-    Formats formats = CurrentFormats();
-    DefaultMask fallback = DefaultTimeMask(formats);
-    char set[kTimeSeparatorSize];
-    TimeSeparators(formats, set);
-    return FormatText(mask ? mask : fallback.text, [&](const char*& m, char*& out, const char* end) {
-        return format(m, out, set, end);
+    TimeConversion conversion(mask);
+    return FormatText(conversion.mask, [&](const char*& m, char*& out, const char* end) {
+        return format(m, out, conversion.set, end);
     });
 }
 
 bString bTime::BuildMask(const char* mask) {
-    Formats formats = CurrentFormats();
-    DefaultMask fallback = DefaultTimeMask(formats);
-    char set[kTimeSeparatorSize];
-    TimeSeparators(formats, set);
-    return FormatText(mask ? mask : fallback.text, [&](const char*& m, char*& out, const char* end) {
-        return build(out, m, set, end) == 0 ? 0 : -1;
+    TimeConversion conversion(mask);
+    return FormatText(conversion.mask, [&](const char*& m, char*& out, const char* end) {
+        return build(out, m, conversion.set, end) == 0 ? 0 : -1;
     });
 }
 

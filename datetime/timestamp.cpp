@@ -13,9 +13,9 @@ constexpr const char* kDefaultStampMask = "%c %C";
 // The two separator sets of one conversion.
 struct Separators {
     Separators() {
-        Formats formats = CurrentFormats();
-        DateSeparators(formats, date);
-        TimeSeparators(formats, time);
+        Settings settings;
+        DateSeparators(settings, date);
+        TimeSeparators(settings, time);
     }
     char date[kDateSeparatorSize];
     char time[kTimeSeparatorSize];

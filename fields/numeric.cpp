@@ -12,8 +12,10 @@ namespace {
 Separators FromCountry(const bCountry& country) {
     Separators s;
     if (country.DecimalSeparator() != 0) s.decimal = country.DecimalSeparator();
-    char thousands = country.ThousandsSeparator();
-    if (!IsDigit(static_cast<unsigned char>(thousands)) && thousands != s.decimal) s.thousands = thousands;
+    const char thousands = country.ThousandsSeparator();
+    const bool usable = !IsDigit(static_cast<unsigned char>(thousands)) && thousands != s.decimal &&
+                        thousands != '+' && thousands != '-';
+    if (usable) s.thousands = thousands;
     s.symbol = country.CurrencySymbol();
     return s;
 }
@@ -47,17 +49,20 @@ bool HasClass(unsigned char c, int classes) {
 
 bool IsBlank(const char* text) { return strblank(text) != 0; }
 
+long ReadCount(const char*& code, long limit) {
+    const char* p = code + 1;
+    if (!IsDigit(static_cast<unsigned char>(*p))) return -1;
+    long count = 0;
+    for (; IsDigit(static_cast<unsigned char>(*p)); ++p)
+        if (count < limit) count = count * 10 + (*p - '0');
+    code = p - 1;
+    return count < limit ? count : limit;
+}
+
 short CopyOut(char* buffer, short size, const char* text, size_t length, short cutStatus) {
-    if (!buffer || size <= 0) return length == 0 ? fStatusOk : cutStatus;
-    size_t room = static_cast<size_t>(size) - 1;
-    short status = fStatusOk;
-    if (length > room) {
-        length = room;
-        status = cutStatus;
-    }
-    std::memcpy(buffer, text, length);
-    buffer[length] = 0;
-    return status;
+    Output out(buffer, size);
+    out.Put(text, length);
+    return out.Finish(cutStatus);
 }
 
 }  // namespace tsr::fields

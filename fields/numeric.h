@@ -13,8 +13,8 @@
 namespace tsr::fields {
 
 // The separators of the country settings in force.  A thousands separator
-// that is a digit or the decimal separator would change the numbers read:
-// such a setting counts as none (0).
+// that is a digit, a sign or the decimal separator would change the numbers
+// read: such a setting counts as none (0).
 struct Separators {
     char thousands = 0;
     char decimal = '.';
@@ -48,10 +48,54 @@ inline bool IsDigit(unsigned char c) { return c >= '0' && c <= '9'; }
 // True for null, empty and all-white texts.
 bool IsBlank(const char* text);
 
-// Copies length bytes of text and a zero into a buffer of size bytes.  When
-// they do not fit, the first size - 1 bytes and a zero are written and the
-// result is cutStatus; a buffer of no size (or null) receives nothing.
+// The decimal digits after the code letter on which code stands, as a count
+// that saturates at limit; code is left on the last digit.  -1 (code
+// unchanged) when no digit follows.
+long ReadCount(const char*& code, long limit);
+
+// Writes a text into a buffer of size bytes, byte by byte: what does not fit
+// before the last byte is dropped and marks the text cut.  Finish writes the
+// terminating zero; a buffer of no size (or null) receives nothing.
+class Output {
+public:
+    Output(char* buffer, short size)
+        : buffer_(buffer), room_(buffer && size > 0 ? static_cast<size_t>(size) - 1 : 0),
+          usable_(buffer && size > 0) {}
+
+    void Put(char c) {
+        if (used_ < room_)
+            buffer_[used_++] = c;
+        else
+            cut_ = true;
+    }
+    void Put(const char* text, size_t length) {
+        for (size_t i = 0; i < length; ++i) Put(text[i]);
+    }
+    // cutStatus when something was dropped, else 0.
+    short Finish(short cutStatus) {
+        if (usable_) buffer_[used_] = 0;
+        return cut_ ? cutStatus : static_cast<short>(fStatusOk);
+    }
+
+private:
+    char* buffer_;
+    size_t room_;
+    bool usable_;
+    size_t used_ = 0;
+    bool cut_ = false;
+};
+
+// Copies length bytes of text and a zero into a buffer of size bytes; when
+// they do not fit, the first size - 1 bytes and a zero, and cutStatus.
 short CopyOut(char* buffer, short size, const char* text, size_t length, short cutStatus);
+
+// CopyToObject of every field: the target, when it is of the class Field,
+// takes the value with its SetFromObject; 33 otherwise.
+template <class Field>
+short GiveTo(const Field* self, fDataType* target) {
+    auto* to = dynamic_cast<Field*>(target);
+    return to ? to->SetFromObject(self) : static_cast<short>(fStatusBadChar);
+}
 
 }  // namespace tsr::fields
 

@@ -23,7 +23,10 @@ fDataType* make() {
 }
 
 // The library's own types, in the order they are registered.
-constexpr fDataType* (*kLibraryTypes[])() = {make<fString>, make<fCharArray>, make<fChar>, make<fBool>};
+constexpr fDataType* (*kLibraryTypes[])() = {
+    make<fString>, make<fDate>,   make<fTime>,  make<fShort>,     make<fUShort>, make<fLong>,
+    make<fULong>,  make<fDouble>, make<fMoney>, make<fCharArray>, make<fChar>,   make<fBool>,
+};
 
 }  // namespace
 

@@ -1,5 +1,6 @@
 // Entry templates built from any mask, by the public operations and by the
-// low-level builders into output buffers of any size.
+// low-level builders into output buffers of any size.  Input: the mask,
+// then the date and time separators and the two buffer sizes.
 #include <tessera/datetime.h>
 
 #include "fuzzinput.h"
@@ -32,9 +33,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CheckText(bTime::BuildMask(mask), 255, "bTime::BuildMask");
     CheckText(bTimeStamp::BuildMask(mask), 255, "bTimeStamp::BuildMask");
 
-    char separator = static_cast<char>(input.Byte());
-    char dateSet[kDateSeparatorSize] = {separator, separator, '-', '/', '.', '?', 0};
-    char timeSet[kTimeSeparatorSize] = {0, separator, separator, '.', '?', 0};
+    char dateSeparator = input.Separator('/');
+    char timeSeparator = input.Separator(':');
+    char dateSet[kDateSeparatorSize] = {dateSeparator, dateSeparator, '-', '/', '.', '?', 0};
+    char timeSet[kTimeSeparatorSize] = {0, timeSeparator, timeSeparator, '.', '?', 0};
     CheckBuild(input, maskText, dateSet, bDate::build);
     CheckBuild(input, maskText, timeSet, bTime::build);
     return 0;

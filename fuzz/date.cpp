@@ -1,9 +1,8 @@
 // Dates read from any text by any mask, formatted back, and the low-level
 // parser and formatter run against separator sets and output buffers of any
-// size.
+// size.  Input: the mask, the text, then a separator, three bytes of a
+// date ordinal and the output buffer's size.
 #include <tessera/datetime.h>
-
-#include <cstring>
 
 #include "fuzzinput.h"
 
@@ -17,7 +16,7 @@ constexpr long kOrdinals = 800'000;  // dates of the years 1 to about 2190
 // The mask the choice byte asks for: the text given, or the default (null).
 const char* MaskOf(uint8_t choice, const std::string& mask) { return (choice & 8) ? nullptr : mask.c_str(); }
 
-void CheckSetDate(const std::string& text, const char* mask, bool readsBack) {
+void CheckSetDate(const std::string& text, const char* mask) {
     bDate date;
     int result = date.SetDate(text.c_str(), mask);
     Check(result == 0 || result == 1, "SetDate answers 0 or 1");
@@ -26,14 +25,13 @@ void CheckSetDate(const std::string& text, const char* mask, bool readsBack) {
     CheckText(date.Format(mask), 255, "Format of a parsed date");
     bString standard = date.Format(nullptr);
     CheckText(standard, 255, "Format of a parsed date by the default mask");
-    if (!readsBack) return;
     bDate back;
     Check(back.SetDate(standard, nullptr) == 1, "a date formatted by the default mask reads back");
     Check(back.day == date.day && back.month == date.month, "a date reads back as the same day");
 }
 
 void CheckLowLevel(tsrfuzz::Input& input, const std::string& text, const std::string& mask) {
-    char separator = static_cast<char>(input.Byte());
+    char separator = input.Separator('/');
     char set[kDateSeparatorSize] = {separator, separator, '-', '/', '.', '?', 0};
     bDate parsed;
     const char* t = text.c_str();
@@ -61,10 +59,10 @@ void CheckLowLevel(tsrfuzz::Input& input, const std::string& text, const std::st
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     tsrfuzz::Input input(data, size);
-    bool readsBack = tsrfuzz::UseCountry(input.Choice());
+    tsrfuzz::UseCountry(input.Choice());
     std::string mask = input.Next();
     std::string text = input.Next();
-    CheckSetDate(text, MaskOf(input.Choice(), mask), readsBack);
+    CheckSetDate(text, MaskOf(input.Choice(), mask));
     CheckLowLevel(input, text, mask);
     return 0;
 }

@@ -1,8 +1,7 @@
-// Amounts read from any text, and every amount read formatted with every
-// combination of flags and, where the country's settings allow, read back.
+// Amounts read from any text, and every amount read formatted with the
+// flags the input chooses and, where the country's settings allow, read back.
+// Input: the text, then the flags.
 #include <tessera/datetime.h>
-
-#include <cstring>
 
 #include "fuzzinput.h"
 
@@ -16,15 +15,13 @@ constexpr size_t kLongestText = 24;  // longer texts are no amount
 
 bool IsResult(unsigned long r) { return r == 0 || r == bMoney::kNotAnAmount || r == bMoney::kOutOfRange; }
 
-void CheckFormats(const bMoney& money, bool readsBack) {
-    for (unsigned short flags = 0; flags < 16; ++flags) {
-        bString text = money.Format(flags);
-        CheckText(text, kLongestAmount, "Format of a parsed amount");
-        if (!readsBack || text.Length() > kLongestText) continue;
-        bMoney back;
-        Check(back.SetValue(text) == 0, "a formatted amount reads back");
-        Check(back.amount == money.amount, "a formatted amount reads back as the same amount");
-    }
+void CheckFormat(const bMoney& money, unsigned short flags, bool readsBack) {
+    bString text = money.Format(flags);
+    CheckText(text, kLongestAmount, "Format of a parsed amount");
+    if (!readsBack || text.Length() > kLongestText) return;
+    bMoney back;
+    Check(back.SetValue(text) == 0, "a formatted amount reads back");
+    Check(back.amount == money.amount, "a formatted amount reads back as the same amount");
 }
 
 }  // namespace
@@ -44,6 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         Check(money.amount == 0, "SetValue of no amount leaves 0");
         return 0;
     }
-    CheckFormats(money, readsBack);
+    // The four flags, chosen by the input.
+    CheckFormat(money, static_cast<unsigned short>(input.Byte() & 15), readsBack);
     return 0;
 }

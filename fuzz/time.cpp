@@ -1,6 +1,7 @@
 // Times read from any text by any mask, formatted back, and the low-level
 // parser and formatter run against separator sets and output buffers of any
-// size.
+// size.  Input: the mask, the text, then a separator, three bytes of a
+// time ordinal and the output buffer's size.
 #include <tessera/datetime.h>
 
 #include "fuzzinput.h"
@@ -12,7 +13,7 @@ namespace {
 
 const char* MaskOf(uint8_t choice, const std::string& mask) { return (choice & 8) ? nullptr : mask.c_str(); }
 
-void CheckSetTime(const std::string& text, const char* mask, bool readsBack) {
+void CheckSetTime(const std::string& text, const char* mask) {
     bTime time;
     int result = time.SetTime(text.c_str(), mask);
     Check(result == 0 || result == 1, "SetTime answers 0 or 1");
@@ -21,7 +22,6 @@ void CheckSetTime(const std::string& text, const char* mask, bool readsBack) {
     CheckText(time.Format(mask), 255, "Format of a parsed time");
     bString standard = time.Format(nullptr);
     CheckText(standard, 255, "Format of a parsed time by the default mask");
-    if (!readsBack) return;
     bTime back;
     Check(back.SetTime(standard, nullptr) == 1, "a time formatted by the default mask reads back");
     Check(back.hours == time.hours && back.minutes == time.minutes && back.seconds == time.seconds,
@@ -29,7 +29,7 @@ void CheckSetTime(const std::string& text, const char* mask, bool readsBack) {
 }
 
 void CheckLowLevel(tsrfuzz::Input& input, const std::string& text, const std::string& mask) {
-    char separator = static_cast<char>(input.Byte());
+    char separator = input.Separator(':');
     char set[kTimeSeparatorSize] = {0, separator, separator, '.', '?', 0};
     bTime parsed;
     const char* t = text.c_str();
@@ -57,10 +57,10 @@ void CheckLowLevel(tsrfuzz::Input& input, const std::string& text, const std::st
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     tsrfuzz::Input input(data, size);
-    bool readsBack = tsrfuzz::UseCountry(input.Choice());
+    tsrfuzz::UseCountry(input.Choice());
     std::string mask = input.Next();
     std::string text = input.Next();
-    CheckSetTime(text, MaskOf(input.Choice(), mask), readsBack);
+    CheckSetTime(text, MaskOf(input.Choice(), mask));
     CheckLowLevel(input, text, mask);
     return 0;
 }

@@ -62,6 +62,14 @@ bString::bString(const char* s) {
     std::memcpy(textOf(rep_), s ? s : "", length + 1);
 }
 
+bString bString::FromText(const char* text, size_t length) {
+    bStringRep* rep = newPlain(processOptions(), length);
+    char* target = textOf(rep);
+    if (length) std::memcpy(target, text, length);
+    target[length] = 0;
+    return bString(rep, Adopt{});
+}
+
 bString::bString(const char* s, unsigned long size) {
     size_t length = s ? std::strlen(s) : 0;
     size_t capacity = std::min<size_t>(s ? std::max<size_t>(size, length + 1) : size, kMaxBuffer);

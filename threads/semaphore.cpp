@@ -2,6 +2,8 @@
 
 namespace tsr::sem {
 
+namespace {
+
 unsigned long Adopt(bSemaphore& sem, APIRET rc, ULONG fresh, CloseCall close) {
     sem.rc = rc;
     if (rc != NO_ERROR) return rc;
@@ -9,6 +11,21 @@ unsigned long Adopt(bSemaphore& sem, APIRET rc, ULONG fresh, CloseCall close) {
     sem.handle = fresh;
     sem.open = 1;
     return rc;
+}
+
+}  // namespace
+
+unsigned long Create(bSemaphore& sem, const KindCalls& calls, const char* name,
+                     unsigned long shared, unsigned long initial) {
+    ULONG fresh = 0;
+    const APIRET rc = calls.create(name, &fresh, SharedAttribute(shared), initial != 0);
+    return Adopt(sem, rc, fresh, calls.close);
+}
+
+unsigned long Open(bSemaphore& sem, const KindCalls& calls, const char* name) {
+    ULONG fresh = 0;
+    const APIRET rc = calls.open(name, &fresh);
+    return Adopt(sem, rc, fresh, calls.close);
 }
 
 // A semaphore the platform refuses to close because it is in use keeps its
@@ -44,10 +61,7 @@ unsigned long bSemaphore::RequestTimeOut() const { return rc == ERROR_SEM_TIMEOU
 
 bMutexSemaphore::bMutexSemaphore(unsigned long user, unsigned long shared, unsigned long owned)
     : bSemaphore(bSemMutex, user) {
-    HMTX fresh = 0;
-    const APIRET rc =
-        DosCreateMutexSem(nullptr, &fresh, tsr::sem::SharedAttribute(shared), owned != 0);
-    tsr::sem::Adopt(*this, rc, fresh, DosCloseMutexSem);
+    tsr::sem::Create(*this, tsr::sem::mutexCalls, nullptr, shared, owned);
 }
 
 bMutexSemaphore::bMutexSemaphore(Deferred, unsigned long user) : bSemaphore(bSemMutex, user) {}
@@ -91,10 +105,7 @@ unsigned long bMutexSemaphore::IsOwnerDead() {
 
 bEventSemaphore::bEventSemaphore(unsigned long user, unsigned long shared, unsigned long posted)
     : bSemaphore(bSemEvent, user) {
-    HEV fresh = 0;
-    const APIRET rc =
-        DosCreateEventSem(nullptr, &fresh, tsr::sem::SharedAttribute(shared), posted != 0);
-    tsr::sem::Adopt(*this, rc, fresh, DosCloseEventSem);
+    tsr::sem::Create(*this, tsr::sem::eventCalls, nullptr, shared, posted);
 }
 
 bEventSemaphore::bEventSemaphore(Deferred, unsigned long user) : bSemaphore(bSemEvent, user) {}

@@ -23,10 +23,22 @@ inline ULONG PlatformTimeout(long timeout) {
     return static_cast<ULONG>(timeout);
 }
 
-// Records the result of a create or open call that produced fresh: on
-// success the object takes fresh (closing the semaphore it held before) and
-// is marked open. Answers rc.
-unsigned long Adopt(bSemaphore& sem, APIRET rc, ULONG fresh, CloseCall close);
+// The create and open calls of one kind of semaphore (mutex and event calls
+// have the same shapes) and its close call.
+struct KindCalls {
+    APIRET (*create)(PCSZ name, PULONG handle, ULONG attributes, BOOL initial);
+    APIRET (*open)(PCSZ name, PULONG handle);
+    CloseCall close;
+};
+inline constexpr KindCalls mutexCalls{DosCreateMutexSem, DosOpenMutexSem, DosCloseMutexSem};
+inline constexpr KindCalls eventCalls{DosCreateEventSem, DosOpenEventSem, DosCloseEventSem};
+
+// Create (a null name makes an unnamed semaphore) and Open store the return
+// code; on success the object takes the new semaphore (closing the one it
+// held before) and is marked open. Both answer the return code.
+unsigned long Create(bSemaphore& sem, const KindCalls& calls, const char* name,
+                     unsigned long shared, unsigned long initial);
+unsigned long Open(bSemaphore& sem, const KindCalls& calls, const char* name);
 
 // Close() of every kind: 187 without a call when there is no handle.
 unsigned long Close(bSemaphore& sem, CloseCall close);

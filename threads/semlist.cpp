@@ -29,8 +29,18 @@ bSemaphoreList::bSemaphoreList(unsigned long waitAll, unsigned long user) : bSem
 bSemaphoreList::bSemaphoreList(Deferred, unsigned long user) : bSemaphore(bSemList, user) {}
 
 bSemaphoreList::~bSemaphoreList() {
-    RemoveAll(0);
+    detachAll();
     tsr::sem::Discard(*this, DosCloseMuxWaitSem);
+}
+
+// Closing ends this list's use of the platform semaphore, whose members stay
+// as they are for the other processes that have it open: the members leave
+// the list only, and are not destroyed.
+void bSemaphoreList::detachAll() {
+    const uint32_t owned = flags & fOwnsElements;
+    flags &= ~fOwnsElements;
+    bDList::Clear();
+    flags |= owned;
 }
 
 // The platform makes a mux-wait semaphore only from a record: a temporary
@@ -51,7 +61,7 @@ unsigned long bSemaphoreList::createEmpty(const char* name, unsigned long waitAl
 
 unsigned long bSemaphoreList::Close() {
     if (handle == 0) return ERROR_SEM_NOT_FOUND;
-    RemoveAll(0);
+    detachAll();
     return tsr::sem::Close(*this, DosCloseMuxWaitSem);
 }
 

@@ -39,17 +39,12 @@ bNamedMutexSemaphore::bNamedMutexSemaphore(unsigned long user)
 unsigned long bNamedMutexSemaphore::Create(const char* name, unsigned long shared,
                                            unsigned long owned) {
     bBuildSemaphoreName(fullName, name);
-    HMTX fresh = 0;
-    const APIRET rc =
-        DosCreateMutexSem(fullName, &fresh, tsr::sem::SharedAttribute(shared), owned != 0);
-    return tsr::sem::Adopt(*this, rc, fresh, DosCloseMutexSem);
+    return tsr::sem::Create(*this, tsr::sem::mutexCalls, fullName, shared, owned);
 }
 
 unsigned long bNamedMutexSemaphore::Open(const char* name) {
     bBuildSemaphoreName(fullName, name);
-    HMTX fresh = 0;
-    const APIRET rc = DosOpenMutexSem(fullName, &fresh);
-    return tsr::sem::Adopt(*this, rc, fresh, DosCloseMutexSem);
+    return tsr::sem::Open(*this, tsr::sem::mutexCalls, fullName);
 }
 
 // ---- bNamedEventSemaphore ------------------------------------------------
@@ -60,15 +55,10 @@ bNamedEventSemaphore::bNamedEventSemaphore(unsigned long user)
 unsigned long bNamedEventSemaphore::Create(const char* name, unsigned long shared,
                                            unsigned long posted) {
     bBuildSemaphoreName(fullName, name);
-    HEV fresh = 0;
-    const APIRET rc =
-        DosCreateEventSem(fullName, &fresh, tsr::sem::SharedAttribute(shared), posted != 0);
-    return tsr::sem::Adopt(*this, rc, fresh, DosCloseEventSem);
+    return tsr::sem::Create(*this, tsr::sem::eventCalls, fullName, shared, posted);
 }
 
 unsigned long bNamedEventSemaphore::Open(const char* name) {
     bBuildSemaphoreName(fullName, name);
-    HEV fresh = 0;
-    const APIRET rc = DosOpenEventSem(fullName, &fresh);
-    return tsr::sem::Adopt(*this, rc, fresh, DosCloseEventSem);
+    return tsr::sem::Open(*this, tsr::sem::eventCalls, fullName);
 }

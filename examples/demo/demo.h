@@ -13,6 +13,10 @@ int ShowWords(const std::string& outDir, const std::string& dataDir);
 // facility, and a child process; writes OUTDIR/services.txt.
 int ShowServices(const std::string& outDir, const std::string& dataDir, const char* program);
 
+// Typed dates, times, amounts and numbers checked and formatted by the field
+// types under the process's country settings; writes OUTDIR/entry-<country>.txt.
+int ShowDataEntry(const std::string& outDir);
+
 // Writes a line to the demo's report file and to standard output.
 void Report(std::FILE* file, const char* format, ...) __attribute__((format(printf, 2, 3)));
 

@@ -29,5 +29,6 @@ int main(int argc, char** argv) {
     }
     bApp app;  // country settings and national tables for the whole process
     int rc = ShowWords(argv[1], argv[2]);
+    if (rc == 0) rc = ShowDataEntry(argv[1]);
     return rc != 0 ? rc : ShowServices(argv[1], argv[2], argv[0]);
 }

@@ -11,15 +11,17 @@ namespace tsrfuzz {
 
 namespace {
 
+constexpr size_t kKeyCount = 14;
+
 // The "PM_National" keys of one prepared country.
 struct Country {
-    const char* values[14];
+    const char* values[kKeyCount];
     bool amountsReadBack;
 };
 
-constexpr const char* kKeys[14] = {"iCountry", "iDate",     "sDate",    "iTime",   "sTime",
-                                   "s1159",    "s2359",     "sCurrency", "iCurrency", "sThousand",
-                                   "sDecimal", "iDigits",   "iLzero",   "sList"};
+constexpr const char* kKeys[kKeyCount] = {
+    "iCountry", "iDate",     "sDate",     "iTime",    "sTime",   "s1159",  "s2359",
+    "sCurrency", "iCurrency", "sThousand", "sDecimal", "iDigits", "iLzero", "sList"};
 
 // Common conventions first, then settings a user may type that no country
 // has: separators that are mask characters, digits or nothing, out-of-range
@@ -50,7 +52,7 @@ public:
             folders_[i] = root_ + "/" + std::to_string(i);
             std::filesystem::create_directory(folders_[i]);
             Select(i);
-            for (size_t k = 0; k < 14; ++k)
+            for (size_t k = 0; k < kKeyCount; ++k)
                 PrfWriteProfileString(HINI_USERPROFILE, "PM_National", kKeys[k],
                                       kCountries[i].values[k]);
         }
@@ -86,6 +88,11 @@ std::string Input::Next() {
 }
 
 uint8_t Input::Byte() { return pos_ < end_ ? *pos_++ : 0; }
+
+char Input::Separator(char fallback) {
+    char c = static_cast<char>(Byte());
+    return c != 0 ? c : fallback;
+}
 
 bool UseCountry(uint8_t choice) {
     static Profiles profiles;

@@ -11,7 +11,9 @@
 
 namespace tsrfuzz {
 
-// The input bytes: a first byte of choices, then texts parted by NUL bytes.
+// The input bytes: a first byte of choices (bits 0 to 2 select the country
+// settings, bit 3 asks for the default mask), then the target's texts parted
+// by NUL bytes, then the target's single bytes (sizes, separators).
 class Input {
 public:
     Input(const uint8_t* data, size_t size);
@@ -21,6 +23,9 @@ public:
     std::string Next();
     // The next byte of the input as a number, 0 once it is used up.
     uint8_t Byte();
+    // The next byte as a separator character: the country settings never
+    // give the zero character (it would end the text), fallback stands in.
+    char Separator(char fallback);
 
 private:
     const uint8_t* pos_;
@@ -29,7 +34,8 @@ private:
 };
 
 // Selects one of the prepared country settings by the choice byte; answers
-// true when amounts formatted under it must read back as the same amount.
+// true when amounts formatted under it must read back as the same amount
+// (long symbols and digits or marks among the settings can prevent it).
 bool UseCountry(uint8_t choice);
 
 // Stops the run (a crash for the fuzzer, a failure for the replay) when a

@@ -13,37 +13,34 @@ class bModule;
 
 // Status of the validation and conversion operations: zero and negative
 // values mean the value was accepted, positive values are errors.
-enum fStatus : short {
-    fStatusOk = 0,          // acceptable without change
-    fStatusUpper = -1,      // acceptable; shown in upper case
-    fStatusLower = -2,      // acceptable; shown in lower case
-    fStatusCut = -3,        // the written text was cut to fit the buffer
-    fStatusBadChar = 33,    // a character is not allowed; nothing was stored
-    fStatusBadDate = 34,    // not a valid date or time under the mask
-    fStatusRange = 37,      // the number does not fit the field
-    fStatusNotNumber = 38,  // the text is not a number
-    fStatusNotAmount = 39   // the text is not an amount
-};
+constexpr short fStatusOk = 0;          // acceptable without change
+constexpr short fStatusUpper = -1;      // acceptable; shown in upper case
+constexpr short fStatusLower = -2;      // acceptable; shown in lower case
+constexpr short fStatusCut = -3;        // the written text was cut to fit the buffer
+constexpr short fStatusBadChar = 33;    // a character is not allowed; nothing was stored
+constexpr short fStatusBadDate = 34;    // not a valid date or time under the mask
+constexpr short fStatusRange = 37;      // the number does not fit the field
+constexpr short fStatusNotNumber = 38;  // the text is not a number
+constexpr short fStatusNotAmount = 39;  // the text is not an amount
 
 // Type ids of the library's field classes.
-enum fTypeId : uint16_t {
-    fIdString = 1,
-    fIdChar = 3,
-    fIdBool = 4,
-    fIdDate = 5,
-    fIdTime = 6,
-    fIdShort = 7,
-    fIdLong = 8,
-    fIdUShort = 9,
-    fIdULong = 10,
-    fIdDouble = 11,
-    fIdMoney = 12,
-    fIdCharArray = 15
-};
+constexpr uint16_t fIdString = 1;
+constexpr uint16_t fIdChar = 3;
+constexpr uint16_t fIdBool = 4;
+constexpr uint16_t fIdDate = 5;
+constexpr uint16_t fIdTime = 6;
+constexpr uint16_t fIdShort = 7;
+constexpr uint16_t fIdLong = 8;
+constexpr uint16_t fIdUShort = 9;
+constexpr uint16_t fIdULong = 10;
+constexpr uint16_t fIdDouble = 11;
+constexpr uint16_t fIdMoney = 12;
+constexpr uint16_t fIdCharArray = 15;
 
 // The protocol of every field.  The comparison and object operations expect
 // a field of the same class; given another class (or null) they refuse:
-// false from the comparisons, 33 from the object operations.
+// false from the comparisons, 33 from the object operations.  A null
+// native value answers 33 too, and changes nothing.
 class fDataType {
 public:
     virtual ~fDataType() = default;

@@ -17,6 +17,8 @@ public:
     bSemaphoreList(unsigned long waitAll, unsigned long user);
     ~bSemaphoreList() override;
 
+    // Closes the platform semaphore; the members leave the list (not
+    // destroyed) but stay in the platform semaphore for its other openers.
     unsigned long Close();
     // The member that ended the wait (also when it is a mutex whose owner
     // ended, return code 105, which the caller then owns); null on failure.
@@ -56,6 +58,9 @@ protected:
     unsigned long createEmpty(const char* name, unsigned long waitAll);
 
 private:
+    // Takes every member out of the list, leaving the platform semaphore
+    // and the members alone.
+    void detachAll();
     // Enters a member into the platform semaphore, or takes it out; nothing
     // for null.
     void enter(const void* e);

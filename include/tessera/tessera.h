@@ -5,6 +5,7 @@
 #include <tessera/text.h>
 #include <tessera/collections.h>
 #include <tessera/threads.h>
+#include <tessera/semlist.h>
 #include <tessera/thread.h>
 #include <tessera/app.h>
 #include <tessera/datetime.h>

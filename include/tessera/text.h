@@ -155,6 +155,9 @@ public:
     bString(unsigned short msgNumber, unsigned short bufferSize, const char** inserts,
             unsigned short insertCount, const char* fileName);
     bString(const bString& other) : rep_(other.share()) {}
+    // The first length characters of text, which holds no zero among them:
+    // the string of bString(const char*) without measuring the text again.
+    static bString FromText(const char* text, size_t length);
     ~bString() { release(rep_); }
 
     bString& operator=(const bString& other) {

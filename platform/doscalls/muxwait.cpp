@@ -32,6 +32,10 @@ namespace {
 struct Member {
     SEMRECORD record;
     SemObject* object;
+    // The member's words as they were before the last try.
+    uint32_t seenChanges = 0;
+    uint32_t seenLock = 0;
+    bool lockWatched = false;
 };
 
 // Kind of a member handle as this process sees it; None when it is no open
@@ -185,14 +189,12 @@ public:
         entry.__reserved = 0;
     }
     // Sleeps until one word changes or is woken, at most until deadline (null:
-    // no limit).  A platform wait: a thread killed meanwhile ends here.
+    // no limit).  A platform wait, called without locks held: a thread killed
+    // meanwhile ends here.
     void Wait(const timespec* deadline) {
-        ThreadRecord* self = CurrentThread();
-        self->inWait.fetch_add(1, std::memory_order_acq_rel);
-        EndIfKilled(*self);
-        syscall(SYS_futex_waitv, words_, static_cast<unsigned>(size_), 0u, deadline, CLOCK_MONOTONIC);
-        self->inWait.fetch_sub(1, std::memory_order_acq_rel);
-        EndIfKilled(*self);
+        AtSafePoint([&] {
+            syscall(SYS_futex_waitv, words_, static_cast<unsigned>(size_), 0u, deadline, CLOCK_MONOTONIC);
+        });
     }
 
 private:
@@ -208,16 +210,18 @@ std::atomic<uint32_t>& LockWord(SemObject& object) {
 }
 
 // Watches the lock word of a held shared mutex: marking it waited for makes
-// its release, and the end of its owner, wake the word.
-void WatchLock(SemObject& object, WordSet& words) {
+// its release, and the end of its owner, wake the word.  False when it is
+// free: nothing to watch.
+bool WatchLock(SemObject& object, uint32_t& seen) {
     std::atomic<uint32_t>& word = LockWord(object);
-    uint32_t seen = word.load(std::memory_order_acquire);
+    seen = word.load(std::memory_order_acquire);
     while ((seen & FUTEX_TID_MASK) != 0) {
         if ((seen & FUTEX_WAITERS) || word.compare_exchange_weak(seen, seen | FUTEX_WAITERS)) {
-            words.Add(word, seen | FUTEX_WAITERS, true);
-            return;
+            seen |= FUTEX_WAITERS;
+            return true;
         }
     }
+    return false;
 }
 
 // A wake that the lock word of a free mutex gave this waiter goes on to the
@@ -229,8 +233,9 @@ void PassOnLockWake(SemObject& object) {
     syscall(SYS_futex, reinterpret_cast<uint32_t*>(&word), FUTEX_WAKE, 1, nullptr, nullptr, 0);
 }
 
-// Whether an event member counts as posted: posted now, or posted since the
-// wait began (a post releases every waiter even when reset at once).
+// The post generation of an event member when the wait first saw it: the
+// member counts as posted when it is posted now or was posted since (a post
+// releases every waiter even when the event is reset at once).
 struct EventStart {
     HSEM handle;
     uint32_t generation;
@@ -243,17 +248,20 @@ public:
     APIRET Run(ULONG timeout, ULONG* user) {
         timespec deadline = DeadlineAfter(timeout == SEM_INDEFINITE_WAIT ? 0 : timeout);
         for (;;) {
-            WordSet words;
-            words.Add(mux_.changes, mux_.changes.load(std::memory_order_acquire), mux_.shared);
+            uint32_t seenMux = mux_.changes.load(std::memory_order_acquire);
             APIRET rc = Snapshot();
             if (rc != NO_ERROR) return rc;
-            Listen(words);
+            Listen();
+            blocker_ = kAll;
             if ((rc = Try(user)) != ERROR_SEM_TIMEOUT || timeout == SEM_IMMEDIATE_RETURN) return rc;
             if (timeout != SEM_INDEFINITE_WAIT && NsUntil(deadline) <= 0) return ERROR_SEM_TIMEOUT;
+            WordSet words;
+            words.Add(mux_.changes, seenMux, mux_.shared);
+            for (size_t i = 0; i < memberCount_; ++i)
+                if (blocker_ == kAll || blocker_ == i) AddWords(members_[i], words);
             words.Wait(timeout == SEM_INDEFINITE_WAIT ? nullptr : &deadline);
-            if (kind_ != SemKind::Mutex) continue;
             for (const Member& member : *this)
-                if (member.object->shared) PassOnLockWake(*member.object);
+                if (member.lockWatched) PassOnLockWake(*member.object);
         }
     }
 
@@ -285,16 +293,20 @@ private:
 
     // Counts this thread among the listeners of every member and notes the
     // words to sleep on.
-    void Listen(WordSet& words) {
+    void Listen() {
         for (auto& count : counts_) count.reset();
         for (size_t i = 0; i < memberCount_; ++i) {
-            SemObject& object = *members_[i].object;
-            counts_[i].emplace(members_[i].record.hsemCur, object.listeners);
-            words.Add(object.changes, object.changes.load(std::memory_order_acquire), object.shared);
+            Member& member = members_[i];
+            counts_[i].emplace(member.record.hsemCur, member.object->listeners);
+            member.seenChanges = member.object->changes.load(std::memory_order_acquire);
+            member.lockWatched = kind_ == SemKind::Mutex && member.object->shared &&
+                                 WatchLock(*member.object, member.seenLock);
         }
-        if (kind_ != SemKind::Mutex) return;
-        for (const Member& member : *this)
-            if (member.object->shared) WatchLock(*member.object, words);
+    }
+
+    static void AddWords(Member& member, WordSet& words) {
+        words.Add(member.object->changes, member.seenChanges, member.object->shared);
+        if (member.lockWatched) words.Add(LockWord(*member.object), member.seenLock, true);
     }
 
     APIRET Try(ULONG* user) {
@@ -312,7 +324,6 @@ private:
         return live && posted;
     }
 
-    // The post generation an event member had when this wait first saw it.
     uint32_t StartGeneration(HSEM handle, uint32_t now) {
         for (size_t i = 0; i < startCount_; ++i)
             if (starts_[i].handle == handle) return starts_[i].generation;
@@ -357,6 +368,9 @@ private:
                 abandoned[i] = true;
                 if (firstAbandoned == memberCount_) firstAbandoned = i;
             } else if (rc != NO_ERROR) {
+                // Only the busy member is waited on: giving back the others
+                // changes them, and must not wake this waiter again.
+                blocker_ = i;
                 GiveBack(i, abandoned);
                 return rc;
             }
@@ -384,6 +398,9 @@ private:
     std::optional<WaitCount> counts_[kMaxMuxRecords];
     SemKind kind_ = SemKind::None;
     bool waitAll_ = false;
+    // The member a wait for all mutexes found busy; kAll: wait on every one.
+    static constexpr size_t kAll = kMaxMuxRecords;
+    size_t blocker_ = kAll;
 };
 
 }  // namespace

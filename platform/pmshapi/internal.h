@@ -3,8 +3,11 @@
 #define TESSERA_PLATFORM_PMSHAPI_INTERNAL_H
 
 #include <os2/pmshapi.h>
+#include <sys/stat.h>
+#include <time.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,6 +39,8 @@ public:
     const std::string* Find(std::string_view app, std::string_view key) const;
     // Applications that have at least one key, in file order.
     std::vector<std::string> AppNames() const;
+    // Whether app has at least one key.
+    bool HasApp(std::string_view app) const;
     // The keys of app in file order; false when app has none.
     bool KeyNames(std::string_view app, std::vector<std::string>& names) const;
 
@@ -68,9 +73,31 @@ private:
 // them is set.
 std::string ProfileDir();
 
-// Reads a profile file.  A missing file is an empty profile; answers 0 or
-// PMERR_INI_READ_FAIL.
-ULONG Load(const std::string& path, ProfileData& data);
+// A profile file as read.  The contents are shared with the cache of parsed
+// files and never change.
+struct LoadedProfile {
+    std::shared_ptr<const ProfileData> data;
+    bool exists = false;  // false: the file is missing and data is empty
+    mode_t mode = 0;      // of the file, when it exists
+};
+
+// Reads a profile file, through the cache when the file has not changed
+// since it was last parsed.  A missing file is an empty profile; answers 0
+// or PMERR_INI_READ_FAIL.
+ULONG Load(const std::string& path, LoadedProfile& file);
+
+// The process's parsed profile files by path (profilecache.cpp), each kept
+// with the version of the file it was parsed from.  It holds a few files:
+// the least recently read are dropped first.
+//
+// CachedProfile answers the contents parsed from the file version info
+// describes (stat of path), or null.  CacheProfile keeps data, parsed from
+// the file version info describes as it was when its reading began at
+// readAt; it keeps nothing while the file may still change unnoticed.
+std::shared_ptr<const ProfileData> CachedProfile(const std::string& path,
+                                                 const struct stat& info);
+void CacheProfile(const std::string& path, const struct stat& info, const timespec& readAt,
+                  std::shared_ptr<const ProfileData> data);
 
 // Changes a profile file under an exclusive lock shared by every process:
 // reads it again, applies change (which answers whether it changed
@@ -84,11 +111,14 @@ ULONG Update(const std::string& path, bool makeDir,
 // The system profile comes with application "PM_National": the conventions
 // of the process's country and code page (national.cpp).  AddNational adds
 // them to data when it has no such application and answers whether it did;
-// it never changes an application that is there.  StoreNational adds them to
+// it never changes an application that is there.  WithNational answers the
+// system profile read from path with them: data itself when it has the
+// application, else a copy to which they are added, and then stores them in
 // the file at path under the lock, once per path and process, without making
 // a missing folder; a file that cannot be written is left as it is.
 bool AddNational(ProfileData& data);
-void StoreNational(const std::string& path);
+std::shared_ptr<const ProfileData> WithNational(const std::string& path,
+                                                std::shared_ptr<const ProfileData> data);
 
 // Makes a named profile file ready: creates it empty when missing and answers
 // its absolute path.  Answers 0 or PMERR_INI_OPEN_FAIL.

@@ -30,6 +30,7 @@
 
 #include <mutex>
 #include <set>
+#include <utility>
 
 #include "internal.h"
 
@@ -51,11 +52,23 @@ void PutNumber(ProfileData& data, const char* key, ULONG number) {
     PutText(data, key, text.c_str(), text.size());
 }
 
+// Adds the settings to the file at path, once per path and process.
+void StoreNational(const std::string& path) {
+    static std::mutex lock;
+    static std::set<std::string> tried;
+    {
+        std::lock_guard<std::mutex> hold(lock);
+        if (!tried.insert(path).second) return;
+    }
+    // A folder that is missing is not made and one that cannot be written
+    // keeps the file as it is: reads answer the settings all the same.
+    Update(path, false, AddNational);
+}
+
 }  // namespace
 
 bool AddNational(ProfileData& data) {
-    std::vector<std::string> keys;
-    if (data.KeyNames(kNational, keys)) return false;
+    if (data.HasApp(kNational)) return false;
     COUNTRYCODE process = {0, 0};
     COUNTRYINFO info{};
     ULONG length = 0;
@@ -77,16 +90,13 @@ bool AddNational(ProfileData& data) {
     return true;
 }
 
-void StoreNational(const std::string& path) {
-    static std::mutex lock;
-    static std::set<std::string> tried;
-    {
-        std::lock_guard<std::mutex> hold(lock);
-        if (!tried.insert(path).second) return;
-    }
-    // A folder that is missing is not made and one that cannot be written
-    // keeps the file as it is: reads answer the settings all the same.
-    Update(path, false, AddNational);
+std::shared_ptr<const ProfileData> WithNational(const std::string& path,
+                                                std::shared_ptr<const ProfileData> data) {
+    if (data->HasApp(kNational)) return data;
+    auto added = std::make_shared<ProfileData>(*data);
+    if (!AddNational(*added)) return data;
+    StoreNational(path);
+    return added;
 }
 
 }  // namespace tsr::prf

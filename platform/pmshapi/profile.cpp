@@ -92,30 +92,32 @@ std::string NameBlock(const std::vector<std::string>& names) {
 // Answers 0 or the error.
 ULONG Query(const Target& target, PCSZ app, PCSZ key, std::string& bytes) {
     if ((app && !*app) || (app && key && !*key)) return PMERR_INVALID_PARM;
-    std::vector<ProfileData> profiles(target.reads.size());
+    std::vector<std::shared_ptr<const ProfileData>> profiles;
     ULONG readError = 0;
-    for (size_t i = 0; i < profiles.size(); ++i) {
-        if (ULONG error = Load(target.reads[i], profiles[i]))
+    for (size_t i = 0; i < target.reads.size(); ++i) {
+        LoadedProfile file;
+        if (ULONG error = Load(target.reads[i], file))
             readError = error;
-        else if (i == target.systemRead && AddNational(profiles[i]))
-            StoreNational(target.reads[i]);
+        else
+            profiles.push_back(i == target.systemRead ? WithNational(target.reads[i], file.data)
+                                                      : file.data);
     }
     ULONG missing = readError ? readError : PMERR_NOT_IN_IDX;
     std::vector<std::string> names;
     if (!app) {
-        for (const ProfileData& profile : profiles) Merge(names, profile.AppNames());
+        for (const auto& profile : profiles) Merge(names, profile->AppNames());
         if (names.empty() && readError) return readError;
     } else if (!key) {
         bool found = false;
-        for (const ProfileData& profile : profiles) {
+        for (const auto& profile : profiles) {
             std::vector<std::string> keys;
-            found = profile.KeyNames(app, keys) || found;
+            found = profile->KeyNames(app, keys) || found;
             Merge(names, keys);
         }
         if (!found) return missing;
     } else {
-        for (const ProfileData& profile : profiles)
-            if (const std::string* value = profile.Find(app, key)) {
+        for (const auto& profile : profiles)
+            if (const std::string* value = profile->Find(app, key)) {
                 bytes = *value;
                 return 0;
             }

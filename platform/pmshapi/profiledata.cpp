@@ -210,6 +210,11 @@ std::vector<std::string> ProfileData::AppNames() const {
     return names;
 }
 
+bool ProfileData::HasApp(std::string_view app) const {
+    const Section* section = FindSection(app);
+    return section && HasKeys(*section);
+}
+
 bool ProfileData::KeyNames(std::string_view app, std::vector<std::string>& names) const {
     const Section* section = FindSection(app);
     if (!section || !HasKeys(*section)) return false;

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <utility>
 
 namespace tsr::prf {
 namespace {
@@ -120,16 +121,21 @@ int CreateTemporary(const std::string& target, std::string& temporary) {
 }
 
 // Writes text to a temporary file, flushes it to the disk and renames it
-// over target; old (null when target did not exist) gives the mode to keep.
-bool Replace(const std::string& target, std::string_view text, const struct stat* old) {
+// over target; mode (null when target did not exist) is the mode to keep.
+bool Replace(const std::string& target, std::string_view text, const mode_t* mode) {
     std::string temporary;
     Fd fd(CreateTemporary(target, temporary));
     if (!fd.ok()) return false;
-    bool done = (!old || fchmod(fd.get(), old->st_mode & 07777) == 0) && WriteAll(fd.get(), text) &&
+    bool done = (!mode || fchmod(fd.get(), *mode & 07777) == 0) && WriteAll(fd.get(), text) &&
                 fsync(fd.get()) == 0;
     done = fd.Close() && done && rename(temporary.c_str(), target.c_str()) == 0;
     if (!done) unlink(temporary.c_str());
     return done;
+}
+
+const std::shared_ptr<const ProfileData>& EmptyProfile() {
+    static const auto empty = std::make_shared<const ProfileData>();
+    return empty;
 }
 
 }  // namespace
@@ -144,12 +150,26 @@ std::string ProfileDir() {
     return {};
 }
 
-ULONG Load(const std::string& path, ProfileData& data) {
+ULONG Load(const std::string& path, LoadedProfile& file) {
+    struct stat info;
+    if (!path.empty() && stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode)) {
+        if (auto data = CachedProfile(path, info)) {
+            file = LoadedProfile{std::move(data), true, info.st_mode};
+            return 0;
+        }
+    }
+    timespec readAt;
+    clock_gettime(CLOCK_REALTIME, &readAt);
     std::string text;
     bool exists;
-    struct stat info;
     if (!ReadFile(path, text, exists, info)) return PMERR_INI_READ_FAIL;
-    data = ProfileData::Parse(text);
+    if (!exists) {
+        file = LoadedProfile{EmptyProfile(), false, 0};
+        return 0;
+    }
+    auto data = std::make_shared<const ProfileData>(ProfileData::Parse(text));
+    CacheProfile(path, info, readAt, data);
+    file = LoadedProfile{std::move(data), true, info.st_mode};
     return 0;
 }
 
@@ -159,14 +179,14 @@ ULONG Update(const std::string& path, bool makeDir,
     std::string target = RealFile(path);
     Fd lock(OpenFile(target + ".lock", O_RDWR | O_CREAT, 0666));
     if (!lock.ok() || !LockExclusive(lock.get())) return PMERR_INI_WRITE_FAIL;
-    std::string text;
-    bool exists;
-    struct stat info;
-    if (!ReadFile(target, text, exists, info)) return PMERR_INI_READ_FAIL;
-    if (exists && access(target.c_str(), W_OK) != 0) return PMERR_INI_WRITE_FAIL;
-    ProfileData data = ProfileData::Parse(text);
+    LoadedProfile file;
+    if (ULONG error = Load(target, file)) return error;
+    if (file.exists && access(target.c_str(), W_OK) != 0) return PMERR_INI_WRITE_FAIL;
+    ProfileData data = *file.data;
     if (!change(data)) return 0;
-    return Replace(target, data.Serialize(), exists ? &info : nullptr) ? 0 : PMERR_INI_WRITE_FAIL;
+    return Replace(target, data.Serialize(), file.exists ? &file.mode : nullptr)
+               ? 0
+               : PMERR_INI_WRITE_FAIL;
 }
 
 ULONG PrepareFile(const char* name, std::string& path) {

@@ -4,12 +4,16 @@
 
 #include <os2/pmwin.h>
 
-#include <condition_variable>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <mutex>
+#include <string>
+#include <vector>
 
+#include "../common/handletable.h"
+#include "../common/immortal.h"
 #include "../common/pmerror.h"
 
 namespace tsr::win {
@@ -65,10 +69,27 @@ struct MsgFilter {
 };
 
 // A thread's means of being woken: a queue's, or that of a thread without a
-// queue that waits for the answer of a sent call.
+// queue that waits for the answer of a sent call.  Only its owner thread
+// waits on it.  The generation is a futex word: a waker changes the guarded
+// state and advances it under the lock, then wakes the owner when Advance
+// says it waits; the owner sleeps on the word with the lock released, so a
+// killed owner can end inside the wait without leaving the lock held.
 struct Wakeup {
     std::mutex lock;
-    std::condition_variable changed;
+    std::atomic<uint32_t> generation{0};
+    bool waiting = false;  // under lock
+
+    // Under lock: notes a change; true when the owner must be woken (call
+    // WakeOwner once the lock is released).
+    bool Advance() {
+        generation.fetch_add(1, std::memory_order_release);
+        return waiting;
+    }
+    void WakeOwner();
+    // The owner's wait, called and returning with hold on lock, until
+    // ready() (checked under lock) answers true.
+    template <typename Ready>
+    void Wait(std::unique_lock<std::mutex>& hold, Ready ready);
 };
 
 // A call that one thread has run on the thread of another's queue: the way
@@ -165,27 +186,25 @@ public:
     // sent to it meanwhile.
     bool Enqueue(HMQ handle, SentCall& call);
     void AwaitReply(SentCall& call);
+    // Takes back a call that the owner has not started; false when it has
+    // (or the queue ended and answered it).
+    bool Withdraw(SentCall& call);
     // Where the answers to the owner's own sent calls arrive.
     Wakeup& OwnerWakeup() { return wakeup_; }
 
 private:
     ULONG Append(std::deque<QMSG>& list, HMQ handle, const QMSG& message);
     void ServeOne(std::unique_lock<std::mutex>& hold);
-    // The owner's wait on its queue, shown by Status while it lasts.
-    template <typename Ready>
-    void WaitWoken(std::unique_lock<std::mutex>& hold, Ready ready) {
-        ownerWaiting_ = true;
-        wakeup_.changed.wait(hold, ready);
-        ownerWaiting_ = false;
-    }
+    // Under the lock: advances the generation; true when the owner must be woken.
+    bool Changed() { return wakeup_.Advance(); }
     bool AskSources(const MsgFilter& filter, bool remove, QMSG& message,
                     std::unique_lock<std::mutex>& hold);
 
-    Wakeup wakeup_;  // its lock guards everything below
+    // Its lock guards everything below; its generation is the queue's, and
+    // its waiting flag shows in Status.
+    Wakeup wakeup_;
     HMQ handle_ = 0;
     size_t limit_ = 0;
-    uint64_t generation_ = 0;
-    bool ownerWaiting_ = false;
     SentCall* sentHead_ = nullptr;
     SentCall* sentTail_ = nullptr;
     std::deque<QMSG> posted_;
@@ -195,6 +214,114 @@ private:
 // The queue of a live handle, or null.  The caller passes the handle on to
 // the queue's calls, which check it again under the queue's lock.
 Queue* FindQueue(HMQ hmq);
+
+// ---- Windows ---------------------------------------------------------------------
+
+// A registered class.  Records live as long as the process; a class
+// registered again changes its record for the windows created later.
+struct ClassRecord {
+    char name[MAXCLASSNAMEL + 1] = {};
+    ULONG style = 0;
+    PFNWP proc = nullptr;
+    ULONG cbWindowData = 0;
+};
+
+// The class of a name or atom (see pmwin.h), copied into copy under the
+// registry's lock; or null with PMERR_INVALID_CLASS, PMERR_NAME_TOO_LONG or
+// PMERR_INVALID_PARAMETERS recorded.  Only the name of the record answered
+// is fixed: read the rest from the copy.
+const ClassRecord* FindClass(PCSZ name, ClassRecord& copy);
+// The text form of a class name or atom into out; false when it is too long.
+bool ClassKey(PCSZ name, char (&out)[MAXCLASSNAMEL + 1]);
+
+// One window.  The handle, hmq and proc are read without the lock: hmq and
+// the class are fixed while the handle lives, proc changes atomically.
+// Everything else is guarded by WindowLock().  The record of a handle's slot
+// is reused by later windows, so a caller holding the lock checks that
+// handle still names it (Window::handle).
+struct Window {
+    std::atomic<HWND> handle{0};
+    std::atomic<HMQ> hmq{0};  // the owner thread's queue; 0 for the desktop and object windows
+    std::atomic<PFNWP> proc{nullptr};
+    HAB hab = 0;
+    TID tid = 0;
+    const ClassRecord* cls = nullptr;  // for its name
+    ULONG classStyle = 0;
+    Window* parent = nullptr;
+    Window* top = nullptr;     // topmost child
+    Window* bottom = nullptr;  // bottommost child
+    Window* above = nullptr;   // the sibling above
+    Window* below = nullptr;   // the sibling below
+    HWND owner = 0;            // checked when read: the owner may be gone
+    ULONG style = 0;
+    USHORT id = 0;
+    LONG x = 0, y = 0, cx = 0, cy = 0;
+    bool destroying = false;
+    std::string text;
+    std::vector<uintptr_t> words;  // one pointer-wide slot per 4 bytes of window words
+};
+
+// Guards the tree and the attributes of every window.  Never held while a
+// window procedure runs.
+std::mutex& WindowLock();
+
+// The windows' handles; HWND_DESKTOP and HWND_OBJECT (1 and 2) are below
+// every handle the table makes.
+extern constinit Immortal<HandleTable<Window>> windowTable;
+
+// The desktop or object window for 1 or 2, else null.
+Window* SystemWindow(HWND hwnd);
+
+// The window of a live handle (TableWindow: not HWND_DESKTOP or HWND_OBJECT),
+// or null.  The record names its handle from its creation until its release.
+// Inline: every message sent takes this road.
+inline Window* TableWindow(HWND hwnd) {
+    Window* window = windowTable->SlotObject(hwnd);
+    return window && window->handle.load(std::memory_order_acquire) == hwnd ? window : nullptr;
+}
+inline Window* FindWindow(HWND hwnd) {
+    return hwnd <= HWND_OBJECT ? SystemWindow(hwnd) : TableWindow(hwnd);
+}
+// FindWindow, recording PMERR_INVALID_HWND when there is no window.
+Window* FindWindowOrError(HWND hwnd);
+// The same under WindowLock: the record still belongs to hwnd.
+inline bool StillNames(const Window& window, HWND hwnd) {
+    return window.handle.load(std::memory_order_relaxed) == hwnd;
+}
+
+// Runs access(window) under WindowLock for the live window hwnd and answers
+// its result; answers fail with PMERR_INVALID_HWND recorded when hwnd names
+// no window.
+template <typename T, typename Access>
+T WithWindow(HWND hwnd, T fail, Access access) {
+    std::lock_guard<std::mutex> hold(WindowLock());
+    Window* window = FindWindowOrError(hwnd);
+    return window ? access(*window) : fail;
+}
+
+// Sends a message to a window: a direct call on its own thread, else a call
+// run on its thread.  Answers 0 with PMERR_INVALID_HWND recorded when the
+// window is gone.
+MRESULT SendToWindow(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+// WinDispatchMsg's delivery of a message for a window.
+MRESULT DispatchToWindow(const QMSG& message);
+
+// Copies at most cch - 1 characters of text and a NUL into buffer; answers
+// the count copied (PMERR_INVALID_PARAMETERS for a null buffer).
+LONG CopyText(const char* text, size_t length, LONG cch, PCHAR buffer);
+
+// Destroys every window of the calling thread's queue (before it ends).
+void DestroyQueueWindows(HMQ hmq);
+
+// Where hwndInsertBehind (HWND_TOP, HWND_BOTTOM or a child of parent) puts
+// a window among parent's children: below *above (null: topmost).  False
+// for a window that is no child of parent.  Under WindowLock.
+bool InsertPlace(Window& parent, HWND hwndInsertBehind, Window*& above);
+
+// The sibling links: unlinks window from its parent's children, or links it
+// below `above` (null: as the topmost child).  Under WindowLock.
+void Unlink(Window& window);
+void LinkBelow(Window& window, Window* above);
 
 }  // namespace tsr::win
 

@@ -8,6 +8,7 @@
 
 #include "common/handletable.h"
 #include "common/immortal.h"
+#include "doscalls/internal.h"
 #include "internal.h"
 
 namespace tsr::win {
@@ -33,14 +34,55 @@ bool TakeFrom(std::deque<QMSG>& list, const MsgFilter& filter, bool remove, QMSG
 }
 
 // Hands a sent call's answer to its sender.  The sender may return (and its
-// record vanish) as soon as the lock is released.
+// record vanish) as soon as the lock is released; its wake-up stays.
 void Answer(SentCall& call, bool served) {
     Wakeup& replyTo = *call.replyTo;
-    std::lock_guard<std::mutex> hold(replyTo.lock);
-    call.served = served;
-    call.answered = true;
-    replyTo.changed.notify_all();
+    bool wake;
+    {
+        std::lock_guard<std::mutex> hold(replyTo.lock);
+        call.served = served;
+        call.answered = true;
+        wake = replyTo.Advance();
+    }
+    if (wake) replyTo.WakeOwner();
 }
+
+// Answers a sent call when the serving thread leaves it, also when the
+// thread is killed inside it: its sender must not wait for ever.
+class AnswerOnLeave {
+public:
+    explicit AnswerOnLeave(SentCall& call) : call_(call) {}
+    AnswerOnLeave(const AnswerOnLeave&) = delete;
+    AnswerOnLeave& operator=(const AnswerOnLeave&) = delete;
+    ~AnswerOnLeave() { Answer(call_, served_); }
+    void Served() { served_ = true; }
+
+private:
+    SentCall& call_;
+    bool served_ = false;
+};
+
+// Holds off a kill for its lifetime, as a must-complete level does, around
+// work that must finish: its waits are no safe points.  A thread that a kill
+// is ending uses it to finish what others wait for; a kill that comes
+// meanwhile ends the thread at its next safe point.
+class KillHeldOff {
+public:
+    KillHeldOff() : tib2_(tsr::dos::CurrentThread()->tib2), added_(tib2_.tib2_usMCCount != UINT16_MAX) {
+        if (added_) ++tib2_.tib2_usMCCount;
+        std::atomic_signal_fence(std::memory_order_seq_cst);
+    }
+    KillHeldOff(const KillHeldOff&) = delete;
+    KillHeldOff& operator=(const KillHeldOff&) = delete;
+    ~KillHeldOff() {
+        std::atomic_signal_fence(std::memory_order_seq_cst);
+        if (added_) --tib2_.tib2_usMCCount;
+    }
+
+private:
+    TIB2& tib2_;
+    bool added_;
+};
 
 // The wake-up of a sending thread that has no queue.
 Wakeup& ThreadWakeup() {
@@ -49,6 +91,26 @@ Wakeup& ThreadWakeup() {
 }
 
 }  // namespace
+
+// ---- Wakeup --------------------------------------------------------------------
+
+void Wakeup::WakeOwner() {
+    tsr::dos::FutexWakeOne(generation);
+}
+
+// The generation is read under the lock, so a change made after it was read
+// makes the futex wait return at once: no wake-up is lost.
+template <typename Ready>
+void Wakeup::Wait(std::unique_lock<std::mutex>& hold, Ready ready) {
+    while (!ready()) {
+        uint32_t seen = generation.load(std::memory_order_relaxed);
+        waiting = true;
+        hold.unlock();
+        tsr::dos::FutexWait(generation, seen, -1);
+        hold.lock();
+        waiting = false;
+    }
+}
 
 // The coarse clock is read without a system call or counter read, and is
 // precise to a few milliseconds, finer than a time stamp needs.
@@ -73,6 +135,7 @@ void Queue::Open(HMQ handle, size_t limit) {
     std::lock_guard<std::mutex> hold(wakeup_.lock);
     handle_ = handle;
     limit_ = limit;
+    wakeup_.waiting = false;  // an owner killed in its wait left it set
 }
 
 void Queue::Close() {
@@ -86,7 +149,7 @@ void Queue::Close() {
         posted_.shrink_to_fit();
         input_.clear();
         input_.shrink_to_fit();
-        ++generation_;
+        wakeup_.Advance();
     }
     while (pending) {
         SentCall* next = pending->next;
@@ -106,10 +169,9 @@ ULONG Queue::Append(std::deque<QMSG>& list, HMQ handle, const QMSG& message) {
         } catch (const std::bad_alloc&) {
             return PMERR_HEAP_OUT_OF_MEMORY;
         }
-        ++generation_;
-        wake = ownerWaiting_;
+        wake = Changed();
     }
-    if (wake) wakeup_.changed.notify_one();
+    if (wake) wakeup_.WakeOwner();
     return 0;
 }
 
@@ -125,16 +187,15 @@ void Queue::Wake() {
     bool wake;
     {
         std::lock_guard<std::mutex> hold(wakeup_.lock);
-        ++generation_;
-        wake = ownerWaiting_;
+        wake = Changed();
     }
-    if (wake) wakeup_.changed.notify_one();
+    if (wake) wakeup_.WakeOwner();
 }
 
 ULONG Queue::Status() {
     std::lock_guard<std::mutex> hold(wakeup_.lock);
     return (sentHead_ ? kHasSent : 0u) | (posted_.empty() ? 0u : kHasPosted) |
-           (input_.empty() ? 0u : kHasInput) | (ownerWaiting_ ? kOwnerWaiting : 0u);
+           (input_.empty() ? 0u : kHasInput) | (wakeup_.waiting ? kOwnerWaiting : 0u);
 }
 
 bool Queue::Enqueue(HMQ handle, SentCall& call) {
@@ -146,11 +207,22 @@ bool Queue::Enqueue(HMQ handle, SentCall& call) {
         if (sentTail_) sentTail_->next = &call;
         else sentHead_ = &call;
         sentTail_ = &call;
-        ++generation_;
-        wake = ownerWaiting_;
+        wake = Changed();
     }
-    if (wake) wakeup_.changed.notify_one();
+    if (wake) wakeup_.WakeOwner();
     return true;
+}
+
+bool Queue::Withdraw(SentCall& call) {
+    std::lock_guard<std::mutex> hold(wakeup_.lock);
+    SentCall* before = nullptr;
+    for (SentCall* at = sentHead_; at; before = at, at = at->next) {
+        if (at != &call) continue;
+        (before ? before->next : sentHead_) = at->next;
+        if (sentTail_ == at) sentTail_ = before;
+        return true;
+    }
+    return false;
 }
 
 // Runs the oldest sent call with the lock released.
@@ -159,8 +231,11 @@ void Queue::ServeOne(std::unique_lock<std::mutex>& hold) {
     sentHead_ = call->next;
     if (!sentHead_) sentTail_ = nullptr;
     hold.unlock();
-    call->result = call->call(call->context);
-    Answer(*call, true);
+    {
+        AnswerOnLeave answer(*call);
+        call->result = call->call(call->context);
+        answer.Served();
+    }
     hold.lock();
 }
 
@@ -168,7 +243,7 @@ void Queue::AwaitReply(SentCall& call) {
     std::unique_lock<std::mutex> hold(wakeup_.lock);
     while (!call.answered) {
         if (sentHead_) ServeOne(hold);
-        else WaitWoken(hold, [&] { return call.answered || sentHead_; });
+        else wakeup_.Wait(hold, [&] { return call.answered || sentHead_; });
     }
 }
 
@@ -200,23 +275,62 @@ bool Queue::Next(const MsgFilter& filter, bool remove, bool wait, QMSG& message)
         }
         if (TakeFrom(posted_, filter, remove, message) || TakeFrom(input_, filter, remove, message))
             return true;
-        uint64_t seen = generation_;
+        uint32_t seen = wakeup_.generation.load(std::memory_order_relaxed);
         if (AskSources(filter, remove, message, hold)) return true;
-        if (generation_ != seen) continue;
+        auto changed = [&] { return wakeup_.generation.load(std::memory_order_relaxed) != seen; };
+        if (changed()) continue;
         if (!wait) return false;
-        WaitWoken(hold, [&] { return generation_ != seen; });
+        wakeup_.Wait(hold, changed);
     }
 }
 
 // ---- The calling thread's queue ----------------------------------------------
 
+// Also runs when a killed thread ends: the window procedures it calls and
+// the sends they make complete instead of ending it again.
 void DestroyCallerQueue() {
+    KillHeldOff holdOff;
     ThreadState& self = threadState;
+    DestroyQueueWindows(self.hmq);  // while the queue still answers their sends
     self.queue->Close();
     queues->Free(self.hmq);
     self.queue = nullptr;
     self.hmq = 0;
 }
+
+namespace {
+
+// The wait of a sender without a queue for the answer of its call.
+void AwaitAnswer(SentCall& call) {
+    std::unique_lock<std::mutex> hold(call.replyTo->lock);
+    call.replyTo->Wait(hold, [&] { return call.answered; });
+}
+
+// Keeps a sent call from outliving its sender.  A sender killed while it
+// waits takes its call back when the owner has not started it.  Otherwise
+// the call runs, reading the sender's stack, and the sender waits for its
+// answer before it ends; it first ends its own queue, so that a call sent
+// back to it is refused instead of waited for.
+class CallInFlight {
+public:
+    CallInFlight(Queue& target, SentCall& call) : target_(target), call_(call) {}
+    CallInFlight(const CallInFlight&) = delete;
+    CallInFlight& operator=(const CallInFlight&) = delete;
+    ~CallInFlight() {
+        if (answered_ || target_.Withdraw(call_)) return;
+        if (Queue* own = threadState.queue) own->Close();
+        KillHeldOff holdOff;
+        AwaitAnswer(call_);
+    }
+    void Answered() { answered_ = true; }
+
+private:
+    Queue& target_;
+    SentCall& call_;
+    bool answered_ = false;
+};
+
+}  // namespace
 
 bool SendQueueCall(HMQ hmq, MRESULT (*call)(void* context), void* context, MRESULT* result) {
     Queue* target = queues->Lookup(hmq);
@@ -233,11 +347,11 @@ bool SendQueueCall(HMQ hmq, MRESULT (*call)(void* context), void* context, MRESU
         pm::RecordError(PMERR_INVALID_HMQ);
         return false;
     }
-    if (own) {
-        own->AwaitReply(record);
-    } else {
-        std::unique_lock<std::mutex> hold(record.replyTo->lock);
-        record.replyTo->changed.wait(hold, [&] { return record.answered; });
+    {
+        CallInFlight inFlight(*target, record);
+        if (own) own->AwaitReply(record);
+        else AwaitAnswer(record);
+        inFlight.Answered();
     }
     if (!record.served) {
         pm::RecordError(PMERR_INVALID_HMQ);
@@ -330,14 +444,13 @@ extern "C" BOOL APIENTRY WinPeekMsg(HAB hab, PQMSG pqmsg, HWND hwndFilter, ULONG
                        *pqmsg);
 }
 
-// No windows exist yet: a message for no window answers 0, one for a window
-// is refused.
+// A message for no window answers 0.
 extern "C" MRESULT APIENTRY WinDispatchMsg(HAB hab, PQMSG pqmsg) {
     if (hab == 0 || hab != threadState.hab) {
         RecordError(PMERR_INVALID_HAB);
         return 0;
     }
     if (!CheckMessageRecord(pqmsg)) return 0;
-    if (pqmsg->hwnd != 0) RecordError(PMERR_INVALID_HWND);
-    return 0;
+    if (pqmsg->hwnd == 0) return 0;
+    return DispatchToWindow(*pqmsg);
 }

@@ -5,6 +5,9 @@
 #include <string>
 #include <vector>
 
+#include <tessera/app.h>
+
+#include "child.h"
 #include "national.h"
 
 namespace {
@@ -347,6 +350,24 @@ TEST_F(bMoneyTest, FormattedTextsStayWithin27Characters) {
             for (int32_t amount : {INT32_MIN, INT32_MAX, 0})
                 EXPECT_LE(Text(amount, 0x000F).size(), 27u) << format << " " << places;
         }
+}
+
+// With an application object the currency settings are the ones it holds,
+// not the profile as it is now.
+TSR_CHILD(moneyappcountry) {
+    PrfWriteProfileString(HINI_USERPROFILE, "PM_National", "sDecimal", ",");
+    PrfWriteProfileString(HINI_USERPROFILE, "PM_National", "sThousand", ".");
+    bApp app;
+    PrfWriteProfileString(HINI_USERPROFILE, "PM_National", "sDecimal", ".");
+    bMoney m;
+    m.amount = 123456;
+    return m.Format(0x0002) == "1.234,56" && bMoney("1.234,56").amount == 123456 ? 0 : 1;
+}
+
+TEST_F(bMoneyTest, ReadsTheApplicationObjectsCountry) {
+    pid_t child = tsrtest::SpawnChild("moneyappcountry");
+    ASSERT_GT(child, 0);
+    EXPECT_EQ(tsrtest::WaitChild(child, 30000), 0);
 }
 
 TEST_F(bMoneyTest, ArithmeticWrapsInThirtyTwoBits) {

@@ -143,6 +143,22 @@ TEST(BString, BufferWrittenThroughItsText) {
     EXPECT_STREQ("he", Text(plain));
 }
 
+TEST(BString, FromTextTakesExactlyTheLength) {
+    const char text[] = "2026-12-22 and more";
+    bString part = bString::FromText(text, 10);
+    EXPECT_STREQ("2026-12-22", Text(part));
+    EXPECT_EQ(10u, part.Length());
+    EXPECT_EQ(10u, part.BufferSize());  // the plain form, as from a C string
+    EXPECT_NE(static_cast<const void*>(text), static_cast<const void*>(Text(part)));
+    bString copy(part);
+    copy += "!";
+    EXPECT_STREQ("2026-12-22", Text(part));
+
+    bString empty = bString::FromText(nullptr, 0);
+    EXPECT_STREQ("", Text(empty));
+    EXPECT_EQ(1, empty.IsBlank());
+}
+
 TEST(BString, SetTakesACountAsStrncpy) {
     bString s("old");
     s.Set("abcdef", 3);

@@ -76,6 +76,9 @@ typedef MRESULT* PMRESULT;
 #define WM_NULL 0x0000
 #define WM_CREATE 0x0001
 #define WM_DESTROY 0x0002
+#define WM_ENABLE 0x0004
+#define WM_SHOW 0x0005
+#define WM_MOVE 0x0006
 #define WM_SIZE 0x0007
 #define WM_COMMAND 0x0020
 #define WM_SYSCOMMAND 0x0021
@@ -168,6 +171,10 @@ typedef ULONG ERRORID, *PERRORID;
 #define PMERR_QUEUE_FULL 0x100B          /* the queue holds its most messages */
 #define PMERR_HEAP_OUT_OF_MEMORY 0x100C  /* out of memory */
 #define PMERR_INVALID_ERRINFO 0x100D     /* not a block from WinGetErrorInfo */
+#define PMERR_INVALID_CLASS 0x100E       /* no class of that name is registered */
+#define PMERR_NAME_TOO_LONG 0x100F       /* a class name longer than MAXCLASSNAMEL */
+#define PMERR_CREATE_REFUSED 0x1010      /* the window procedure refused WM_CREATE */
+#define PMERR_INVALID_HENUM 0x1011       /* not a live enumeration handle */
 #define PMERR_BASE_ERROR 0x2006          /* a base service failed; its return code is the
                                             16-bit binary data of the error information */
 
@@ -194,6 +201,201 @@ ERRORID APIENTRY WinGetLastError(HAB hab);
  * answered it, or null when there is none (the details are then cleared). */
 PERRINFO APIENTRY WinGetErrorInfo(HAB hab);
 BOOL APIENTRY WinFreeErrorInfo(PERRINFO perriErrorInfo);
+
+/* ---- Windows ----------------------------------------------------------------
+ *
+ * A window belongs to the thread that created it (that thread must have a
+ * message queue) and its procedure runs on that thread: WinSendMsg calls it
+ * directly from the same thread, and from another thread runs it inside the
+ * owner's WinGetMsg, WinPeekMsg or WinSendMsg while the sender waits (and
+ * answers the messages sent to it meanwhile).  When a queue is destroyed, or
+ * its thread ends, the thread's windows are destroyed with it.
+ *
+ * HWND_DESKTOP is the parent of the top-level windows and covers the screen
+ * (1024x768, or TESSERA_SCREEN=WIDTHxHEIGHT); HWND_OBJECT is the parent of
+ * windows that never appear.  Positions are those of a window's lower-left
+ * corner in its parent's coordinates, which grow upwards.
+ *
+ * Siblings are kept in z-order, topmost first: QW_NEXT is the sibling below,
+ * QW_PREV the one above. */
+
+typedef LHANDLE HENUM, *PHENUM;
+typedef MRESULT(EXPENTRY* PFNWP)(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+
+#define HWND_TOP ((HWND)3)
+#define HWND_BOTTOM ((HWND)4)
+
+/* Window styles: the high 16 bits are the window manager's, the low 16 bits
+ * belong to the class. */
+#define WS_VISIBLE 0x80000000UL
+#define WS_DISABLED 0x40000000UL
+#define WS_CLIPCHILDREN 0x20000000UL
+#define WS_CLIPSIBLINGS 0x10000000UL
+#define WS_PARENTCLIP 0x08000000UL
+#define WS_SAVEBITS 0x04000000UL
+#define WS_SYNCPAINT 0x02000000UL
+#define WS_MINIMIZED 0x01000000UL
+#define WS_MAXIMIZED 0x00800000UL
+#define WS_ANIMATE 0x00400000UL
+#define WS_GROUP 0x00010000UL
+#define WS_TABSTOP 0x00020000UL
+#define WS_MULTISELECT 0x00040000UL
+
+/* Class styles.  CS_MOVENOTIFY: the windows receive WM_MOVE. */
+#define CS_MOVENOTIFY 0x00000001UL
+#define CS_SIZEREDRAW 0x00000004UL
+#define CS_HITTEST 0x00000008UL
+#define CS_PUBLIC 0x00000010UL
+#define CS_FRAME 0x00000020UL
+#define CS_CLIPCHILDREN 0x20000000UL
+#define CS_CLIPSIBLINGS 0x10000000UL
+#define CS_PARENTCLIP 0x08000000UL
+#define CS_SAVEBITS 0x04000000UL
+#define CS_SYNCPAINT 0x02000000UL
+
+/* A class name has at most MAXCLASSNAMEL characters.  A class may be named
+ * by an atom instead of a text: a PCSZ whose value is 0xFFFFnnnn, which
+ * WinQueryClassName gives back as "#" and nnnn in decimal. */
+#define MAXCLASSNAMEL 19
+#define WC_ATOM(n) ((PCSZ)(ULONG_PTR)(0xFFFF0000UL | (USHORT)(n)))
+
+typedef struct _CLASSINFO {
+    ULONG flClassStyle;
+    PFNWP pfnWindowProc;
+    ULONG cbWindowData;
+} CLASSINFO, *PCLASSINFO;
+
+/* Registers (or, for a name already registered, replaces) a class of the
+ * process; hab is the calling thread's anchor block. */
+BOOL APIENTRY WinRegisterClass(HAB hab, PCSZ pszClassName, PFNWP pfnWndProc, ULONG flStyle,
+                               ULONG cbWindowData);
+BOOL APIENTRY WinQueryClassInfo(HAB hab, PCSZ pszClassName, PCLASSINFO pClassInfo);
+/* Copies at most cchMax - 1 characters and a NUL; answers the count copied. */
+LONG APIENTRY WinQueryClassName(HWND hwnd, LONG cchMax, PCHAR pch);
+
+/* The creation record: WM_CREATE carries pCtlData in mp1 and this record in
+ * mp2.  A procedure that answers TRUE to WM_CREATE refuses the window:
+ * WinCreateWindow then sends it WM_DESTROY and answers 0. */
+typedef struct _CREATESTRUCT {
+    HWND hwndParent;
+    PCSZ pszClass;
+    PCSZ pszText;
+    ULONG flStyle;
+    LONG x;
+    LONG y;
+    LONG cx;
+    LONG cy;
+    HWND hwndOwner;
+    HWND hwndInsertBehind;
+    ULONG id;
+    PVOID pCtlData;
+    PVOID pPresParams;
+} CREATESTRUCT, *PCREATESTRUCT;
+
+/* Creates a window at (x, y) in its parent, of size 0, hidden, and sends
+ * WM_CREATE; then gives it the size cx, cy (WM_SIZE when not 0) and shows it
+ * (WM_SHOW) when the style holds WS_VISIBLE.
+ * hwndInsertBehind is HWND_TOP, HWND_BOTTOM or a sibling. */
+HWND APIENTRY WinCreateWindow(HWND hwndParent, PCSZ pszClass, PCSZ pszName, ULONG flStyle, LONG x,
+                              LONG y, LONG cx, LONG cy, HWND hwndOwner, HWND hwndInsertBehind,
+                              ULONG id, PVOID pCtlData, PVOID pPresParams);
+/* Sends WM_DESTROY to the window, then to its children, and ends all their
+ * handles.  A window of another thread is destroyed on its thread. */
+BOOL APIENTRY WinDestroyWindow(HWND hwnd);
+/* Answers whether hwnd is a live window; records no error. */
+BOOL APIENTRY WinIsWindow(HAB hab, HWND hwnd);
+/* Whether hwnd is hwndParent or lies inside it. */
+BOOL APIENTRY WinIsChild(HWND hwnd, HWND hwndParent);
+
+#define QW_NEXT 0
+#define QW_PREV 1
+#define QW_TOP 2
+#define QW_BOTTOM 3
+#define QW_OWNER 4
+#define QW_PARENT 5
+/* A related window, or 0 when there is none (no error then). */
+HWND APIENTRY WinQueryWindow(HWND hwnd, LONG lCode);
+/* The topmost child with the id, or 0. */
+HWND APIENTRY WinWindowFromID(HWND hwndParent, ULONG id);
+/* The anchor block of the window's thread (the caller's for HWND_DESKTOP and
+ * HWND_OBJECT). */
+HAB APIENTRY WinQueryAnchorBlock(HWND hwnd);
+BOOL APIENTRY WinQueryWindowProcess(HWND hwnd, PPID ppid, PTID ptid);
+
+/* Enumerates the children that hwnd has at the time of the call, topmost
+ * first; windows destroyed meanwhile are skipped.  WinGetNextWindow answers
+ * 0 at the end. */
+HENUM APIENTRY WinBeginEnumWindows(HWND hwnd);
+HWND APIENTRY WinGetNextWindow(HENUM henum);
+BOOL APIENTRY WinEndEnumWindows(HENUM henum);
+
+/* Window text.  WinQueryWindowText copies at most cchBufferMax - 1
+ * characters and a NUL and answers the count copied. */
+BOOL APIENTRY WinSetWindowText(HWND hwnd, PCSZ pszText);
+LONG APIENTRY WinQueryWindowText(HWND hwnd, LONG cchBufferMax, PCHAR pchBuffer);
+LONG APIENTRY WinQueryWindowTextLength(HWND hwnd);
+
+/* Window words.  A non-negative index is a byte offset into the class's
+ * cbWindowData bytes, a multiple of 4 for ULONG and pointer words (each
+ * 4-byte word is a pointer-wide slot) and of 2 for USHORT words.  Negative
+ * indexes name the window's own values. */
+#define QWL_USER 0
+#define QWS_ID (-1)
+#define QWL_STYLE (-2)
+#define QWP_PFNWP (-3)
+#define QWL_HMQ (-4)
+BOOL APIENTRY WinSetWindowULong(HWND hwnd, LONG index, ULONG ul);
+ULONG APIENTRY WinQueryWindowULong(HWND hwnd, LONG index);
+BOOL APIENTRY WinSetWindowUShort(HWND hwnd, LONG index, USHORT us);
+USHORT APIENTRY WinQueryWindowUShort(HWND hwnd, LONG index);
+BOOL APIENTRY WinSetWindowPtr(HWND hwnd, LONG index, PVOID p);
+PVOID APIENTRY WinQueryWindowPtr(HWND hwnd, LONG index);
+/* Sets the bits of flMask in the ULONG word to those of flData. */
+BOOL APIENTRY WinSetWindowBits(HWND hwnd, LONG index, ULONG flData, ULONG flMask);
+
+/* Messages.  WinPostMsg queues the message for the window's thread (hwnd 0,
+ * HWND_DESKTOP and HWND_OBJECT: for the calling thread). */
+MRESULT APIENTRY WinSendMsg(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+BOOL APIENTRY WinPostMsg(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+/* The default answers: WM_CLOSE posts WM_QUIT to the window; every other
+ * message answers 0. */
+MRESULT APIENTRY WinDefWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+/* Installs a new procedure and answers the previous one (0 on error). */
+PFNWP APIENTRY WinSubclassWindow(HWND hwnd, PFNWP pfnwp);
+
+/* Position, size, z-order and visibility. */
+#define SWP_SIZE 0x0001
+#define SWP_MOVE 0x0002
+#define SWP_ZORDER 0x0004
+#define SWP_SHOW 0x0008
+#define SWP_HIDE 0x0010
+#define SWP_NOREDRAW 0x0020
+#define SWP_NOADJUST 0x0040
+
+typedef struct _SWP {
+    ULONG fl;               /* WinQueryWindowPos: SWP_SHOW or SWP_HIDE */
+    LONG x;
+    LONG y;
+    LONG cx;
+    LONG cy;
+    HWND hwndInsertBehind;  /* WinQueryWindowPos: the sibling above, or HWND_TOP */
+    HWND hwnd;
+} SWP, *PSWP;
+
+/* Sends, in this order, WM_SIZE (mp1 the old, mp2 the new cx and cy) when
+ * the size changes, WM_MOVE when the position changes and the class has
+ * CS_MOVENOTIFY, and WM_SHOW (mp1 TRUE or FALSE) when the WS_VISIBLE bit
+ * changes.  Sizes are never negative. */
+BOOL APIENTRY WinSetWindowPos(HWND hwnd, HWND hwndInsertBehind, LONG x, LONG y, LONG cx, LONG cy,
+                              ULONG fl);
+BOOL APIENTRY WinQueryWindowPos(HWND hwnd, PSWP pswp);
+BOOL APIENTRY WinShowWindow(HWND hwnd, BOOL fShow);
+/* TRUE when the window and all its ancestors have WS_VISIBLE. */
+BOOL APIENTRY WinIsWindowVisible(HWND hwnd);
+/* Clears or sets WS_DISABLED, sending WM_ENABLE (mp1 the new state) when it
+ * changes. */
+BOOL APIENTRY WinEnableWindow(HWND hwnd, BOOL fEnable);
+BOOL APIENTRY WinIsWindowEnabled(HWND hwnd);
 
 OS2_EXTERN_C_END
 

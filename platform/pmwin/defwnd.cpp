@@ -1,0 +1,12 @@
+// The default window procedure: the answers a window gives to the messages
+// its own procedure leaves alone.
+#include "internal.h"
+
+using namespace tsr::win;
+
+extern "C" MRESULT APIENTRY WinDefWindowProc(HWND hwnd, ULONG msg, MPARAM, MPARAM) {
+    if (!FindWindowOrError(hwnd)) return 0;
+    // Closing a window ends its thread's message loop.
+    if (msg == WM_CLOSE) WinPostMsg(hwnd, WM_QUIT, 0, 0);
+    return 0;
+}

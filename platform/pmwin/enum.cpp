@@ -1,0 +1,72 @@
+// Enumerating the children of a window.
+#include <new>
+
+#include "common/handletable.h"
+#include "common/immortal.h"
+#include "internal.h"
+
+namespace tsr::win {
+namespace {
+
+// The children a window had when the enumeration began, topmost first.
+struct Enumeration {
+    std::vector<HWND> children;
+    size_t next = 0;
+};
+
+constinit Immortal<HandleTable<Enumeration>> enumerations;
+
+// An enumeration is used by the thread that began it.
+Enumeration* FindEnumeration(HENUM henum) {
+    Enumeration* found = enumerations->Lookup(henum);
+    if (!found) pm::RecordError(PMERR_INVALID_HENUM);
+    return found;
+}
+
+}  // namespace
+}  // namespace tsr::win
+
+using namespace tsr::win;
+using tsr::pm::RecordError;
+
+extern "C" HENUM APIENTRY WinBeginEnumWindows(HWND hwnd) {
+    std::vector<HWND> children;
+    try {
+        bool found = WithWindow(hwnd, false, [&](Window& window) {
+            for (Window* child = window.top; child; child = child->below)
+                children.push_back(child->handle.load(std::memory_order_relaxed));
+            return true;
+        });
+        if (!found) return 0;
+    } catch (const std::bad_alloc&) {
+        RecordError(PMERR_HEAP_OUT_OF_MEMORY);
+        return 0;
+    }
+    Enumeration* enumeration = nullptr;
+    HENUM henum = enumerations->Allocate(&enumeration);
+    if (!henum) {
+        RecordError(PMERR_HEAP_OUT_OF_MEMORY);
+        return 0;
+    }
+    enumeration->children = std::move(children);
+    enumeration->next = 0;
+    return henum;
+}
+
+extern "C" HWND APIENTRY WinGetNextWindow(HENUM henum) {
+    Enumeration* enumeration = FindEnumeration(henum);
+    if (!enumeration) return 0;
+    while (enumeration->next < enumeration->children.size()) {
+        HWND child = enumeration->children[enumeration->next++];
+        if (FindWindow(child)) return child;
+    }
+    return 0;
+}
+
+extern "C" BOOL APIENTRY WinEndEnumWindows(HENUM henum) {
+    Enumeration* enumeration = FindEnumeration(henum);
+    if (!enumeration) return FALSE;
+    enumeration->children = std::vector<HWND>();
+    enumerations->Free(henum);
+    return TRUE;
+}

@@ -1,0 +1,414 @@
+// Windows: the desktop and object windows, creating and destroying windows,
+// the tree of parents, children and siblings, and window text.
+#include <os2/doscalls.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <new>
+
+#include "common/handletable.h"
+#include "common/immortal.h"
+#include "internal.h"
+
+namespace tsr::win {
+namespace {
+
+constexpr LONG kDefaultScreenWidth = 1024;
+constexpr LONG kDefaultScreenHeight = 768;
+constexpr LONG kMaxScreenSide = 32767;
+
+// The screen's size from TESSERA_SCREEN ("WIDTHxHEIGHT"), or the default.
+void ScreenSize(LONG& cx, LONG& cy) {
+    cx = kDefaultScreenWidth;
+    cy = kDefaultScreenHeight;
+    const char* setting = getenv("TESSERA_SCREEN");
+    if (!setting) return;
+    int width = 0, height = 0;
+    char rest = 0;
+    if (sscanf(setting, "%dx%d%c", &width, &height, &rest) != 2) return;
+    if (width <= 0 || height <= 0 || width > kMaxScreenSide || height > kMaxScreenSide) return;
+    cx = width;
+    cy = height;
+}
+
+MRESULT EXPENTRY SystemWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+    return WinDefWindowProc(hwnd, msg, mp1, mp2);
+}
+
+// The two windows that no thread owns; their procedures run on the caller's
+// thread.
+struct SystemWindows {
+    Window desktop;
+    Window object;
+    SystemWindows() {
+        Set(desktop, HWND_DESKTOP, WS_VISIBLE);
+        ScreenSize(desktop.cx, desktop.cy);
+        Set(object, HWND_OBJECT, 0);
+    }
+    static void Set(Window& window, HWND handle, ULONG style) {
+        window.handle.store(handle, std::memory_order_relaxed);
+        window.proc.store(SystemWindowProc, std::memory_order_relaxed);
+        window.style = style;
+    }
+};
+
+SystemWindows& System() {
+    static SystemWindows* system = new SystemWindows();  // outlives every thread
+    return *system;
+}
+
+// Resets a slot's record for a new window and publishes nothing yet.
+void Prepare(Window& window, HWND handle, const ClassRecord* record, const ClassRecord& cls,
+             PCSZ text, ULONG style, USHORT id) {
+    PTIB tib = nullptr;
+    PPIB pib = nullptr;
+    DosGetInfoBlocks(&tib, &pib);
+    window.hab = threadState.hab;
+    window.tid = tib ? tib->tib_ptib2->tib2_ultid : 0;
+    window.cls = record;
+    window.classStyle = cls.style;
+    window.parent = window.top = window.bottom = window.above = window.below = nullptr;
+    window.owner = 0;
+    window.style = style;
+    window.id = id;
+    window.x = window.y = window.cx = window.cy = 0;
+    window.destroying = false;
+    window.text.assign(text ? text : "");
+    window.words.assign(cls.cbWindowData / 4, 0);
+    window.proc.store(cls.proc, std::memory_order_relaxed);
+    window.hmq.store(threadState.hmq, std::memory_order_relaxed);
+    window.handle.store(handle, std::memory_order_release);
+}
+
+// Gives up a window's handle and the memory of its text and words.
+void Release(Window& window, HWND handle) {
+    window.handle.store(0, std::memory_order_relaxed);
+    window.hmq.store(0, std::memory_order_relaxed);
+    window.text = std::string();
+    window.words = std::vector<uintptr_t>();
+    window.parent = window.top = window.bottom = window.above = window.below = nullptr;
+    windowTable->Free(handle);
+}
+
+// Links a prepared window into the tree; false when the parent went away or
+// hwndInsertBehind is no child of it.
+bool Attach(Window& window, HWND hwndParent, HWND hwndOwner, HWND hwndInsertBehind) {
+    std::lock_guard<std::mutex> hold(WindowLock());
+    Window* parent = FindWindow(hwndParent);
+    Window* above = nullptr;
+    if (!parent || parent->destroying || !InsertPlace(*parent, hwndInsertBehind, above)) return false;
+    window.parent = parent;
+    window.owner = hwndOwner;
+    LinkBelow(window, above);
+    return true;
+}
+
+// Sends WM_DESTROY to window and then to its children, topmost first, and
+// marks them all as being destroyed.
+void SendDestroy(HWND hwnd) {
+    std::vector<HWND> children;
+    {
+        std::lock_guard<std::mutex> hold(WindowLock());
+        Window* window = FindWindow(hwnd);
+        if (!window) return;
+        window->destroying = true;
+    }
+    SendToWindow(hwnd, WM_DESTROY, 0, 0);
+    {
+        std::lock_guard<std::mutex> hold(WindowLock());
+        Window* window = FindWindow(hwnd);
+        if (!window) return;
+        for (Window* child = window->top; child; child = child->below)
+            children.push_back(child->handle.load(std::memory_order_relaxed));
+    }
+    for (HWND child : children) SendDestroy(child);
+}
+
+// Ends the handles of window and of everything inside it.  Under the lock.
+void ReleaseTree(Window& window) {
+    while (window.top) {
+        Window* child = window.top;
+        Unlink(*child);
+        ReleaseTree(*child);
+    }
+    Release(window, window.handle.load(std::memory_order_relaxed));
+}
+
+// Destroys a window of the calling thread.
+BOOL DestroyHere(HWND hwnd) {
+    {
+        std::lock_guard<std::mutex> hold(WindowLock());
+        Window* window = FindWindow(hwnd);
+        if (!window) return FALSE;
+        if (window->destroying) return TRUE;  // already under way, further up
+    }
+    SendDestroy(hwnd);
+    std::lock_guard<std::mutex> hold(WindowLock());
+    Window* window = FindWindow(hwnd);
+    if (!window) return TRUE;
+    Unlink(*window);
+    ReleaseTree(*window);
+    return TRUE;
+}
+
+MRESULT DestroyCall(void* context) {
+    return MRFROMLONG(DestroyHere(static_cast<HWND>(reinterpret_cast<ULONG_PTR>(context))));
+}
+
+// The window that lCode names from window, or null.  Under the lock.
+Window* Related(Window& window, LONG lCode) {
+    switch (lCode) {
+        case QW_NEXT: return window.below;
+        case QW_PREV: return window.above;
+        case QW_TOP: return window.top;
+        case QW_BOTTOM: return window.bottom;
+        case QW_OWNER: return FindWindow(window.owner);
+        case QW_PARENT: return window.parent;
+        default: return nullptr;
+    }
+}
+
+HWND HandleOf(const Window* window) {
+    return window ? window->handle.load(std::memory_order_relaxed) : 0;
+}
+
+}  // namespace
+
+std::mutex& WindowLock() {
+    static std::mutex* lock = new std::mutex();  // outlives every thread
+    return *lock;
+}
+
+constinit Immortal<HandleTable<Window>> windowTable;
+
+Window* SystemWindow(HWND hwnd) {
+    if (hwnd == HWND_DESKTOP) return &System().desktop;
+    if (hwnd == HWND_OBJECT) return &System().object;
+    return nullptr;
+}
+
+Window* FindWindowOrError(HWND hwnd) {
+    Window* window = FindWindow(hwnd);
+    if (!window) pm::RecordError(PMERR_INVALID_HWND);
+    return window;
+}
+
+bool InsertPlace(Window& parent, HWND hwndInsertBehind, Window*& above) {
+    if (hwndInsertBehind == HWND_TOP) {
+        above = nullptr;
+        return true;
+    }
+    if (hwndInsertBehind == HWND_BOTTOM) {
+        above = parent.bottom;
+        return true;
+    }
+    Window* sibling = FindWindow(hwndInsertBehind);
+    if (!sibling || sibling->parent != &parent) return false;
+    above = sibling;
+    return true;
+}
+
+void Unlink(Window& window) {
+    Window* parent = window.parent;
+    if (window.above) window.above->below = window.below;
+    else if (parent) parent->top = window.below;
+    if (window.below) window.below->above = window.above;
+    else if (parent) parent->bottom = window.above;
+    window.above = window.below = nullptr;
+}
+
+void LinkBelow(Window& window, Window* above) {
+    Window& parent = *window.parent;
+    window.above = above;
+    window.below = above ? above->below : parent.top;
+    if (window.below) window.below->above = &window;
+    else parent.bottom = &window;
+    if (above) above->below = &window;
+    else parent.top = &window;
+}
+
+void DestroyQueueWindows(HMQ hmq) {
+    std::vector<HWND> roots;
+    {
+        std::lock_guard<std::mutex> hold(WindowLock());
+        windowTable->ForEachLive([&](uint32_t handle, Window& window) {
+            if (window.hmq.load(std::memory_order_relaxed) != hmq || !StillNames(window, handle)) return;
+            Window* root = &window;
+            while (root->parent && root->parent->hmq.load(std::memory_order_relaxed) == hmq)
+                root = root->parent;
+            roots.push_back(HandleOf(root));
+        });
+    }
+    for (HWND root : roots) DestroyHere(root);
+}
+
+}  // namespace tsr::win
+
+using namespace tsr::win;
+using tsr::pm::RecordError;
+
+namespace {
+
+// Refuses a window that was created but failed: it has been sent WM_CREATE.
+HWND Abandon(HWND hwnd, ULONG error) {
+    DestroyHere(hwnd);
+    RecordError(error);
+    return 0;
+}
+
+}  // namespace
+
+extern "C" HWND APIENTRY WinCreateWindow(HWND hwndParent, PCSZ pszClass, PCSZ pszName, ULONG flStyle,
+                                         LONG x, LONG y, LONG cx, LONG cy, HWND hwndOwner,
+                                         HWND hwndInsertBehind, ULONG id, PVOID pCtlData,
+                                         PVOID pPresParams) {
+    if (!threadState.queue) {
+        RecordError(PMERR_NO_MSG_QUEUE);
+        return 0;
+    }
+    if (!FindWindowOrError(hwndParent)) return 0;
+    if (hwndOwner != 0 && !FindWindowOrError(hwndOwner)) return 0;
+    if (cx < 0 || cy < 0) {
+        RecordError(PMERR_PARAMETER_OUT_OF_RANGE);
+        return 0;
+    }
+    ClassRecord cls;
+    const ClassRecord* record = FindClass(pszClass, cls);
+    if (!record) return 0;
+    Window* window = nullptr;
+    HWND hwnd = windowTable->Allocate(&window);
+    if (!hwnd) {
+        RecordError(PMERR_HEAP_OUT_OF_MEMORY);
+        return 0;
+    }
+    {
+        std::lock_guard<std::mutex> hold(WindowLock());
+        try {
+            Prepare(*window, hwnd, record, cls, pszName, flStyle & ~WS_VISIBLE, static_cast<USHORT>(id));
+        } catch (const std::bad_alloc&) {
+            Release(*window, hwnd);
+            RecordError(PMERR_HEAP_OUT_OF_MEMORY);
+            return 0;
+        }
+        window->x = x;
+        window->y = y;
+    }
+    if (!Attach(*window, hwndParent, hwndOwner, hwndInsertBehind)) {
+        std::lock_guard<std::mutex> hold(WindowLock());
+        Release(*window, hwnd);
+        RecordError(PMERR_INVALID_HWND);
+        return 0;
+    }
+    CREATESTRUCT create{hwndParent, pszClass, pszName, flStyle, x, y, cx, cy,
+                        hwndOwner, hwndInsertBehind, id, pCtlData, pPresParams};
+    if (LONGFROMMR(SendToWindow(hwnd, WM_CREATE, pCtlData, &create)) != 0)
+        return Abandon(hwnd, PMERR_CREATE_REFUSED);
+    if (!FindWindow(hwnd)) return Abandon(hwnd, PMERR_CREATE_REFUSED);  // destroyed by WM_CREATE
+    ULONG fl = SWP_SIZE | (flStyle & WS_VISIBLE ? SWP_SHOW : 0);
+    WinSetWindowPos(hwnd, 0, x, y, cx, cy, fl);
+    return hwnd;
+}
+
+extern "C" BOOL APIENTRY WinDestroyWindow(HWND hwnd) {
+    Window* window = FindWindowOrError(hwnd);
+    if (!window) return FALSE;
+    HMQ hmq = window->hmq.load(std::memory_order_relaxed);
+    if (hmq == 0) {  // the desktop and object windows stay
+        RecordError(PMERR_INVALID_HWND);
+        return FALSE;
+    }
+    MRESULT result = 0;
+    void* context = reinterpret_cast<void*>(static_cast<ULONG_PTR>(hwnd));
+    if (!SendQueueCall(hmq, DestroyCall, context, &result) || !result) {
+        RecordError(PMERR_INVALID_HWND);
+        return FALSE;
+    }
+    return TRUE;
+}
+
+extern "C" BOOL APIENTRY WinIsWindow(HAB, HWND hwnd) {
+    return FindWindow(hwnd) != nullptr;
+}
+
+extern "C" BOOL APIENTRY WinIsChild(HWND hwnd, HWND hwndParent) {
+    return WithWindow(hwnd, BOOL{FALSE}, [&](Window& window) -> BOOL {
+        Window* parent = FindWindowOrError(hwndParent);
+        for (Window* w = &window; w && parent; w = w->parent)
+            if (w == parent) return TRUE;
+        return FALSE;
+    });
+}
+
+extern "C" HWND APIENTRY WinQueryWindow(HWND hwnd, LONG lCode) {
+    if (lCode < QW_NEXT || lCode > QW_PARENT) {
+        RecordError(PMERR_PARAMETER_OUT_OF_RANGE);
+        return 0;
+    }
+    return WithWindow(hwnd, HWND{0}, [&](Window& window) { return HandleOf(Related(window, lCode)); });
+}
+
+extern "C" HWND APIENTRY WinWindowFromID(HWND hwndParent, ULONG id) {
+    return WithWindow(hwndParent, HWND{0}, [&](Window& parent) -> HWND {
+        for (Window* child = parent.top; child; child = child->below)
+            if (child->id == static_cast<USHORT>(id)) return HandleOf(child);
+        return 0;
+    });
+}
+
+extern "C" HAB APIENTRY WinQueryAnchorBlock(HWND hwnd) {
+    return WithWindow(hwnd, HAB{0}, [](Window& window) {
+        return window.hmq.load(std::memory_order_relaxed) ? window.hab : threadState.hab;
+    });
+}
+
+// The desktop and object windows belong to no thread: their thread id is 0.
+extern "C" BOOL APIENTRY WinQueryWindowProcess(HWND hwnd, PPID ppid, PTID ptid) {
+    return WithWindow(hwnd, BOOL{FALSE}, [&](Window& window) -> BOOL {
+        if (ppid) *ppid = static_cast<PID>(getpid());
+        if (ptid) *ptid = window.tid;
+        return TRUE;
+    });
+}
+
+// ---- Text --------------------------------------------------------------------------
+
+namespace tsr::win {
+
+LONG CopyText(const char* text, size_t length, LONG cch, PCHAR buffer) {
+    if (cch <= 0) return 0;
+    if (!buffer) {
+        RecordError(PMERR_INVALID_PARAMETERS);
+        return 0;
+    }
+    size_t count = std::min(length, static_cast<size_t>(cch) - 1);
+    memcpy(buffer, text, count);
+    buffer[count] = '\0';
+    return static_cast<LONG>(count);
+}
+
+}  // namespace tsr::win
+
+extern "C" BOOL APIENTRY WinSetWindowText(HWND hwnd, PCSZ pszText) {
+    return WithWindow(hwnd, BOOL{FALSE}, [&](Window& window) -> BOOL {
+        try {
+            window.text.assign(pszText ? pszText : "");
+        } catch (const std::bad_alloc&) {
+            RecordError(PMERR_HEAP_OUT_OF_MEMORY);
+            return FALSE;
+        }
+        return TRUE;
+    });
+}
+
+extern "C" LONG APIENTRY WinQueryWindowText(HWND hwnd, LONG cchBufferMax, PCHAR pchBuffer) {
+    return WithWindow(hwnd, LONG{0}, [&](Window& window) {
+        return CopyText(window.text.data(), window.text.size(), cchBufferMax, pchBuffer);
+    });
+}
+
+extern "C" LONG APIENTRY WinQueryWindowTextLength(HWND hwnd) {
+    return WithWindow(hwnd, LONG{0}, [](Window& window) { return static_cast<LONG>(window.text.size()); });
+}

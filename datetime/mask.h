@@ -8,6 +8,7 @@
 #include <tessera/app.h>
 #include <tessera/datetime.h>
 
+#include <climits>
 #include <cstddef>
 #include <optional>
 
@@ -21,7 +22,11 @@ constexpr size_t kFormatSize = 256;  // format and template buffers
 
 inline bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 inline bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-inline bool IsWhite(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+// Tested first against the blank, above which every character is printing:
+// one comparison for most characters.
+inline bool IsWhite(char c) {
+    return static_cast<unsigned char>(c) <= ' ' && (c == ' ' || (c >= '\t' && c <= '\r'));
+}
 inline void SkipWhite(const char*& s) {
     const char* p = s;
     while (IsWhite(*p)) ++p;
@@ -99,12 +104,10 @@ public:
     // anything in memory, which would keep the compiler reloading them.)
     bool Number(const Directive& d, long& value) {
         const char* p = pos_;
-        long number = 0;
+        long limit = d.hasWidth ? d.width : LONG_MAX;
         long count = 0;
-        while (IsDigit(*p) && (!d.hasWidth || count < d.width)) {
-            number = AddDigit(number, *p++);
-            ++count;
-        }
+        long number = 0;
+        for (; count < limit && IsDigit(*p); ++count) number = AddDigit(number, *p++);
         pos_ = p;
         value = number;
         return !d.hasWidth || count == d.width;
@@ -343,8 +346,9 @@ private:
     const bCountry& country_;
 };
 
+// The longest: "%2I%%%2M%%%2S %p".
 struct DefaultMask {
-    char text[16];
+    char text[20];
 };
 DefaultMask DefaultDateMask(const Settings& s);
 DefaultMask DefaultTimeMask(const Settings& s);

@@ -11,14 +11,22 @@ namespace tsr::datetime {
 
 namespace {
 
-// The mask with the separator at its 4th and 8th characters.
-template <size_t Size>
-DefaultMask WithSeparator(const char (&mask)[Size], char separator) {
-    static_assert(Size <= sizeof(DefaultMask::text));
+// Three two-digit fields of the letters with the separator between them,
+// then the tail.  A '%' separator would begin a directive: it is written
+// as "%%", the directive for the character itself.
+DefaultMask FieldsMask(const char (&letters)[4], char separator, const char* tail) {
     DefaultMask result;
-    std::memcpy(result.text, mask, sizeof mask);
-    result.text[3] = separator;
-    result.text[7] = separator;
+    char* out = result.text;
+    for (int i = 0; i < 3; ++i) {
+        if (i > 0) {
+            if (separator == '%') *out++ = '%';
+            *out++ = separator;
+        }
+        *out++ = '%';
+        *out++ = '2';
+        *out++ = letters[i];
+    }
+    std::strcpy(out, tail);
     return result;
 }
 
@@ -34,15 +42,15 @@ const bCountry& CurrentCountry(std::optional<bCountry>& spare) {
 
 DefaultMask DefaultDateMask(const Settings& s) {
     switch (s.DateFormat()) {
-    case 1: return WithSeparator("%2d %2m %2y", s.DateSeparator());
-    case 2: return WithSeparator("%2y %2m %2d", s.DateSeparator());
-    default: return WithSeparator("%2m %2d %2y", s.DateSeparator());
+    case 1: return FieldsMask("dmy", s.DateSeparator(), "");
+    case 2: return FieldsMask("ymd", s.DateSeparator(), "");
+    default: return FieldsMask("mdy", s.DateSeparator(), "");
     }
 }
 
 DefaultMask DefaultTimeMask(const Settings& s) {
-    if (s.TimeFormat() == 1) return WithSeparator("%2H %2M %2S", s.TimeSeparator());
-    return WithSeparator("%2I %2M %2S %p", s.TimeSeparator());
+    if (s.TimeFormat() == 1) return FieldsMask("HMS", s.TimeSeparator(), "");
+    return FieldsMask("IMS", s.TimeSeparator(), " %p");
 }
 
 // The sets are written a character at a time: a copy of a list built on

@@ -24,6 +24,15 @@ long TimeOrdinal(long hours, long minutes, long seconds, long hundredths) {
     return ((hours * 60 + minutes) * 60 + seconds) * 100 + hundredths;
 }
 
+// A day-half text may go on after its letters ("a.m.", "P%M"): without a
+// width, the rest of it is taken where the text goes on with it, so that
+// such a text reads back as it was written.
+void TakeRest(const Directive& d, reader& in, const char* rest) {
+    long length = static_cast<long>(std::strlen(rest));
+    if (d.hasWidth || length == 0 || !BeginsName(in.Position(), length, rest)) return;
+    in.SetPosition(in.Position() + length);
+}
+
 unsigned char ByteFrom(long value) { return static_cast<unsigned char>(value > 255 ? 255 : value); }
 
 class TimeParse {
@@ -104,8 +113,10 @@ Step TimeParse::DayHalf(const Directive& d, reader& in) {
     Settings settings;
     if (BeginsName(letters, count, settings.Morning())) {
         state |= kText;
+        TakeRest(d, in, settings.Morning() + count);
     } else if (BeginsName(letters, count, settings.Afternoon())) {
         state |= kText | kAfternoon;
+        TakeRest(d, in, settings.Afternoon() + count);
     } else if ((state & kWindow) == 0) {
         return Step::failed;
     }

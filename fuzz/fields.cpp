@@ -53,6 +53,22 @@ void CheckCopy(fDataType& field, tsrfuzz::Input& input, const char* mask) {
               "CopyToString terminates the text inside the buffer");
 }
 
+bool IsInteger(const fDataType& field) {
+    uint16_t id = field.TypeId();
+    return id == fIdShort || id == fIdUShort || id == fIdLong || id == fIdULong;
+}
+
+// An integer written by a mask reads back by it as the same text.
+void CheckIntegerReadsBack(fDataType& field, const char* mask) {
+    char first[64];
+    if (!IsInteger(field) || field.IsNil() || field.CopyToString(first, sizeof first, mask) != 0) return;
+    std::unique_ptr<fDataType> back(field.Copy());
+    Check(back->SetFromString(first, mask) <= 0, "a written integer reads back");
+    char second[64];
+    Check(back->CopyToString(second, sizeof second, mask) == 0 && std::strcmp(first, second) == 0,
+          "a written integer reads back as the same text");
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -69,6 +85,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     short status = field->SetFromString(text.c_str(), mask);
     Check(IsStatus(status), "SetFromString answers a field status");
     CheckCopy(*field, input, mask);
+    if (status <= 0) CheckIntegerReadsBack(*field, mask);
     std::unique_ptr<fDataType> copy(field->Copy());
     Check(copy && copy->TypeId() == field->TypeId(), "Copy gives a field of the same type");
     CheckCopy(*copy, input, mask);

@@ -57,9 +57,11 @@ public:
                                       kCountries[i].values[k]);
         }
     }
-    ~Profiles() {
+    ~Profiles() { Remove(); }
+    void Remove() {
         std::error_code ignored;
         if (!root_.empty()) std::filesystem::remove_all(root_, ignored);
+        root_.clear();
     }
     void Select(size_t i) {
         if (selected_ == i || root_.empty()) return;
@@ -72,6 +74,11 @@ private:
     std::string folders_[kCountryCount];
     size_t selected_ = kCountryCount;
 };
+
+Profiles& TheProfiles() {
+    static Profiles profiles;
+    return profiles;
+}
 
 }  // namespace
 
@@ -95,15 +102,16 @@ char Input::Separator(char fallback) {
 }
 
 bool UseCountry(uint8_t choice) {
-    static Profiles profiles;
     size_t i = choice % kCountryCount;
-    profiles.Select(i);
+    TheProfiles().Select(i);
     return kCountries[i].amountsReadBack;
 }
 
+// The run ends without destructors: the profile folders go first.
 void Check(bool condition, const char* what) {
     if (condition) return;
     std::fprintf(stderr, "invariant broken: %s\n", what);
+    TheProfiles().Remove();
     std::abort();
 }
 

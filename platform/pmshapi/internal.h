@@ -94,8 +94,7 @@ ULONG Load(const std::string& path, LoadedProfile& file);
 // describes (stat of path), or null.  CacheProfile keeps data, parsed from
 // the file version info describes as it was when its reading began at
 // readAt; it keeps nothing while the file may still change unnoticed.
-std::shared_ptr<const ProfileData> CachedProfile(const std::string& path,
-                                                 const struct stat& info);
+std::shared_ptr<const ProfileData> CachedProfile(const std::string& path, const struct stat& info);
 void CacheProfile(const std::string& path, const struct stat& info, const timespec& readAt,
                   std::shared_ptr<const ProfileData> data);
 

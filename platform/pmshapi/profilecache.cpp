@@ -10,6 +10,8 @@
 // happen only while the file's time is recent, so a parse is kept only when
 // the file's modification time lay well before its reading began: any later
 // change then carries a later time.
+#include <stdint.h>
+
 #include <mutex>
 #include <utility>
 #include <vector>
@@ -23,9 +25,9 @@ constexpr size_t kMaxFiles = 16;
 // How long after its modification time a file may still change without a
 // new time: a few ticks of the kernel's clock for file times, and two
 // seconds on a file system that keeps whole seconds only.
-constexpr long kFineSettleNs = 20'000'000;
-constexpr long kCoarseSettleNs = 2'000'000'000;
-constexpr long kNsPerSecond = 1'000'000'000;
+constexpr int64_t kFineSettleNs = 20'000'000;
+constexpr int64_t kCoarseSettleNs = 2'000'000'000;
+constexpr int64_t kNsPerSecond = 1'000'000'000;
 
 struct FileVersion {
     dev_t device = 0;
@@ -45,11 +47,14 @@ struct FileVersion {
 };
 
 // Whether a file modified at modified can no longer change unnoticed when
-// its reading began at readAt.
+// its reading began at readAt.  Times more than a few seconds apart are
+// compared by their seconds alone, so that any time a file carries is safe.
 bool Settled(const timespec& modified, const timespec& readAt) {
-    long settle = modified.tv_nsec == 0 ? kCoarseSettleNs : kFineSettleNs;
-    long long age = (static_cast<long long>(readAt.tv_sec) - modified.tv_sec) * kNsPerSecond +
-                    (readAt.tv_nsec - modified.tv_nsec);
+    if (modified.tv_sec < readAt.tv_sec - 3) return true;
+    if (modified.tv_sec > readAt.tv_sec) return false;
+    int64_t settle = modified.tv_nsec == 0 ? kCoarseSettleNs : kFineSettleNs;
+    int64_t age = (int64_t{readAt.tv_sec} - modified.tv_sec) * kNsPerSecond +
+                  (readAt.tv_nsec - modified.tv_nsec);
     return age > settle;
 }
 
@@ -113,8 +118,7 @@ Cache& TheCache() {
 
 }  // namespace
 
-std::shared_ptr<const ProfileData> CachedProfile(const std::string& path,
-                                                 const struct stat& info) {
+std::shared_ptr<const ProfileData> CachedProfile(const std::string& path, const struct stat& info) {
     return TheCache().Find(path, FileVersion(info));
 }
 

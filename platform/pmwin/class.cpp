@@ -3,6 +3,7 @@
 #include <string.h>
 
 #include <map>
+#include <memory>
 #include <new>
 #include <string>
 
@@ -68,8 +69,13 @@ bool Register(const char* key, PFNWP proc, ULONG style, ULONG cbWindowData) {
     Registry& registry = Classes();
     std::lock_guard<std::mutex> hold(registry.lock);
     try {
-        ClassRecord*& record = registry.classes[key];
-        if (!record) record = new ClassRecord();
+        auto found = registry.classes.find(key);
+        ClassRecord* record = found != registry.classes.end() ? found->second : nullptr;
+        if (!record) {
+            auto made = std::make_unique<ClassRecord>();
+            registry.classes.emplace(key, made.get());
+            record = made.release();
+        }
         memcpy(record->name, key, sizeof record->name);
         record->proc = proc;
         record->style = style;

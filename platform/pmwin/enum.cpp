@@ -10,13 +10,13 @@ namespace {
 
 // The children a window had when the enumeration began, topmost first.
 struct Enumeration {
+    std::mutex lock;  // guards the rest
     std::vector<HWND> children;
     size_t next = 0;
 };
 
 constinit Immortal<HandleTable<Enumeration>> enumerations;
 
-// An enumeration is used by the thread that began it.
 Enumeration* FindEnumeration(HENUM henum) {
     Enumeration* found = enumerations->Lookup(henum);
     if (!found) pm::RecordError(PMERR_INVALID_HENUM);
@@ -48,6 +48,7 @@ extern "C" HENUM APIENTRY WinBeginEnumWindows(HWND hwnd) {
         RecordError(PMERR_HEAP_OUT_OF_MEMORY);
         return 0;
     }
+    std::lock_guard<std::mutex> hold(enumeration->lock);
     enumeration->children = std::move(children);
     enumeration->next = 0;
     return henum;
@@ -56,6 +57,7 @@ extern "C" HENUM APIENTRY WinBeginEnumWindows(HWND hwnd) {
 extern "C" HWND APIENTRY WinGetNextWindow(HENUM henum) {
     Enumeration* enumeration = FindEnumeration(henum);
     if (!enumeration) return 0;
+    std::lock_guard<std::mutex> hold(enumeration->lock);
     while (enumeration->next < enumeration->children.size()) {
         HWND child = enumeration->children[enumeration->next++];
         if (FindWindow(child)) return child;
@@ -66,7 +68,11 @@ extern "C" HWND APIENTRY WinGetNextWindow(HENUM henum) {
 extern "C" BOOL APIENTRY WinEndEnumWindows(HENUM henum) {
     Enumeration* enumeration = FindEnumeration(henum);
     if (!enumeration) return FALSE;
+    std::lock_guard<std::mutex> hold(enumeration->lock);
+    if (!enumerations->Free(henum)) {  // ended by another call meanwhile
+        RecordError(PMERR_INVALID_HENUM);
+        return FALSE;
+    }
     enumeration->children = std::vector<HWND>();
-    enumerations->Free(henum);
     return TRUE;
 }

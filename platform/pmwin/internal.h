@@ -299,13 +299,6 @@ T WithWindow(HWND hwnd, T fail, Access access) {
     return window ? access(*window) : fail;
 }
 
-// Sends a message to a window: a direct call on its own thread, else a call
-// run on its thread.  Answers 0 with PMERR_INVALID_HWND recorded when the
-// window is gone.
-MRESULT SendToWindow(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
-// WinDispatchMsg's delivery of a message for a window.
-MRESULT DispatchToWindow(const QMSG& message);
-
 // Copies at most cch - 1 characters of text and a NUL into buffer; answers
 // the count copied (PMERR_INVALID_PARAMETERS for a null buffer).
 LONG CopyText(const char* text, size_t length, LONG cch, PCHAR buffer);

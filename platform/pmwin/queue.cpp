@@ -452,5 +452,5 @@ extern "C" MRESULT APIENTRY WinDispatchMsg(HAB hab, PQMSG pqmsg) {
     }
     if (!CheckMessageRecord(pqmsg)) return 0;
     if (pqmsg->hwnd == 0) return 0;
-    return DispatchToWindow(*pqmsg);
+    return WinSendMsg(pqmsg->hwnd, pqmsg->msg, pqmsg->mp1, pqmsg->mp2);
 }

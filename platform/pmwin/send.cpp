@@ -22,10 +22,6 @@ MRESULT DeliverSent(void* context) {
     return window->proc.load(std::memory_order_acquire)(sent.hwnd, sent.msg, sent.mp1, sent.mp2);
 }
 
-}  // namespace
-
-namespace {
-
 // Runs the procedure of a window of the calling thread, or of the desktop or
 // object window, at once; runs that of another thread's window there.
 [[gnu::noinline]] MRESULT SendAnyWhere(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
@@ -48,27 +44,19 @@ namespace {
 
 }  // namespace
 
-// A message to a window of the calling thread goes straight to its
-// procedure, without a lock or a stack frame; everything else takes the
-// longer road.
-MRESULT SendToWindow(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
-    Window* window = TableWindow(hwnd);
-    if (window && window->hmq.load(std::memory_order_relaxed) == threadState.hmq)
-        return window->proc.load(std::memory_order_acquire)(hwnd, msg, mp1, mp2);
-    return SendAnyWhere(hwnd, msg, mp1, mp2);
-}
-
-MRESULT DispatchToWindow(const QMSG& message) {
-    return SendToWindow(message.hwnd, message.msg, message.mp1, message.mp2);
-}
-
 }  // namespace tsr::win
 
 using namespace tsr::win;
 using tsr::pm::RecordError;
 
+// A message to a window of the calling thread goes straight to its
+// procedure, without a lock or a stack frame; everything else takes the
+// longer road.
 extern "C" MRESULT APIENTRY WinSendMsg(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
-    return SendToWindow(hwnd, msg, mp1, mp2);
+    Window* window = TableWindow(hwnd);
+    if (window && window->hmq.load(std::memory_order_relaxed) == threadState.hmq)
+        return window->proc.load(std::memory_order_acquire)(hwnd, msg, mp1, mp2);
+    return SendAnyWhere(hwnd, msg, mp1, mp2);
 }
 
 extern "C" BOOL APIENTRY WinPostMsg(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {

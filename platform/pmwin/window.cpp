@@ -9,8 +9,6 @@
 #include <algorithm>
 #include <new>
 
-#include "common/handletable.h"
-#include "common/immortal.h"
 #include "internal.h"
 
 namespace tsr::win {
@@ -60,9 +58,11 @@ SystemWindows& System() {
     return *system;
 }
 
-// Resets a slot's record for a new window and publishes nothing yet.
+// Sets up a slot's record for a new window of the calling thread, as the
+// creation record asks but hidden and of size 0; its handle is published
+// last.  Under the lock.
 void Prepare(Window& window, HWND handle, const ClassRecord* record, const ClassRecord& cls,
-             PCSZ text, ULONG style, USHORT id) {
+             const CREATESTRUCT& create) {
     PTIB tib = nullptr;
     PPIB pib = nullptr;
     DosGetInfoBlocks(&tib, &pib);
@@ -71,12 +71,14 @@ void Prepare(Window& window, HWND handle, const ClassRecord* record, const Class
     window.cls = record;
     window.classStyle = cls.style;
     window.parent = window.top = window.bottom = window.above = window.below = nullptr;
-    window.owner = 0;
-    window.style = style;
-    window.id = id;
-    window.x = window.y = window.cx = window.cy = 0;
+    window.owner = create.hwndOwner;
+    window.style = create.flStyle & ~WS_VISIBLE;
+    window.id = static_cast<USHORT>(create.id);
+    window.x = create.x;
+    window.y = create.y;
+    window.cx = window.cy = 0;
     window.destroying = false;
-    window.text.assign(text ? text : "");
+    window.text.assign(create.pszText ? create.pszText : "");
     window.words.assign(cls.cbWindowData / 4, 0);
     window.proc.store(cls.proc, std::memory_order_relaxed);
     window.hmq.store(threadState.hmq, std::memory_order_relaxed);
@@ -93,17 +95,30 @@ void Release(Window& window, HWND handle) {
     windowTable->Free(handle);
 }
 
-// Links a prepared window into the tree; false when the parent went away or
-// hwndInsertBehind is no child of it.
-bool Attach(Window& window, HWND hwndParent, HWND hwndOwner, HWND hwndInsertBehind) {
+// Sets up the record of a new window and links it into the tree; answers 0
+// or the error (the handle is then given up).
+ULONG Build(Window& window, HWND handle, const ClassRecord* record, const ClassRecord& cls,
+            const CREATESTRUCT& create) {
     std::lock_guard<std::mutex> hold(WindowLock());
-    Window* parent = FindWindow(hwndParent);
+    Window* parent = FindWindow(create.hwndParent);
     Window* above = nullptr;
-    if (!parent || parent->destroying || !InsertPlace(*parent, hwndInsertBehind, above)) return false;
+    ULONG error = 0;
+    if (!parent || parent->destroying || !InsertPlace(*parent, create.hwndInsertBehind, above)) {
+        error = PMERR_INVALID_HWND;
+    } else {
+        try {
+            Prepare(window, handle, record, cls, create);
+        } catch (const std::bad_alloc&) {
+            error = PMERR_HEAP_OUT_OF_MEMORY;
+        }
+    }
+    if (error) {
+        Release(window, handle);
+        return error;
+    }
     window.parent = parent;
-    window.owner = hwndOwner;
     LinkBelow(window, above);
-    return true;
+    return 0;
 }
 
 // Sends WM_DESTROY to window and then to its children, topmost first, and
@@ -116,13 +131,17 @@ void SendDestroy(HWND hwnd) {
         if (!window) return;
         window->destroying = true;
     }
-    SendToWindow(hwnd, WM_DESTROY, 0, 0);
+    WinSendMsg(hwnd, WM_DESTROY, 0, 0);
     {
         std::lock_guard<std::mutex> hold(WindowLock());
         Window* window = FindWindow(hwnd);
         if (!window) return;
-        for (Window* child = window->top; child; child = child->below)
-            children.push_back(child->handle.load(std::memory_order_relaxed));
+        try {
+            for (Window* child = window->top; child; child = child->below)
+                children.push_back(child->handle.load(std::memory_order_relaxed));
+        } catch (const std::bad_alloc&) {
+            children.clear();  // out of memory: the children go without WM_DESTROY
+        }
     }
     for (HWND child : children) SendDestroy(child);
 }
@@ -230,9 +249,11 @@ void LinkBelow(Window& window, Window* above) {
     else parent.top = &window;
 }
 
+// Destroys the outermost windows of the queue, each with what it contains.
+// Out of memory, the windows stay, refusing every message from then on.
 void DestroyQueueWindows(HMQ hmq) {
     std::vector<HWND> roots;
-    {
+    try {
         std::lock_guard<std::mutex> hold(WindowLock());
         windowTable->ForEachLive([&](uint32_t handle, Window& window) {
             if (window.hmq.load(std::memory_order_relaxed) != hmq || !StillNames(window, handle)) return;
@@ -241,6 +262,8 @@ void DestroyQueueWindows(HMQ hmq) {
                 root = root->parent;
             roots.push_back(HandleOf(root));
         });
+    } catch (const std::bad_alloc&) {
+        return;
     }
     for (HWND root : roots) DestroyHere(root);
 }
@@ -284,27 +307,13 @@ extern "C" HWND APIENTRY WinCreateWindow(HWND hwndParent, PCSZ pszClass, PCSZ ps
         RecordError(PMERR_HEAP_OUT_OF_MEMORY);
         return 0;
     }
-    {
-        std::lock_guard<std::mutex> hold(WindowLock());
-        try {
-            Prepare(*window, hwnd, record, cls, pszName, flStyle & ~WS_VISIBLE, static_cast<USHORT>(id));
-        } catch (const std::bad_alloc&) {
-            Release(*window, hwnd);
-            RecordError(PMERR_HEAP_OUT_OF_MEMORY);
-            return 0;
-        }
-        window->x = x;
-        window->y = y;
-    }
-    if (!Attach(*window, hwndParent, hwndOwner, hwndInsertBehind)) {
-        std::lock_guard<std::mutex> hold(WindowLock());
-        Release(*window, hwnd);
-        RecordError(PMERR_INVALID_HWND);
-        return 0;
-    }
     CREATESTRUCT create{hwndParent, pszClass, pszName, flStyle, x, y, cx, cy,
                         hwndOwner, hwndInsertBehind, id, pCtlData, pPresParams};
-    if (LONGFROMMR(SendToWindow(hwnd, WM_CREATE, pCtlData, &create)) != 0)
+    if (ULONG error = Build(*window, hwnd, record, cls, create)) {
+        RecordError(error);
+        return 0;
+    }
+    if (LONGFROMMR(WinSendMsg(hwnd, WM_CREATE, pCtlData, &create)) != 0)
         return Abandon(hwnd, PMERR_CREATE_REFUSED);
     if (!FindWindow(hwnd)) return Abandon(hwnd, PMERR_CREATE_REFUSED);  // destroyed by WM_CREATE
     ULONG fl = SWP_SIZE | (flStyle & WS_VISIBLE ? SWP_SHOW : 0);
@@ -327,6 +336,31 @@ extern "C" BOOL APIENTRY WinDestroyWindow(HWND hwnd) {
         return FALSE;
     }
     return TRUE;
+}
+
+// The desktop and object windows keep their place.
+extern "C" BOOL APIENTRY WinSetParent(HWND hwnd, HWND hwndNewParent, BOOL) {
+    ULONG error = WithWindow(hwnd, ULONG{PMERR_INVALID_HWND}, [&](Window& window) -> ULONG {
+        Window* parent = FindWindow(hwndNewParent);
+        if (!parent || !window.parent || parent->destroying) return PMERR_INVALID_HWND;
+        for (Window* w = parent; w; w = w->parent)
+            if (w == &window) return PMERR_PARAMETER_OUT_OF_RANGE;  // would go inside itself
+        Unlink(window);
+        window.parent = parent;
+        LinkBelow(window, nullptr);
+        return 0;
+    });
+    if (error == 0) return TRUE;
+    RecordError(error);
+    return FALSE;
+}
+
+extern "C" BOOL APIENTRY WinSetOwner(HWND hwnd, HWND hwndNewOwner) {
+    return WithWindow(hwnd, BOOL{FALSE}, [&](Window& window) -> BOOL {
+        if (hwndNewOwner != 0 && !FindWindowOrError(hwndNewOwner)) return FALSE;
+        window.owner = hwndNewOwner;
+        return TRUE;
+    });
 }
 
 extern "C" BOOL APIENTRY WinIsWindow(HAB, HWND hwnd) {

@@ -62,10 +62,10 @@ ULONG Apply(Window& window, HWND hwndInsertBehind, LONG x, LONG y, LONG cx, LONG
 
 void Report(HWND hwnd, const Change& change) {
     if (change.sized)
-        SendToWindow(hwnd, WM_SIZE, MPFROM2SHORT(change.oldCx, change.oldCy),
+        WinSendMsg(hwnd, WM_SIZE, MPFROM2SHORT(change.oldCx, change.oldCy),
                      MPFROM2SHORT(change.cx, change.cy));
-    if (change.moved && change.moveNotify) SendToWindow(hwnd, WM_MOVE, 0, 0);
-    if (change.shown || change.hidden) SendToWindow(hwnd, WM_SHOW, MPFROMLONG(change.shown), 0);
+    if (change.moved && change.moveNotify) WinSendMsg(hwnd, WM_MOVE, 0, 0);
+    if (change.shown || change.hidden) WinSendMsg(hwnd, WM_SHOW, MPFROMLONG(change.shown), 0);
 }
 
 }  // namespace
@@ -130,7 +130,7 @@ extern "C" BOOL APIENTRY WinEnableWindow(HWND hwnd, BOOL fEnable) {
         else window.style |= WS_DISABLED;
         return TRUE;
     });
-    if (changed) SendToWindow(hwnd, WM_ENABLE, MPFROMLONG(fEnable != FALSE), 0);
+    if (changed) WinSendMsg(hwnd, WM_ENABLE, MPFROMLONG(fEnable != FALSE), 0);
     return found;
 }
 

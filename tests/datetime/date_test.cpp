@@ -271,6 +271,17 @@ TEST_F(bDateTest, TheDefaultMaskFollowsTheCountry) {
     EXPECT_EQ(Date(1996, 3, 5).Format("%d?%m"), "05/03");
 }
 
+// A '%' separator would begin a directive inside the default mask: dates
+// still format, build and read back by it.
+TEST_F(bDateTest, PercentSeparatorInTheDefaultMask) {
+    std::string yy = TwoDigits(ThisYear());
+    Set("sDate", "%");
+    EXPECT_EQ(Date(1996, 3, 5).Format(nullptr), "03%05%96");
+    EXPECT_EQ(bDate::BuildMask(nullptr), "99%99%99");
+    EXPECT_EQ(bDate(("03%05%" + yy).c_str()).Compare(Date(ThisYear(), 3, 5)), 0);
+    EXPECT_EQ(bDate(("03%05%" + yy).c_str(), "%c").Compare(Date(ThisYear(), 3, 5)), 0);
+}
+
 // With an application object the country settings are the ones it holds,
 // not the profile as it is now.
 TSR_CHILD(appcountry) {

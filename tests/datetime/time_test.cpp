@@ -127,6 +127,27 @@ TEST_F(bTimeTest, TheDefaultMaskFollowsTheCountry) {
     EXPECT_EQ(Time(9, 0, 0, 0).Format(nullptr), "09.00.00 AM");
 }
 
+// Day-half texts with characters beyond letters and a '%' separator: what
+// the default mask writes reads back.
+TEST_F(bTimeTest, UnusualSettingsReadBack) {
+    Set("sTime", "%");
+    Set("s1159", "a.m.");
+    Set("s2359", "P%M");
+    EXPECT_EQ(bTime::BuildMask(nullptr), "99%99%99 XX");
+    struct Case {
+        bTime time;
+        const char* text;
+    } cases[] = {{Time(8, 30, 5, 0), "08%30%05 a.m."}, {Time(20, 30, 5, 0), "08%30%05 P%M"}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.time.Format(nullptr), c.text);
+        bTime back;
+        EXPECT_EQ(back.SetTime(c.text, nullptr), 1) << c.text;
+        EXPECT_EQ(back.Compare(c.time), 0) << c.text;
+    }
+    bTime cut;
+    EXPECT_EQ(cut.SetTime("08:30 a.m.", "%H:%M %1p"), 0);  // a width takes letters only
+}
+
 // ---- Formatting and templates ---------------------------------------------------
 
 TEST_F(bTimeTest, FormatsByMask) {

@@ -1,5 +1,5 @@
 /* The window manager: anchor blocks, message queues and the message loop,
- * error information, alarms.
+ * windows, classes and window words, error information, alarms.
  *
  * A thread that uses the window manager gets an anchor block (WinInitialize)
  * and then one message queue (WinCreateMsgQueue).  Both belong to that
@@ -302,6 +302,11 @@ HWND APIENTRY WinCreateWindow(HWND hwndParent, PCSZ pszClass, PCSZ pszName, ULON
 /* Sends WM_DESTROY to the window, then to its children, and ends all their
  * handles.  A window of another thread is destroyed on its thread. */
 BOOL APIENTRY WinDestroyWindow(HWND hwnd);
+/* Moves a window, with its children, to the top of another parent's
+ * children; a window cannot go inside itself.  fRedraw is kept for painting. */
+BOOL APIENTRY WinSetParent(HWND hwnd, HWND hwndNewParent, BOOL fRedraw);
+/* hwndNewOwner 0 leaves the window without an owner. */
+BOOL APIENTRY WinSetOwner(HWND hwnd, HWND hwndNewOwner);
 /* Answers whether hwnd is a live window; records no error. */
 BOOL APIENTRY WinIsWindow(HAB hab, HWND hwnd);
 /* Whether hwnd is hwndParent or lies inside it. */

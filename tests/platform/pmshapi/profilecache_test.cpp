@@ -44,13 +44,13 @@ protected:
 
     // Sets the modification time of path to an hour ago, at the given
     // nanosecond: a file that old is kept in the cache once read.
-    static void MakeOld(const std::string& path, long nanoseconds = 123456789) {
+    static bool MakeOld(const std::string& path, long nanoseconds = 123456789) {
         timespec times[2];
-        ASSERT_EQ(clock_gettime(CLOCK_REALTIME, &times[0]), 0);
+        clock_gettime(CLOCK_REALTIME, &times[0]);
         times[0].tv_sec -= 3600;
         times[0].tv_nsec = nanoseconds;
         times[1] = times[0];
-        ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+        return utimensat(AT_FDCWD, path.c_str(), times, 0) == 0;
     }
 
     // Sets the modification time of path to now as a clock of 4 ms ticks
@@ -82,7 +82,7 @@ protected:
 
 TEST_F(ProfileCache, AReadSeesAnotherProcessWriteAtOnce) {
     WriteText(path_, "[App]\nk=0\n");
-    MakeOld(path_);
+    ASSERT_TRUE(MakeOld(path_));
     Open();
     ASSERT_EQ(ReadTwice(), "0");
     // Values of the same size, so that only the file's identity tells them apart.
@@ -96,7 +96,7 @@ TEST_F(ProfileCache, AReadSeesAnotherProcessWriteAtOnce) {
 
 TEST_F(ProfileCache, ASameSizeRenameWithTheSameTimeIsSeen) {
     WriteText(path_, "[App]\nk=old\n");
-    MakeOld(path_);
+    ASSERT_TRUE(MakeOld(path_));
     Open();
     ASSERT_EQ(ReadTwice(), "old");
     struct stat before = Stat(path_);
@@ -133,7 +133,7 @@ TEST_F(ProfileCache, EditsInPlaceWithinOneTickAreSeen) {
 
 TEST_F(ProfileCache, AFileThatGoesAwayIsMissing) {
     WriteText(path_, "[App]\nk=here\n");
-    MakeOld(path_);
+    ASSERT_TRUE(MakeOld(path_));
     Open();
     ASSERT_EQ(ReadTwice(), "here");
     ASSERT_EQ(remove(path_.c_str()), 0);
@@ -149,7 +149,7 @@ TEST_F(ProfileCache, ManyFilesReadInTurnsKeepTheirContents) {
     for (int i = 0; i < kFiles; ++i) {
         std::string path = root_ + "/many" + std::to_string(i) + ".ini";
         WriteText(path, "[App]\nk=" + std::to_string(i) + "\n");
-        MakeOld(path, i);  // the first in whole seconds
+        ASSERT_TRUE(MakeOld(path, i));  // the first in whole seconds
         handles.push_back(PrfOpenProfile(0, path.c_str()));
         ASSERT_NE(handles.back(), 0u);
     }
@@ -162,17 +162,20 @@ TEST_F(ProfileCache, ManyFilesReadInTurnsKeepTheirContents) {
 }
 
 // Readers never see a value go back, nor a damaged profile, while another
-// thread writes; once the writer is done, each sees its last value.
+// thread writes; once the writer is done, each sees its last value.  The
+// writer ages each version it writes, so that readers keep it in the cache
+// and then find it there.
 TEST_F(ProfileCache, ThreadsReadWhileAnotherWrites) {
     constexpr int kReaders = 4, kWrites = 100;
     WriteText(path_, "[App]\nfixed=here\nk=0\n");
-    MakeOld(path_);
+    ASSERT_TRUE(MakeOld(path_));
     Open();
     std::atomic<bool> done{false};
     auto writer = std::async(std::launch::async, [&] {
         bool ok = true;
         for (int i = 1; i <= kWrites && ok; ++i)
-            ok = PrfWriteProfileString(hini_, "App", "k", std::to_string(i).c_str());
+            ok = PrfWriteProfileString(hini_, "App", "k", std::to_string(i).c_str()) &&
+                 MakeOld(path_);
         done = true;
         return ok;
     });

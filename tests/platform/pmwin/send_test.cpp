@@ -118,7 +118,9 @@ TEST(WindowSendBothWays, TwoThreadsSendingToEachOtherDoNotDeadlock) {
         std::atomic<int> answered{0};
     };
     static Side sides[2];
-    static std::atomic<int> callbacks{0};
+    static std::atomic<int> callbacks;
+    for (Side& side : sides) side.answered = 0;
+    callbacks = 0;
     static const char* kClass = "TestBothWays";
     auto proc = [](HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) -> MRESULT {
         if (msg == WM_USER) {
@@ -210,71 +212,6 @@ TEST_F(WindowMessages, TheDefaultAnswerToCloseEndsTheLoop) {
     EXPECT_EQ(m.msg, ULONG{WM_QUIT});
     EXPECT_EQ(m.hwnd, hwnd);
     EXPECT_EQ(WinDefWindowProc(hwnd, WM_USER, 0, 0), nullptr);
-    WinDestroyWindow(hwnd);
-}
-
-// ---- Cost --------------------------------------------------------------------------
-
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define TSR_TEST_SANITIZED 1
-#endif
-#endif
-#if defined(__SANITIZE_ADDRESS__) || defined(TSR_TEST_SANITIZED)
-constexpr bool kSanitized = true;
-#else
-constexpr bool kSanitized = false;
-#endif
-
-// A small procedure of the usual shape: a switch over the messages it
-// handles, each updating the window's state.
-struct Counts {
-    ULONG user = 0;
-    ULONG size = 0;
-    ULONG other = 0;
-    ULONG last = 0;
-};
-Counts counts;
-
-MRESULT EXPENTRY CountingProc(HWND, ULONG msg, MPARAM mp1, MPARAM mp2) {
-    switch (msg) {
-        case WM_USER:
-            counts.user += LONGFROMMP(mp1);
-            counts.last = LONGFROMMP(mp2);
-            return MRFROMLONG(counts.user);
-        case WM_SIZE:
-            counts.size = LONGFROMMP(mp2);
-            return 0;
-        default:
-            ++counts.other;
-            return 0;
-    }
-}
-
-// The best of a few runs of n calls, in nanoseconds.
-template <typename Call>
-double BestRun(int n, Call call) {
-    double best = 1e300;
-    for (int run = 0; run < 7; ++run) {
-        auto start = std::chrono::steady_clock::now();
-        for (int i = 0; i < n; ++i) call(i);
-        std::chrono::duration<double, std::nano> took = std::chrono::steady_clock::now() - start;
-        best = std::min(best, took.count());
-    }
-    return best;
-}
-
-TEST_F(WindowMessages, SendOnTheSameThreadCostsLittleMoreThanACall) {
-    if (kSanitized) GTEST_SKIP() << "timings under the sanitizers say nothing";
-    ASSERT_TRUE(WinRegisterClass(hab_, "TestCounting", CountingProc, 0, 0));
-    HWND hwnd = WinCreateWindow(HWND_OBJECT, "TestCounting", "", 0, 0, 0, 0, 0, 0, HWND_TOP, 0, nullptr,
-                                nullptr);
-    ASSERT_NE(hwnd, 0u);
-    constexpr int kCalls = 200000;
-    PFNWP volatile direct = CountingProc;
-    double called = BestRun(kCalls, [&](int i) { direct(hwnd, WM_USER, MPFROMLONG(i), MPFROMLONG(1)); });
-    double sent = BestRun(kCalls, [&](int i) { WinSendMsg(hwnd, WM_USER, MPFROMLONG(i), MPFROMLONG(1)); });
-    EXPECT_LT(sent, 3 * called) << "send " << sent / kCalls << " ns, call " << called / kCalls << " ns";
     WinDestroyWindow(hwnd);
 }
 

@@ -279,3 +279,54 @@ TEST_F(Window, HandlesOfNoWindowAreRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+using WindowTree = pmtest::WindowTest;
+
+TEST_F(WindowTree, ReparentingMovesTheWindowWithItsChildren) {
+    HWND first = Make(HWND_OBJECT);
+    HWND second = Make(HWND_OBJECT);
+    HWND moved = Make(first, 4);
+    HWND inner = Make(moved);
+    HWND stays = Make(second);
+    ASSERT_TRUE(WinSetParent(moved, second, FALSE));
+    EXPECT_EQ(WinQueryWindow(moved, QW_PARENT), second);
+    EXPECT_EQ(WinQueryWindow(first, QW_TOP), 0u);
+    EXPECT_EQ(WinQueryWindow(second, QW_TOP), moved) << "on top of its new siblings";
+    EXPECT_EQ(WinQueryWindow(moved, QW_NEXT), stays);
+    EXPECT_EQ(WinWindowFromID(second, 4), moved);
+    EXPECT_TRUE(WinIsChild(inner, second));
+    // Inside itself or one of its children: refused, nothing moves.
+    EXPECT_FALSE(WinSetParent(moved, inner, FALSE));
+    EXPECT_EQ(LastCode(), ULONG{PMERR_PARAMETER_OUT_OF_RANGE});
+    EXPECT_FALSE(WinSetParent(moved, moved, FALSE));
+    EXPECT_EQ(LastCode(), ULONG{PMERR_PARAMETER_OUT_OF_RANGE});
+    EXPECT_FALSE(WinSetParent(HWND_OBJECT, second, FALSE));
+    EXPECT_EQ(LastCode(), ULONG{PMERR_INVALID_HWND});
+    EXPECT_FALSE(WinSetParent(moved, 0x7FFF1234, FALSE));
+    EXPECT_EQ(LastCode(), ULONG{PMERR_INVALID_HWND});
+    EXPECT_EQ(WinQueryWindow(moved, QW_PARENT), second);
+    // Destroying the new parent takes it along.
+    ASSERT_TRUE(WinDestroyWindow(second));
+    EXPECT_FALSE(WinIsWindow(hab_, inner));
+    EXPECT_TRUE(WinIsWindow(hab_, first));
+    WinDestroyWindow(first);
+}
+
+TEST_F(WindowTree, AnOwnerThatIsGoneIsNoOwner) {
+    HWND owner = Make(HWND_OBJECT);
+    HWND owned = Make(HWND_OBJECT);
+    ASSERT_TRUE(WinSetOwner(owned, owner));
+    EXPECT_EQ(WinQueryWindow(owned, QW_OWNER), owner);
+    ASSERT_TRUE(WinDestroyWindow(owner));
+    EXPECT_TRUE(WinIsWindow(hab_, owned)) << "owned windows stay";
+    EXPECT_EQ(WinQueryWindow(owned, QW_OWNER), 0u);
+    EXPECT_FALSE(WinSetOwner(owned, owner));
+    EXPECT_EQ(LastCode(), ULONG{PMERR_INVALID_HWND});
+    ASSERT_TRUE(WinSetOwner(owned, 0));
+    EXPECT_EQ(WinQueryWindow(owned, QW_OWNER), 0u);
+    WinDestroyWindow(owned);
+}
+
+}  // namespace

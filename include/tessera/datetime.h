@@ -190,8 +190,10 @@ public:
     bTimeStamp(const bTimeStamp&) = default;
     bTimeStamp& operator=(const bTimeStamp&) = default;
 
-    // 1 when text and mask were used up and gave a valid date and time;
-    // otherwise hours become 24 and the result is 0.
+    // 1 when text and mask were used up and every part the mask sets (the
+    // date, the time or both) is valid; a part the mask does not set stays
+    // invalid, and the stamp then formats empty. Otherwise hours become 24
+    // and the result is 0.
     int SetTime(const char* text, const char* mask = nullptr);
     bString Format(const char* mask = nullptr) const;
     static bString BuildMask(const char* mask = nullptr);

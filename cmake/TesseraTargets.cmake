@@ -18,7 +18,7 @@ endfunction()
 # Calls between the functions of one library bind inside it, without going
 # through the dynamic linker's tables.
 function(tessera_library_options target)
-  target_compile_options(${target} PRIVATE -fno-semantic-interposition)
+  target_compile_options(${target} PRIVATE -fno-semantic-interposition -fno-plt)
 endfunction()
 
 # Compiles a resource script with tessera_rc into a source of the target: its

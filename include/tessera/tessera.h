@@ -10,5 +10,6 @@
 #include <tessera/app.h>
 #include <tessera/datetime.h>
 #include <tessera/fields.h>
+#include <tessera/window.h>
 
 #endif

@@ -80,18 +80,55 @@ typedef MRESULT* PMRESULT;
 #define WM_SHOW 0x0005
 #define WM_MOVE 0x0006
 #define WM_SIZE 0x0007
+#define WM_ACTIVATE 0x000D
+#define WM_SETFOCUS 0x000F
 #define WM_COMMAND 0x0020
 #define WM_SYSCOMMAND 0x0021
 #define WM_HELP 0x0022
 #define WM_PAINT 0x0023
 #define WM_TIMER 0x0024
+#define WM_SEM1 0x0025
+#define WM_SEM2 0x0026
+#define WM_SEM3 0x0027
+#define WM_SEM4 0x0028
 #define WM_CLOSE 0x0029
 #define WM_QUIT 0x002A
 #define WM_CONTROL 0x0030
+#define WM_VSCROLL 0x0031
+#define WM_HSCROLL 0x0032
+#define WM_DRAWITEM 0x0036
+#define WM_MEASUREITEM 0x0037
+#define WM_CONTROLPOINTER 0x0038
+#define WM_INITDLG 0x003B
 #define WM_MOUSEMOVE 0x0070
 #define WM_BUTTON1DOWN 0x0071
 #define WM_BUTTON1UP 0x0072
+#define WM_BUTTON1DBLCLK 0x0073
+#define WM_BUTTON2DOWN 0x0074
+#define WM_BUTTON2UP 0x0075
+#define WM_BUTTON2DBLCLK 0x0076
+#define WM_BUTTON3DOWN 0x0077
+#define WM_BUTTON3UP 0x0078
+#define WM_BUTTON3DBLCLK 0x0079
 #define WM_CHAR 0x007A
+#define WM_BUTTON1CLICK 0x0413
+#define WM_BUTTON2CLICK 0x0416
+#define WM_BUTTON3CLICK 0x0419
+#define WM_BEGINDRAG 0x0420
+
+/* Command sources of WM_COMMAND (low 16 bits of mp2). */
+#define CMDSRC_OTHER 0
+#define CMDSRC_PUSHBUTTON 1
+#define CMDSRC_MENU 2
+#define CMDSRC_ACCELERATOR 3
+
+/* Keyboard flags of WM_CHAR (low 16 bits of mp1). */
+#define KC_CHAR 0x0001
+#define KC_VIRTUALKEY 0x0002
+#define KC_CTRL 0x0010
+#define KC_KEYUP 0x0040
+
+#define VK_NUMLOCK 0x1D
 #define WM_USER 0x1000
 
 /* A queued message.  time is in milliseconds of the system's clock (it
@@ -401,6 +438,14 @@ BOOL APIENTRY WinIsWindowVisible(HWND hwnd);
  * changes. */
 BOOL APIENTRY WinEnableWindow(HWND hwnd, BOOL fEnable);
 BOOL APIENTRY WinIsWindowEnabled(HWND hwnd);
+
+/* The keyboard state table: 256 bytes, one per virtual key; bit 0 is set
+ * while a toggle key is on, bit 7 while the key is down.  hwndDesktop is
+ * HWND_DESKTOP. */
+/* The state of vkey: 0x0001 toggled on, 0x8000 down; 0 for a bad key. */
+LONG APIENTRY WinGetKeyState(HWND hwndDesktop, LONG vkey);
+/* Copies the table to pKeyStateTable (fSet FALSE) or from it (fSet TRUE). */
+BOOL APIENTRY WinSetKeyboardStateTable(HWND hwndDesktop, PBYTE pKeyStateTable, BOOL fSet);
 
 OS2_EXTERN_C_END
 

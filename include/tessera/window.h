@@ -1,0 +1,222 @@
+// Window messages: the message value with its typed views, and the dispatch
+// table that maps a message and control id to a listener's handler.
+#ifndef TESSERA_WINDOW_H
+#define TESSERA_WINDOW_H
+
+#include <tessera/collections.h>
+#include <tessera/text.h>
+#include <tessera/threads.h>
+
+#include <cstdint>
+
+class wWindow;
+
+// Ids of the messages that a control sends to its owner, zero-terminated.
+// Entries 1 and 2 are the two command messages.
+extern "C" const unsigned long ctrlmsg[];
+
+// Delivery flags of a message.
+enum : uint16_t {
+    wMsgReflected = 0x4000,
+    wMsgSubclassed = 0x8000
+};
+
+// One message on its way to a window object. Parameters are pointer-wide;
+// their 16-bit halves are read by the views below.
+class wMessage {
+public:
+    wMessage() = default;
+    wMessage(unsigned long id, void* p1, void* p2, wWindow* target, uint16_t fl = 0)
+        : window(target), msg(static_cast<uint32_t>(id)), mp1(p1), mp2(p2), flags(fl) {}
+
+    // The control or command id for a control message, else 0.
+    unsigned short GetId() const;
+    // 1 for a message that a control sent (commands only from source 0 or 1).
+    int IsControl() const;
+
+    static uint16_t Low(const void* mp) { return static_cast<uint16_t>(bits(mp)); }
+    static uint16_t High(const void* mp) { return static_cast<uint16_t>(bits(mp) >> 16); }
+
+    wWindow* window = nullptr;
+    uint32_t msg = 0;
+    void* mp1 = nullptr;
+    void* mp2 = nullptr;
+    uint16_t flags = 0;
+
+private:
+    static uintptr_t bits(const void* mp) { return reinterpret_cast<uintptr_t>(mp); }
+};
+
+// Views of a message value: same layout, built by copying a wMessage.
+#define TSR_MESSAGE_VIEW(name)                                                                     \
+    name() = default;                                                                              \
+    explicit name(const wMessage& m) : wMessage(m) {}
+
+// WM_CREATE: mp1 the creation data, mp2 the platform's creation record.
+class wCreateMsg : public wMessage {
+public:
+    TSR_MESSAGE_VIEW(wCreateMsg)
+    void* CreationData() const { return mp1; }
+    // Read the creation record; 0 or an empty string without a record.
+    unsigned short GetId() const;
+    unsigned long GetStyle() const;
+    bString GetWindowText() const;
+    bString GetClassName() const;
+};
+
+class wSizeMsg : public wMessage {
+public:
+    TSR_MESSAGE_VIEW(wSizeMsg)
+    uint16_t NewWidth() const { return Low(mp2); }
+    uint16_t NewHeight() const { return High(mp2); }
+};
+
+class wActivateMsg : public wMessage {
+public:
+    TSR_MESSAGE_VIEW(wActivateMsg)
+    bool IsActivating() const { return Low(mp1) != 0; }
+};
+
+class wFocusChangeMsg : public wMessage {
+public:
+    TSR_MESSAGE_VIEW(wFocusChangeMsg)
+    bool IsReceiving() const { return Low(mp2) != 0; }
+};
+
+class wCommandMsg : public wMessage {
+public:
+    TSR_MESSAGE_VIEW(wCommandMsg)
+    uint16_t CommandId() const { return Low(mp1); }
+    // 0 other, 1 push button, 2 menu, 3 accelerator.
+    uint16_t Source() const { return Low(mp2); }
+};
+
+class wTimerMsg : public wMessage {
+public:
+    TSR_MESSAGE_VIEW(wTimerMsg)
+    uint16_t TimerId() const { return Low(mp1); }
+};
+
+// WM_SEM1 to WM_SEM4, with the semaphore number 1 to 4.
+class wSemaphoreMsg : public wMessage {
+public:
+    wSemaphoreMsg(unsigned long msg, void* mp1, void* mp2, wWindow* window);
+    uint16_t semaphore;
+};
+
+class wControlMsg : public wMessage {
+public:
+    TSR_MESSAGE_VIEW(wControlMsg)
+    uint16_t ControlId() const { return Low(mp1); }
+    uint16_t NotifyCode() const { return High(mp1); }
+};
+
+class wScrollBarMsg : public wMessage {
+public:
+    TSR_MESSAGE_VIEW(wScrollBarMsg)
+    uint16_t ScrollBarId() const { return Low(mp1); }
+    uint16_t SliderPosition() const { return Low(mp2); }
+    uint16_t ScrollCommand() const { return High(mp2); }
+};
+
+class wInitDlgMsg : public wMessage {
+public:
+    TSR_MESSAGE_VIEW(wInitDlgMsg)
+};
+
+class wMouseMoveMsg : public wMessage {
+public:
+    TSR_MESSAGE_VIEW(wMouseMoveMsg)
+    int16_t X() const { return static_cast<int16_t>(Low(mp1)); }
+    int16_t Y() const { return static_cast<int16_t>(High(mp1)); }
+};
+
+// Mouse button messages, with the button (1 to 3, 0 for another message)
+// and the action (0 released, 1 pressed, 2 double click, 3 click).
+class wButtonClickMsg : public wMessage {
+public:
+    wButtonClickMsg(unsigned long msg, void* mp1, void* mp2, wWindow* window);
+    int16_t X() const { return static_cast<int16_t>(Low(mp1)); }
+    int16_t Y() const { return static_cast<int16_t>(High(mp1)); }
+    uint16_t button;
+    uint16_t action;
+};
+
+// WM_CHAR: keyboard flags in mp1, character and virtual key in mp2.
+class wKeyStrokeMsg : public wMessage {
+public:
+    TSR_MESSAGE_VIEW(wKeyStrokeMsg)
+    uint16_t KeyFlags() const { return Low(mp1); }
+    uint16_t Character() const { return Low(mp2); }
+    uint16_t VirtualKey() const { return High(mp2); }
+    // Bit 0: numeric keypad keys become characters; bit 1: control-key
+    // combinations become control characters.
+    void SetOptions(unsigned short options);
+
+private:
+    void setLow(void*& mp, uint16_t value);
+};
+
+class wBeginDragMsg : public wMessage {
+public:
+    TSR_MESSAGE_VIEW(wBeginDragMsg)
+    int16_t X() const { return static_cast<int16_t>(Low(mp2)); }
+    int16_t Y() const { return static_cast<int16_t>(High(mp2)); }
+};
+
+class wIPFHelpMsg : public wMessage {
+public:
+    TSR_MESSAGE_VIEW(wIPFHelpMsg)
+};
+
+#undef TSR_MESSAGE_VIEW
+
+// The key of a dispatch table entry; a stored sub-id 0 matches every id.
+class MsgDesc {
+public:
+    MsgDesc() = default;
+    MsgDesc(unsigned long msg, unsigned short id) : message(static_cast<uint32_t>(msg)), subId(id) {}
+    // a the key looked up or inserted, b the stored key.
+    static int CompareMsgKeys(const MsgDesc* a, const MsgDesc* b);
+
+    uint32_t message;
+    uint16_t subId;
+};
+
+using wMsgHandler = long (bEventListener::*)(wMessage);
+
+// One handler: a member function run on its listener (not owned).
+class DispatchVector {
+public:
+    DispatchVector(bEventListener* listener, wMsgHandler handler, unsigned long msg, unsigned short id)
+        : handler(handler), listener(listener), key(msg, id) {}
+    ~DispatchVector() = default;
+    long Call(const wMessage& m) const { return (listener->*handler)(m); }
+
+    wMsgHandler handler;
+    bEventListener* listener;
+    MsgDesc key;
+};
+
+// Ordered map from message keys to handlers; owns its entries.
+class wDispatchTable : public tMap<MsgDesc, DispatchVector> {
+public:
+    wDispatchTable();
+    wDispatchTable(const wDispatchTable&) = delete;
+    wDispatchTable& operator=(const wDispatchTable&) = delete;
+
+    // 1 when added, 0 when an entry with an equal key is present.
+    unsigned long Enable(bEventListener* listener, wMsgHandler handler, unsigned long msg,
+                         unsigned short id);
+    // 1 when an entry was found and deleted, else 0.
+    unsigned long Disable(unsigned long msg, unsigned short id);
+    // The entry answering (msg, id): a matching entry, else the wild card
+    // (msg, 0); null when neither is present.
+    DispatchVector* Lookup(unsigned long msg, unsigned short id);
+
+private:
+    // The first entry comparing equal on the search path of (msg, id).
+    DispatchVector* find(unsigned long msg, unsigned short id);
+};
+
+#endif

@@ -1,15 +1,16 @@
 // The cache of parsed profile files: a read of a file that has not changed
 // costs a stat and a lookup instead of a parse.
 //
-// A file's version is its device, inode, size and modification time.  Every
+// A file's version is its device, inode, size, modification time and status
+// change time (which, unlike the modification time, no program can set back).  Every
 // write of a profile renames a new file into place, so a profile rewritten by
 // any process has a new inode, and an edit in place changes the size or the
 // modification time.  Two cases could still give a changed file an old
 // version: an edit in place within one tick of the file system's clock, and
 // a rename that brings back an inode number freed in the same tick.  Both
-// happen only while the file's time is recent, so a parse is kept only when
-// the file's modification time lay well before its reading began: any later
-// change then carries a later time.
+// happen only while the file's times are recent, so a parse is kept only when
+// both times lay well before its reading began: any later change then carries
+// a later status change time.
 #include <stdint.h>
 
 #include <mutex>
@@ -34,15 +35,20 @@ struct FileVersion {
     ino_t inode = 0;
     off_t size = 0;
     timespec modified{};
+    timespec changed{};
 
     FileVersion() = default;
     explicit FileVersion(const struct stat& info)
-        : device(info.st_dev), inode(info.st_ino), size(info.st_size), modified(info.st_mtim) {}
+        : device(info.st_dev), inode(info.st_ino), size(info.st_size), modified(info.st_mtim),
+          changed(info.st_ctim) {}
 
     bool operator==(const FileVersion& other) const {
         return device == other.device && inode == other.inode && size == other.size &&
-               modified.tv_sec == other.modified.tv_sec &&
-               modified.tv_nsec == other.modified.tv_nsec;
+               Same(modified, other.modified) && Same(changed, other.changed);
+    }
+
+    static bool Same(const timespec& a, const timespec& b) {
+        return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
     }
 };
 
@@ -124,7 +130,8 @@ std::shared_ptr<const ProfileData> CachedProfile(const std::string& path, const 
 
 void CacheProfile(const std::string& path, const struct stat& info, const timespec& readAt,
                   std::shared_ptr<const ProfileData> data) {
-    if (Settled(info.st_mtim, readAt)) TheCache().Store(path, FileVersion(info), std::move(data));
+    if (Settled(info.st_mtim, readAt) && Settled(info.st_ctim, readAt))
+        TheCache().Store(path, FileVersion(info), std::move(data));
 }
 
 }  // namespace tsr::prf

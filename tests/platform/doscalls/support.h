@@ -2,6 +2,7 @@
 #ifndef TESSERA_TEST_DOSCALLS_SUPPORT_H
 #define TESSERA_TEST_DOSCALLS_SUPPORT_H
 
+#include <os2/os2.h>
 #include <unistd.h>
 
 #include <string>
@@ -12,6 +13,23 @@ namespace dostest {
 inline std::string UniqueName(const std::string& stem) {
     return "\\SEM32\\TSRTEST\\" + stem + "." + std::to_string(getpid());
 }
+
+constexpr ULONG kStack = 256 * 1024;
+constexpr ULONG kBound = 10000;  // ms
+
+// An event semaphore for the length of a test.
+class Event {
+public:
+    Event() { DosCreateEventSem(nullptr, &hev_, 0, FALSE); }
+    ~Event() { DosCloseEventSem(hev_); }
+    Event(const Event&) = delete;
+    Event& operator=(const Event&) = delete;
+    void Post() { DosPostEventSem(hev_); }
+    APIRET Wait(ULONG ms = kBound) { return DosWaitEventSem(hev_, ms); }
+
+private:
+    HEV hev_ = 0;
+};
 
 }  // namespace dostest
 

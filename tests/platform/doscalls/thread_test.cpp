@@ -10,6 +10,8 @@
 
 #include "child.h"
 
+#include "support.h"
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -25,22 +27,9 @@ bool WaitFor(Pred pred, std::chrono::milliseconds limit = std::chrono::milliseco
     return true;
 }
 
-constexpr ULONG kStack = 256 * 1024;
-constexpr ULONG kBound = 10000;  // ms
-
-// An event semaphore for the length of a test.
-class Event {
-public:
-    Event() { DosCreateEventSem(nullptr, &hev_, 0, FALSE); }
-    ~Event() { DosCloseEventSem(hev_); }
-    Event(const Event&) = delete;
-    Event& operator=(const Event&) = delete;
-    void Post() { DosPostEventSem(hev_); }
-    APIRET Wait(ULONG ms = kBound) { return DosWaitEventSem(hev_, ms); }
-
-private:
-    HEV hev_ = 0;
-};
+using dostest::Event;
+using dostest::kBound;
+using dostest::kStack;
 
 // What a test thread reports about itself.
 struct Probe {

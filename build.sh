@@ -13,7 +13,8 @@ set -euo pipefail
 cd "$(dirname "$0")"
 
 PACKAGES=(cmake ninja-build g++ clang libclang-rt-14-dev pkg-config
-          libgtest-dev libgmock-dev libbenchmark-dev)
+          libgtest-dev libgmock-dev libbenchmark-dev
+          libcairo2-dev libfontconfig-dev libfreetype-dev fonts-dejavu-core)
 
 JOBS=$(nproc 2>/dev/null || echo 2)
 

@@ -10,6 +10,8 @@
 #include <tessera/app.h>
 #include <tessera/datetime.h>
 #include <tessera/fields.h>
+#include <tessera/graphics.h>
+#include <tessera/dragdrop.h>
 #include <tessera/window.h>
 
 #endif

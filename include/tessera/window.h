@@ -4,6 +4,8 @@
 #define TESSERA_WINDOW_H
 
 #include <tessera/collections.h>
+#include <tessera/dragdrop.h>
+#include <tessera/graphics.h>
 #include <tessera/text.h>
 #include <tessera/threads.h>
 
@@ -162,6 +164,8 @@ public:
     TSR_MESSAGE_VIEW(wBeginDragMsg)
     int16_t X() const { return static_cast<int16_t>(Low(mp2)); }
     int16_t Y() const { return static_cast<int16_t>(High(mp2)); }
+    // Stores pos into mp2: x in the low, y in the high 16 bits.
+    void SetPosition(wPointl pos);
 };
 
 class wIPFHelpMsg : public wMessage {
@@ -217,6 +221,34 @@ public:
 private:
     // The first entry comparing equal on the search path of (msg, id).
     DispatchVector* find(unsigned long msg, unsigned short id);
+};
+
+// The mouse pointer, and one pointer handle (0 for none).
+class wPointer {
+public:
+    wPointer() = default;
+    explicit wPointer(unsigned long hptr) : handle(static_cast<uint32_t>(hptr)) {}
+
+    // The pointer's position on the desktop.
+    wPointl GetPosition();
+    long Move(wPointl pos);
+    long Hide();
+    long Show();
+
+    unsigned long GetHandle() const { return handle; }
+
+protected:
+    uint32_t handle = 0;
+};
+
+// An icon or pointer that the object owns: a copy of system pointer id
+// (id >= 0) or pointer resource resourceId of the current resource module.
+class wIcon : public wPointer {
+public:
+    wIcon(short id, unsigned short resourceId);
+    ~wIcon();
+    wIcon(const wIcon&) = delete;
+    wIcon& operator=(const wIcon&) = delete;
 };
 
 #endif

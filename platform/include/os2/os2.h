@@ -6,5 +6,7 @@
 #include "doscalls.h"
 #include "pmwin.h"
 #include "pmshapi.h"
+#include "pmgpi.h"
+#include "pmdrag.h"
 
 #endif

@@ -71,6 +71,11 @@ typedef LHANDLE PID, *PPID;
 typedef LHANDLE TID, *PTID;
 typedef LHANDLE HAB, *PHAB;
 typedef LHANDLE HINI, *PHINI;
+typedef LHANDLE HPS, *PHPS;
+typedef LHANDLE HDC, *PHDC;
+typedef LHANDLE HRGN, *PHRGN;
+typedef LHANDLE HBITMAP, *PHBITMAP;
+typedef LHANDLE HPOINTER, *PHPOINTER;
 
 /* Return codes. */
 #define NO_ERROR 0

@@ -447,6 +447,135 @@ LONG APIENTRY WinGetKeyState(HWND hwndDesktop, LONG vkey);
 /* Copies the table to pKeyStateTable (fSet FALSE) or from it (fSet TRUE). */
 BOOL APIENTRY WinSetKeyboardStateTable(HWND hwndDesktop, PBYTE pKeyStateTable, BOOL fSet);
 
+/* ---- Mapping and hit testing ---------------------------------------------------- */
+
+/* Maps cwpt points from the coordinates of hwndFrom to those of hwndTo
+ * (either may be HWND_DESKTOP); (0, 0) is a window's lower-left corner. */
+BOOL APIENTRY WinMapWindowPoints(HWND hwndFrom, HWND hwndTo, PPOINTL prgptl, LONG cwpt);
+/* The visible child of hwndParent under the point (in hwndParent's
+ * coordinates); with fChildren its deepest visible descendant there.
+ * Answers hwndParent itself when no child is there and the point lies in
+ * it, else 0. */
+HWND APIENTRY WinWindowFromPoint(HWND hwndParent, PPOINTL pptl, BOOL fChildren);
+
+/* ---- Update regions and painting --------------------------------------------- */
+
+/* Each window keeps an update region in its own coordinates.  A queue with
+ * a visible window whose region is not empty makes WM_PAINT for it (after
+ * the posted and input messages).  fIncludeChildren adds the area to the
+ * children's regions as well. */
+BOOL APIENTRY WinInvalidateRect(HWND hwnd, PRECTL prcl, BOOL fIncludeChildren);
+BOOL APIENTRY WinInvalidateRegion(HWND hwnd, HRGN hrgn, BOOL fIncludeChildren);
+BOOL APIENTRY WinValidateRect(HWND hwnd, PRECTL prcl, BOOL fIncludeChildren);
+BOOL APIENTRY WinValidateRegion(HWND hwnd, HRGN hrgn, BOOL fIncludeChildren);
+/* The bounding rectangle of the update region; FALSE when it is empty. */
+BOOL APIENTRY WinQueryUpdateRect(HWND hwnd, PRECTL prcl);
+/* Copies the update region into hrgn; answers RGN_NULL, RGN_RECT,
+ * RGN_COMPLEX (pmgpi.h) or RGN_ERROR. */
+LONG APIENTRY WinQueryUpdateRegion(HWND hwnd, HRGN hrgn);
+/* Sends WM_PAINT at once to the window (and its children) when its region
+ * is not empty. */
+BOOL APIENTRY WinUpdateWindow(HWND hwnd);
+/* Starts painting: answers a presentation space clipped to the update
+ * region (hps when given, else a new one) and the region's bounding box in
+ * prclPaint.  WinEndPaint validates the window and releases a presentation
+ * space that WinBeginPaint made. */
+HPS APIENTRY WinBeginPaint(HWND hwnd, HPS hps, PRECTL prclPaint);
+BOOL APIENTRY WinEndPaint(HPS hps);
+
+/* Presentation spaces of a window and of the screen (pmgpi.h draws on them). */
+HPS APIENTRY WinGetPS(HWND hwnd);
+HPS APIENTRY WinGetScreenPS(HWND hwndDesktop);
+BOOL APIENTRY WinReleasePS(HPS hps);
+
+/* ---- Timers ------------------------------------------------------------------------- */
+
+/* WM_TIMER (mp1 the timer id) is made for the window's queue every dtTimeout
+ * milliseconds, at most one pending at a time.  Starting a running timer
+ * again restarts it.  hwnd 0 makes a timer of the queue with an id of the
+ * window manager's choosing (answered), whose WM_TIMER has hwnd 0. */
+#define TID_USERMAX 0x7FFF
+ULONG APIENTRY WinStartTimer(HAB hab, HWND hwnd, ULONG idTimer, ULONG dtTimeout);
+BOOL APIENTRY WinStopTimer(HAB hab, HWND hwnd, ULONG idTimer);
+
+/* ---- Presentation parameters --------------------------------------------------- */
+
+/* Attributes (colours, fonts) a window keeps by id; a window without one
+ * inherits it from its owner chain when queried without QPF_NOINHERIT.
+ * Setting or removing one sends WM_PRESPARAMCHANGED (mp1 the id) to the
+ * window and to the windows that inherit it. */
+#define WM_PRESPARAMCHANGED 0x001E
+
+#define PP_FOREGROUNDCOLOR 1L
+#define PP_FOREGROUNDCOLORINDEX 2L
+#define PP_BACKGROUNDCOLOR 3L
+#define PP_BACKGROUNDCOLORINDEX 4L
+#define PP_HILITEFOREGROUNDCOLOR 5L
+#define PP_HILITEFOREGROUNDCOLORINDEX 6L
+#define PP_HILITEBACKGROUNDCOLOR 7L
+#define PP_HILITEBACKGROUNDCOLORINDEX 8L
+#define PP_DISABLEDFOREGROUNDCOLOR 9L
+#define PP_DISABLEDFOREGROUNDCOLORINDEX 10L
+#define PP_DISABLEDBACKGROUNDCOLOR 11L
+#define PP_DISABLEDBACKGROUNDCOLORINDEX 12L
+#define PP_BORDERCOLOR 13L
+#define PP_BORDERCOLORINDEX 14L
+#define PP_FONTNAMESIZE 15L
+#define PP_FONTHANDLE 16L
+#define PP_USER 0x8000L
+
+#define QPF_NOINHERIT 0x0001
+#define QPF_ID1COLORINDEX 0x0002
+#define QPF_ID2COLORINDEX 0x0004
+#define QPF_PURERGBCOLOR 0x0008
+#define QPF_VALIDFLAGS 0x000F
+
+/* The presentation parameters of WinCreateWindow: cb bytes of PARAM
+ * records, each its id, its size and that many bytes. */
+typedef struct _PARAM {
+    ULONG id;
+    ULONG cb;
+    BYTE ab[1];
+} PARAM, *PPARAM;
+typedef struct _PRESPARAMS {
+    ULONG cb;
+    PARAM aparam[1];
+} PRESPARAMS, *PPRESPARAMS;
+
+BOOL APIENTRY WinSetPresParam(HWND hwnd, ULONG id, ULONG cbParam, PVOID pbParam);
+/* Looks for id1, then id2 (0: none); copies at most cbBuf bytes of the
+ * first found into pbBuf, its id into *pulId (when given), and answers the
+ * count copied, 0 when neither is found. */
+ULONG APIENTRY WinQueryPresParam(HWND hwnd, ULONG id1, ULONG id2, PULONG pulId, ULONG cbBuf,
+                                 PVOID pbBuf, ULONG fs);
+BOOL APIENTRY WinRemovePresParam(HWND hwnd, ULONG id);
+
+/* ---- Focus, activation, capture and the pointer --------------------------------- */
+
+/* The focus window receives WM_CHAR.  A change sends WM_SETFOCUS (mp1 the
+ * other window, mp2 FALSE) to the window losing it, then WM_SETFOCUS (mp2
+ * TRUE) to the one gaining it; when the top-level window (a child of the
+ * desktop) changes, WM_ACTIVATE (mp1 TRUE or FALSE, mp2 the window) goes
+ * to the top-level windows losing and gaining activation first.  hwndDesktop
+ * is HWND_DESKTOP. */
+#define WM_FOCUSCHANGE 0x0045
+BOOL APIENTRY WinSetFocus(HWND hwndDesktop, HWND hwndNewFocus);
+HWND APIENTRY WinQueryFocus(HWND hwndDesktop);
+BOOL APIENTRY WinSetActiveWindow(HWND hwndDesktop, HWND hwnd);
+HWND APIENTRY WinQueryActiveWindow(HWND hwndDesktop);
+/* While a window holds the capture every mouse message goes to it.
+ * hwnd 0 releases it. */
+BOOL APIENTRY WinSetCapture(HWND hwndDesktop, HWND hwnd);
+HWND APIENTRY WinQueryCapture(HWND hwndDesktop);
+BOOL APIENTRY WinQueryPointerPos(HWND hwndDesktop, PPOINTL pptl);
+BOOL APIENTRY WinSetPointerPos(HWND hwndDesktop, LONG x, LONG y);
+
+/* Virtual keys of the mouse buttons and the keys the window manager reads. */
+#define VK_BUTTON1 0x01
+#define VK_BUTTON2 0x02
+#define VK_BUTTON3 0x03
+#define VK_ESC 0x0F
+
 OS2_EXTERN_C_END
 
 #endif

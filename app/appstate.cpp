@@ -4,10 +4,11 @@
 // module object; the chains of every thread object and of every process
 // object (each with its own mutex); the thread start-up guard and start-up
 // event; the current message file and module; and the window layer's hook
-// table (constant: null until the window layer sets it).
+// table.
 #include "appstate.h"
 
 #include <tessera/thread.h>
+#include <tessera/window.h>
 
 #include <os2/tsrres.h>
 
@@ -48,4 +49,4 @@ bModule*& CurrentModule() { return currentModule; }
 
 }  // namespace tsr::app
 
-constinit bWindowLayerHooks bWindowHooks = {nullptr, nullptr, nullptr};
+constinit bWindowLayerHooks bWindowHooks = {wmInitThread, wmUnInitThread, wmQuitThread};

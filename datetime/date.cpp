@@ -19,6 +19,14 @@ bool IsLeap(long yearField) {
 
 long YearLength(long yearField) { return IsLeap(yearField) ? 366 : 365; }
 
+// The days of a month of a year; 0 for no month.
+int DaysOf(unsigned char month, long yearField) {
+    if (month >= 12) return 0;
+    return month == 1 && IsLeap(yearField) ? 29 : kDaysIn[month];
+}
+
+bool Valid(const bDate& date) { return date.month < 12 && date.day < DaysOf(date.month, date.year); }
+
 bDate Today() {
     DATETIME now{};
     DosGetDateTime(&now);
@@ -58,13 +66,25 @@ unsigned char FieldFrom(long value, long count) {
     return static_cast<unsigned char>(value >= 1 && value <= count ? value - 1 : 255);
 }
 
+// The first month whose name or abbreviation begins with the count letters;
+// 12 (no month) when none does.
+unsigned char MonthOfName(const char* letters, long count) {
+    for (int m = 0; m < 12; ++m) {
+        if (BeginsName(letters, count, MonthName(m)) || BeginsName(letters, count, MonthAbbreviation(m)))
+            return static_cast<unsigned char>(m);
+    }
+    return 12;
+}
+
 class DateParse {
 public:
     DateParse(bDate& date, char* set) : date_(date), set_(set) {}
     Step Parse(const Directive& d, reader& in);
-    bool Valid() const { return date_.IsValid(); }
+    bool Valid() const { return datetime::Valid(date_); }
 
 private:
+    Step Year(const Directive& d, long value);
+
     bDate& date_;
     char* set_;
 };
@@ -88,58 +108,54 @@ private:
     char* set_;
 };
 
+// Each directive reads and stores in one case: one dispatch per directive.
 Step DateParse::Parse(const Directive& d, reader& in) {
     long value = 0;
-    const char* letters = nullptr;
     switch (d.letter) {
     case 'd':
+        if (!in.Number(d, value)) return Step::failed;
+        date_.day = FieldFrom(value, 31);
+        return Step::done;
     case 'm':
+        if (!in.Number(d, value)) return Step::failed;
+        date_.month = static_cast<unsigned char>(value >= 1 && value <= 12 ? value - 1 : 12);
+        return Step::done;
     case 'y':
     case 'Y':
+        if (!in.Number(d, value)) return Step::failed;
+        return Year(d, value);
     case 'j':
     case 'U':
     case 'W':
-    case 'w':
-        if (!in.Number(d, value)) return Step::failed;
-        break;
+    case 'w':  // read and ignored
+        return in.Number(d, value) ? Step::done : Step::failed;
     case 'a':
-    case 'A':
-    case 'b':
-    case 'B':
+    case 'A': {  // passed over
+        const char* letters = nullptr;
         in.Letters(d, letters, value);
-        break;
-    case 'c':
-        return ParseNested(in, DefaultDateMask(Settings()).text, set_, *this);
+        return Step::done;
+    }
+    case 'b':
+    case 'B': {
+        const char* letters = nullptr;
+        in.Letters(d, letters, value);
+        date_.month = MonthOfName(letters, value);
+        return Step::done;
+    }
+    case 'c': return ParseNested(in, DefaultDateMask(Settings()).text, set_, *this);
     case 'r':
         set_[0] = d.argument;
         return Step::done;
-    default:
-        return Step::unknown;
+    default: return Step::unknown;
     }
-    switch (d.letter) {
-    case 'd': date_.day = FieldFrom(value, 31); break;
-    case 'm': date_.month = static_cast<unsigned char>(value >= 1 && value <= 12 ? value - 1 : 12); break;
-    case 'y':
-    case 'Y':
-        if (value > kMaxYear) return Step::failed;
-        if (d.letter == 'y' && value <= 100) {
-            ApplyCentury(date_, value, d.flag);
-        } else {
-            date_.year = static_cast<short>(value - 1);
-        }
-        break;
-    case 'b':
-    case 'B': {
-        date_.month = 12;
-        for (int m = 0; m < 12; ++m) {
-            if (BeginsName(letters, value, MonthName(m)) || BeginsName(letters, value, MonthAbbreviation(m))) {
-                date_.month = static_cast<unsigned char>(m);
-                break;
-            }
-        }
-        break;
-    }
-    default: break;  // read and ignored
+}
+
+Step DateParse::Year(const Directive& d, long value) {
+    if (value > kMaxYear) return Step::failed;
+    if (d.letter == 'y' && value <= 100) {
+        ApplyCentury(date_, value, d.flag);
+    } else {
+        date_.year = static_cast<short>(value - 1);
     }
     return Step::done;
 }
@@ -236,12 +252,9 @@ bString bDate::BuildMask(const char* mask) {
     });
 }
 
-int bDate::IsValid() const { return month < 12 && day < DaysInMonth(); }
+int bDate::IsValid() const { return Valid(*this); }
 
-int bDate::DaysInMonth() const {
-    if (month >= 12) return 0;
-    return month == 1 && IsLeap(year) ? 29 : kDaysIn[month];
-}
+int bDate::DaysInMonth() const { return DaysOf(month, year); }
 
 int bDate::DayOfYear() const {
     if (month >= 12) return day;

@@ -1,8 +1,6 @@
 // Directives, the reader and the writer.
 #include "mask.h"
 
-#include <cstring>
-
 namespace tsr::datetime {
 
 bool InSet(char c, const char* set) {
@@ -13,69 +11,58 @@ bool InSet(char c, const char* set) {
     return false;
 }
 
-bool reader::Fraction(const Directive& d, long& hundredths) {
-    hundredths = 0;
-    long count = 0;
-    while (IsDigit(*pos_) && (!d.hasWidth || count < d.width)) {
-        if (count == 0) hundredths = (*pos_ - '0') * 10;
-        if (count == 1) hundredths += *pos_ - '0';
-        ++pos_;
-        ++count;
+namespace {
+
+// "00" to "99": the digits of a number are written two at a time, which
+// halves the chain of divisions that each depends on the one before.
+struct DigitPairs {
+    constexpr DigitPairs() : text() {
+        for (int i = 0; i < 100; ++i) {
+            text[2 * i] = static_cast<char>('0' + i / 10);
+            text[2 * i + 1] = static_cast<char>('0' + i % 10);
+        }
     }
-    return !d.hasWidth || count == d.width;
+    char text[200];
+};
+
+constexpr DigitPairs kDigitPairs;
+
+// Writes the pair of digits of n (below 100) before first.
+char* PutPair(char* first, unsigned long n) {
+    first -= 2;
+    first[0] = kDigitPairs.text[2 * n];
+    first[1] = kDigitPairs.text[2 * n + 1];
+    return first;
 }
 
-void reader::Letters(const Directive& d, const char*& start, long& count) {
-    start = pos_;
-    count = 0;
-    while (IsLetter(*pos_) && (!d.hasWidth || count < d.width)) {
-        ++pos_;
-        ++count;
-    }
-    if (d.hasWidth && count < d.width) count = 0;
-}
+}  // namespace
 
-void writer::Append(const char* text, long count) {
-    long fit = Fit(count);
-    if (fit <= 0) return;
-    for (long i = 0; i < fit; ++i) pos_[i] = text[i];
-    Advance(fit);
-}
-
-void writer::Repeat(char c, long count) {
-    long fit = Fit(count);
-    if (fit <= 0) return;
-    for (long i = 0; i < fit; ++i) pos_[i] = c;
-    Advance(fit);
-}
-
-void writer::Number(long value, const Directive& d, long digits) {
+void writer::Digits(long value, long count, char fill) {
     char text[24];
     char* const end = text + sizeof text;
     char* first = end;
     bool negative = value < 0;
     unsigned long magnitude = static_cast<unsigned long>(value);
     if (negative) magnitude = 0UL - magnitude;
-    do {
-        *--first = static_cast<char>('0' + magnitude % 10);
-        magnitude /= 10;
-    } while (magnitude != 0);
+    for (; magnitude >= 100; magnitude /= 100) first = PutPair(first, magnitude % 100);
+    if (magnitude >= 10) {
+        first = PutPair(first, magnitude);
+    } else {
+        *--first = static_cast<char>('0' + magnitude);
+    }
     long length = end - first;
     if (negative) Put('-');
-    Repeat(d.blankFill ? ' ' : '0', (d.hasWidth ? d.width : digits) - length);
+    Repeat(fill, count - length);
     Append(first, length);
 }
 
-void writer::Name(const char* name, const Directive& d) {
-    long length = static_cast<long>(std::strlen(name));
-    if (!d.hasWidth) {
-        Append(name, length);
-        return;
-    }
-    Append(name, d.width < length ? d.width : length);
-    Repeat(' ', d.width - length);
+void writer::Text(const char* text, long width) {
+    // The length only as far as the width reaches.
+    long limit = width < 0 ? LONG_MAX : width;
+    long length = 0;
+    while (length < limit && text[length] != 0) ++length;
+    Append(text, length);
+    if (width > length) Repeat(' ', width - length);
 }
-
-void writer::Run(char c, const Directive& d, long count) { Repeat(c, d.hasWidth ? d.width : count); }
 
 }  // namespace tsr::datetime

@@ -107,16 +107,38 @@ public:
         long limit = d.hasWidth ? d.width : LONG_MAX;
         long count = 0;
         long number = 0;
+        // Nine digits stay below the saturation: no check for them.
+        long plain = limit < 9 ? limit : 9;
+        for (; count < plain && IsDigit(*p); ++count) number = number * 10 + (*p++ - '0');
         for (; count < limit && IsDigit(*p); ++count) number = AddDigit(number, *p++);
         pos_ = p;
         value = number;
         return !d.hasWidth || count == d.width;
     }
     // The digits of a decimal fraction as hundredths.
-    bool Fraction(const Directive& d, long& hundredths);
+    bool Fraction(const Directive& d, long& hundredths) {
+        const char* p = pos_;
+        long limit = d.hasWidth ? d.width : LONG_MAX;
+        long count = 0;
+        long number = 0;
+        for (; count < limit && IsDigit(*p); ++count, ++p) {
+            if (count < 2) number = number * 10 + (*p - '0');
+        }
+        pos_ = p;
+        hundredths = count == 1 ? number * 10 : number;
+        return !d.hasWidth || count == d.width;
+    }
     // A run of letters, at most width of them.  With a width, fewer letters
     // are no match: count is then 0 (the letters are still passed over).
-    void Letters(const Directive& d, const char*& start, long& count);
+    void Letters(const Directive& d, const char*& start, long& count) {
+        const char* p = pos_;
+        long limit = d.hasWidth ? d.width : LONG_MAX;
+        long n = 0;
+        for (; n < limit && IsLetter(*p); ++n) ++p;
+        start = pos_;
+        pos_ = p;
+        count = d.hasWidth && n < d.width ? 0 : n;
+    }
 
 private:
     const char* pos_;
@@ -135,14 +157,21 @@ public:
         *pos_ = c;
         Advance(1);
     }
-    void Repeat(char c, long count);
+    void Repeat(char c, long count) {
+        long fit = Fit(count);
+        if (fit <= 0) return;
+        for (long i = 0; i < fit; ++i) pos_[i] = c;
+        Advance(fit);
+    }
     // At least the width's digits (digits without a width), filled with 0 or
     // with blanks when the width began with 0.
-    void Number(long value, const Directive& d, long digits);
+    void Number(long value, const Directive& d, long digits) {
+        Digits(value, d.hasWidth ? d.width : digits, d.blankFill ? ' ' : '0');
+    }
     // Exactly width characters (cut, or blanks after), or the whole name.
-    void Name(const char* name, const Directive& d);
+    void Name(const char* name, const Directive& d) { Text(name, d.hasWidth ? d.width : -1); }
     // A template run: the width or count characters c.
-    void Run(char c, const Directive& d, long count);
+    void Run(char c, const Directive& d, long count) { Repeat(c, d.hasWidth ? d.width : count); }
     void Terminate() {
         if (pos_ < end_) *pos_ = 0;
     }
@@ -163,7 +192,19 @@ private:
         *pos_ = 0;
     }
     // The count characters at text, as many as fit.
-    void Append(const char* text, long count);
+    void Append(const char* text, long count) {
+        long fit = Fit(count);
+        if (fit <= 0) return;
+        for (long i = 0; i < fit; ++i) pos_[i] = text[i];
+        Advance(fit);
+    }
+    // value with at least count digits, fill before them.  (The directive's
+    // parts come by value: a directive whose address escapes to a function
+    // could not be kept in registers by the loops that read it.)
+    void Digits(long value, long count, char fill);
+    // Exactly width characters of text (cut, or blanks after); the whole of
+    // it for a negative width.
+    void Text(const char* text, long width);
 
     char* pos_;
     const char* end_;
@@ -191,28 +232,28 @@ inline bool Matches(char text, char mask, const char* set) {
 // separator set.
 template <typename Steps>
 int Parse(const char*& text, const char*& mask, const char* set, Steps& steps, ParseReport* report = nullptr) {
-    ParseReport ignored;
-    if (!report) report = &ignored;
     reader in(text);
     const char* m = mask;
+    const char* at = mask;  // the last directive met
+    bool took = false;
+    int result = 0;
     for (;;) {
         in.SkipWhite();
         SkipWhite(m);
         if (*m == 0 || in.AtEnd()) break;
         if (*m != '%') {
             if (!Matches(in.Peek(), *m, set)) {
-                text = in.Position();
-                return -1;
+                result = -1;
+                break;
             }
             in.Advance();
             ++m;
             continue;
         }
-        mask = m;
+        at = m;
         Directive d;
-        const char* next = m;
         Step step = Step::unknown;
-        if (ReadDirective(next, d)) {
+        if (ReadDirective(m, d)) {
             if (d.letter != '%') {
                 step = steps.Parse(d, in);
             } else if (in.Peek() == '%') {
@@ -223,14 +264,18 @@ int Parse(const char*& text, const char*& mask, const char* set, Steps& steps, P
             }
         }
         if (step != Step::done) {
-            text = in.Position();
-            return step == Step::unknown ? 1 : -1;
+            result = step == Step::unknown ? 1 : -1;
+            break;
         }
-        report->took = true;
-        m = next;
+        took = true;
     }
     text = in.Position();
-    report->stop = m;
+    mask = at;
+    if (report) {
+        report->took = took;
+        if (result == 0) report->stop = m;
+    }
+    if (result != 0) return result;
     if (!steps.Valid()) return -1;
     return *m == 0 && in.AtEnd() ? 0 : 1;
 }
@@ -313,9 +358,17 @@ bString FormatText(const char* mask, Pass pass) {
 
 // ---- Country settings -------------------------------------------------------
 
+// The window system's settings, built into spare: what the application
+// object would hold.
+const bCountry& SystemCountry(std::optional<bCountry>& spare);
+
 // The country settings every conversion reads: the application object's,
-// or without one the window system's, built into spare.
-const bCountry& CurrentCountry(std::optional<bCountry>& spare);
+// or without one the window system's.
+inline const bCountry& CurrentCountry(std::optional<bCountry>& spare) {
+    bApp* app = AppPointer();
+    if (app && app->Country()) return *app->Country();
+    return SystemCountry(spare);
+}
 
 // The settings of one conversion, read when it begins so that new settings
 // take effect at once.  The day-half texts are the country's own.
@@ -352,8 +405,24 @@ struct DefaultMask {
 };
 DefaultMask DefaultDateMask(const Settings& s);
 DefaultMask DefaultTimeMask(const Settings& s);
-void DateSeparators(const Settings& s, char* set);
-void TimeSeparators(const Settings& s, char* set);
+// The sets are written a character at a time: a copy of a list built on
+// the stack would be read back in wider pieces than it was written.
+inline void DateSeparators(const Settings& s, char* set) {
+    set[0] = set[1] = s.DateSeparator();
+    set[2] = '-';
+    set[3] = '/';
+    set[4] = '.';
+    set[5] = '?';
+    set[6] = 0;
+}
+
+inline void TimeSeparators(const Settings& s, char* set) {
+    set[0] = 0;
+    set[1] = set[2] = s.TimeSeparator();
+    set[3] = '.';
+    set[4] = '?';
+    set[5] = 0;
+}
 inline char* TimeSet(char* separators) { return separators + 1; }
 
 // What one conversion takes from the country: the separator set and the

@@ -48,14 +48,19 @@ Bundle LoadBundle(ULONG number) {
     return bundle;
 }
 
+// The three bundles, loaded together: one guard for every name read.
+struct Bundles {
+    Bundle months = LoadBundle(2);
+    Bundle abbreviations = LoadBundle(3);
+    Bundle days = LoadBundle(4);
+};
+
 const char* Name(int id) {
-    static const Bundle months = LoadBundle(2);
-    static const Bundle abbreviations = LoadBundle(3);
-    static const Bundle days = LoadBundle(4);
+    static const Bundles bundles;
     switch (id / 16) {
-    case 1: return months.text[id % 16];
-    case 2: return abbreviations.text[id % 16];
-    default: return days.text[id % 16];
+    case 1: return bundles.months.text[id % 16];
+    case 2: return bundles.abbreviations.text[id % 16];
+    default: return bundles.days.text[id % 16];
     }
 }
 

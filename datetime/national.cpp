@@ -1,6 +1,5 @@
-// The country settings that dates and times read, the default masks and the
-// separator sets, taken afresh for every conversion so that new settings
-// take effect at once.
+// The window system's country settings and the default masks, taken afresh
+// for every conversion so that new settings take effect at once.
 #include "mask.h"
 
 #include <tessera/app.h>
@@ -32,13 +31,7 @@ DefaultMask FieldsMask(const char (&letters)[4], char separator, const char* tai
 
 }  // namespace
 
-const bCountry& CurrentCountry(std::optional<bCountry>& spare) {
-    bApp* app = AppPointer();
-    if (app && app->Country()) return *app->Country();
-    // Without an application object: the window system's settings, which
-    // the application object would hold.
-    return spare.emplace(0, 0);
-}
+const bCountry& SystemCountry(std::optional<bCountry>& spare) { return spare.emplace(0, 0); }
 
 DefaultMask DefaultDateMask(const Settings& s) {
     switch (s.DateFormat()) {
@@ -51,25 +44,6 @@ DefaultMask DefaultDateMask(const Settings& s) {
 DefaultMask DefaultTimeMask(const Settings& s) {
     if (s.TimeFormat() == 1) return FieldsMask("HMS", s.TimeSeparator(), "");
     return FieldsMask("IMS", s.TimeSeparator(), " %p");
-}
-
-// The sets are written a character at a time: a copy of a list built on
-// the stack would be read back in wider pieces than it was written.
-void DateSeparators(const Settings& s, char* set) {
-    set[0] = set[1] = s.DateSeparator();
-    set[2] = '-';
-    set[3] = '/';
-    set[4] = '.';
-    set[5] = '?';
-    set[6] = 0;
-}
-
-void TimeSeparators(const Settings& s, char* set) {
-    set[0] = 0;
-    set[1] = set[2] = s.TimeSeparator();
-    set[3] = '.';
-    set[4] = '?';
-    set[5] = 0;
 }
 
 }  // namespace tsr::datetime

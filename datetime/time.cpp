@@ -42,6 +42,8 @@ public:
     bool Valid() const { return time_.IsValid(); }
 
 private:
+    // An hour, minute or second field: the number, 255 at most.
+    Step Field(const Directive& d, reader& in, unsigned char& field);
     Step DayHalf(const Directive& d, reader& in);
     // Both %I and %p end here: the second of them moves the hour into the
     // afternoon when the text or the window says so.
@@ -71,15 +73,19 @@ private:
     char* set_;
 };
 
+// Each directive reads and stores in one case: one dispatch per directive.
 Step TimeParse::Parse(const Directive& d, reader& in) {
     long value = 0;
     switch (d.letter) {
-    case 'H':
-    case 'M':
-    case 'S':
+    case 'H': return Field(d, in, time_.hours);
+    case 'M': return Field(d, in, time_.minutes);
+    case 'S': return Field(d, in, time_.seconds);
     case 'I':
         if (!in.Number(d, value)) return Step::failed;
-        break;
+        if (value < 1 || value > 12) return Step::failed;
+        time_.hours = static_cast<unsigned char>(value == 12 ? 0 : value);
+        ApplyDayHalf();
+        return Step::done;
     case 'h':
         if (!in.Fraction(d, value)) return Step::failed;
         time_.hundredths = static_cast<unsigned char>(value);
@@ -91,16 +97,12 @@ Step TimeParse::Parse(const Directive& d, reader& in) {
         return Step::done;
     default: return Step::unknown;
     }
-    switch (d.letter) {
-    case 'H': time_.hours = ByteFrom(value); break;
-    case 'M': time_.minutes = ByteFrom(value); break;
-    case 'S': time_.seconds = ByteFrom(value); break;
-    default:
-        if (value < 1 || value > 12) return Step::failed;
-        time_.hours = static_cast<unsigned char>(value == 12 ? 0 : value);
-        ApplyDayHalf();
-        break;
-    }
+}
+
+Step TimeParse::Field(const Directive& d, reader& in, unsigned char& field) {
+    long value = 0;
+    if (!in.Number(d, value)) return Step::failed;
+    field = ByteFrom(value);
     return Step::done;
 }
 

@@ -17,6 +17,11 @@ int ShowServices(const std::string& outDir, const std::string& dataDir, const ch
 // types under the process's country settings; writes OUTDIR/entry-<country>.txt.
 int ShowDataEntry(const std::string& outDir);
 
+// Two threads with a window each exchanging messages, and a drag from one
+// window to the other driven by injected input; writes OUTDIR/windows.txt
+// and OUTDIR/screen.png.
+int ShowWindows(const std::string& outDir);
+
 // Writes a line to the demo's report file and to standard output.
 void Report(std::FILE* file, const char* format, ...) __attribute__((format(printf, 2, 3)));
 

@@ -1,4 +1,4 @@
-// Console demo of the library's base layer.
+// Demo of the library: the base layer, then two windows.
 //
 //   demo OUTDIR DATADIR      runs every part, writing its reports to OUTDIR
 //   demo --child CODE        the child process of the demo: ends with CODE
@@ -30,5 +30,6 @@ int main(int argc, char** argv) {
     bApp app;  // country settings and national tables for the whole process
     int rc = ShowWords(argv[1], argv[2]);
     if (rc == 0) rc = ShowDataEntry(argv[1]);
-    return rc != 0 ? rc : ShowServices(argv[1], argv[2], argv[0]);
+    if (rc == 0) rc = ShowServices(argv[1], argv[2], argv[0]);
+    return rc != 0 ? rc : ShowWindows(argv[1]);
 }

@@ -17,7 +17,6 @@ typedef struct _DRAGTRANSFER DRAGTRANSFER;
 
 class wBeginDragMsg;
 class wIcon;
-class wBitmap;
 class wPrinterSetup;
 
 // One rendering mechanism and format, as "<mechanism,format>".
@@ -39,12 +38,18 @@ private:
     bString format;
 };
 
-// Exchange methods in order, the native pair first; the list does not own
-// the pairs callers insert.
+// Exchange methods in order, the native pair first.  The list does not own
+// the pairs callers insert; the pairs Parse allocates are freed when they
+// leave the list through Clear or the list's destruction (a pair removed
+// singly belongs to whoever removed it).
 class wObjectExchangeList : public tDList<wObjectExchange> {
 public:
     wObjectExchangeList();
     ~wObjectExchangeList() override;
+    wObjectExchangeList(const wObjectExchangeList&) = delete;
+    wObjectExchangeList& operator=(const wObjectExchangeList&) = delete;
+
+    void Clear() override;
 
     // Appends a pair per element found: 1 when the whole text was read, 0
     // when it stopped at a malformed element.
@@ -53,6 +58,13 @@ public:
     bString* BuildElementString();
     // The first pair, or null.
     wObjectExchange* NativeRMF();
+
+private:
+    bool append(const char* mechanism, const char* format);
+    // Deletes the pairs Parse allocated that are still in the list.
+    void freeParsed();
+
+    bDList parsed;  // the pairs Parse allocated, not owned
 };
 
 // How one item looks while dragged: the image fields of the platform's
@@ -60,7 +72,6 @@ public:
 class wDragImage {
 public:
     wDragImage(wIcon* icon, unsigned long transparent = 0);
-    explicit wDragImage(wBitmap* bitmap);
     wDragImage(wPointl* points, unsigned short count, unsigned long closed = 0);
     ~wDragImage();
     wDragImage(const wDragImage&) = delete;
@@ -151,6 +162,8 @@ public:
     unsigned long GetFlags() const { return flags; }
     // The drag item of the drag message being handled, or null.
     DRAGITEM* GetDragItem() const;
+    // Null clears it without creating the detail record.
+    void SetDragItem(DRAGITEM* item);
 
 protected:
     wDragDetail* detail = nullptr;

@@ -59,14 +59,22 @@ public:
     int32_t yTop = 0;
 };
 
-// A signed fixed-point number: the value times 65536 in 32 bits.
+// A signed fixed-point number: the value times 65536 in 32 bits.  From a
+// double the scaled value is truncated toward zero and its low 32 bits kept
+// (NaN and values beyond 64 bits give 0); sums and differences wrap at 32
+// bits; products and quotients are truncated toward zero and held to the
+// 32-bit range, and a quotient by zero is 0.
 class wFixed {
 public:
     wFixed() = default;
     wFixed(double value);
     wFixed& operator=(double value);
-    operator double() const;
-    static wFixed FromRaw(int32_t raw);
+    operator double() const { return raw / 65536.0; }
+    static wFixed FromRaw(int32_t value) {
+        wFixed fixed;
+        fixed.raw = value;
+        return fixed;
+    }
 
     int32_t raw = 0;
 };
@@ -99,7 +107,8 @@ public:
 // Converts count points (wPointl or POINTL) in place from dialog units to
 // pels; with count 0 only computes the process's factors.
 extern "C" void WinxConvertDialogUnits(void* points, unsigned long count);
-// a * b / c with a 64-bit product, truncating toward zero.
+// a * b / c with an exact product, truncating toward zero; a quotient
+// beyond the 32-bit range is held to it, and c == 0 answers 0.
 extern "C" long MulDiv(long a, long b, long c);
 
 #endif

@@ -64,6 +64,13 @@ public:
     unsigned long GetStyle() const;
     bString GetWindowText() const;
     bString GetClassName() const;
+    // The first object of the calling thread's window chain whose handle is
+    // the record's owner, respectively parent; null when there is none.
+    wWindow* GetOwnerWindow() const;
+    wWindow* GetParentWindow() const;
+    // The record's position and size in pels; 0 without a record.
+    wPointl GetPosition() const;
+    wDimension GetSize() const;
 };
 
 class wSizeMsg : public wMessage {
@@ -250,5 +257,201 @@ public:
     wIcon(const wIcon&) = delete;
     wIcon& operator=(const wIcon&) = delete;
 };
+
+// ---- Window objects ------------------------------------------------------------
+
+class bThread;
+class wPresSpace;
+class wWindowClass;
+
+// A platform window procedure: (window, message, mp1, mp2) -> reply.
+using wWindowProc = void* (*)(uint32_t hwnd, uint32_t msg, void* mp1, void* mp2);
+// How AddMessageHandler takes a handler: callers cast their member function
+// (taking a wMessage and returning long) to this type.
+using wMsgHandlerArg = long (bEventListener::*)();
+
+extern "C" {
+// The window procedure of the client class "TesseraClient".
+void* TesseraWndProc(uint32_t hwnd, uint32_t msg, void* mp1, void* mp2);
+// The subclass procedure of standard controls.
+void* TesseraControlWindowProc(uint32_t hwnd, uint32_t msg, void* mp1, void* mp2);
+// The window procedure of every class registered through wWindowClass.
+void* WindowClassWinProc(uint32_t hwnd, uint32_t msg, void* mp1, void* mp2);
+}
+
+// The object behind one platform window: binds object and handle, and turns
+// the window's messages into calls of its handler table or of its virtual
+// handlers.  Belongs to the thread that constructed it.
+class wWindow : public wWorkplaceObject {
+public:
+    // Kind flags.
+    static constexpr uint32_t kindDesktop = 0x0001;     // the desktop window wrapper
+    static constexpr uint32_t kindObject = 0x0002;      // the object window wrapper
+    static constexpr uint32_t kindPaintPS = 0x0008;     // paint through the window's own space
+    static constexpr uint32_t kindUnchained = 0x0020;   // not in its thread's window chain
+    static constexpr uint32_t kindControl = 0x0100;     // a control that paints itself
+    static constexpr uint32_t kindSharedWord = 0x2000;  // a wrapper whose word held another object
+
+    // chained non-zero: appended to the calling thread's window chain.
+    explicit wWindow(unsigned long chained);
+    ~wWindow() override;
+
+    virtual long Dispatch(wMessage m);
+    virtual long Default(wMessage m);
+    virtual long Create(wCreateMsg m);
+    virtual long Destroy(wMessage m);
+    virtual long InitDlg(wInitDlgMsg m);
+    virtual void Paint();
+    virtual long MenuCommand(wCommandMsg m);
+    virtual long PushButtonCommand(wCommandMsg m);
+    virtual long Control(wControlMsg m);
+    virtual long Size(wSizeMsg m);
+    virtual long Move(wMessage m);
+    virtual long TimeOut(wTimerMsg m);
+    virtual long ButtonClick(wButtonClickMsg m);
+    virtual long Activate(wActivateMsg m);
+    // Non-zero ends the message loop: the dispatch then posts WM_QUIT.
+    virtual long Close(wMessage m);
+    virtual long MouseMove(wMouseMoveMsg m);
+    virtual long ScrollBarChange(wScrollBarMsg m);
+    virtual long SaveApplication(wMessage m);
+    virtual long KeyStroke(wKeyStrokeMsg m);
+    virtual long FocusChange(wFocusChangeMsg m);
+    virtual long SemSignal(wSemaphoreMsg m);
+    virtual long Help(wIPFHelpMsg m);
+    // Shows the window, or repaints it at once when it is visible.
+    virtual long Show();
+    virtual long Hide();
+
+    // Creates the platform window of the client class as a child (and owned
+    // window) of parent; the handle, 0 on failure.
+    unsigned long CreateWindow(wWindow* parent, unsigned short id, wPointl pos, wDimension size,
+                               unsigned long style);
+    long DestroyWindow();
+
+    // Walks the calling thread's window chain: children whose kind flags
+    // share a bit with mask (0: every object of the chain).
+    void EnumChildWindows(unsigned long mask);
+    wWindow* NextChildWindow();
+
+    // 1 when added, 0 when the key is taken.  The handler is given either
+    // cast to wMsgHandlerArg or as a wMsgHandler.
+    unsigned long AddMessageHandler(bEventListener* listener, wMsgHandlerArg handler, long msg,
+                                    unsigned short id);
+    unsigned long AddMessageHandler(bEventListener* listener, wMsgHandler handler, long msg,
+                                    unsigned short id);
+    // The same handler for firstId to lastId; 0 at the first refusal, keeping
+    // the entries added before it.
+    unsigned long AddMessageHandler(bEventListener* listener, wMsgHandlerArg handler, long msg,
+                                    unsigned short firstId, unsigned short lastId);
+    unsigned long AddMessageHandler(bEventListener* listener, wMsgHandler handler, long msg,
+                                    unsigned short firstId, unsigned short lastId);
+    unsigned long RemoveMessageHandler(long msg, unsigned short id);
+
+    // The paint bracket: a presentation space clipped to the update region
+    // (its handle GetPaintHandle) and the update rectangle; EndPaint
+    // validates the window.
+    long BeginPaint();
+    long EndPaint();
+    // Converts count points in place from this window's coordinates to to's
+    // (the desktop wrapper stands for the screen).
+    long ConvertWindowPoint(wPointl* points, wWindow* to, short count);
+
+    wWindow* GetParentWindow() const { return parent; }
+    wWindow* GetOwnerWindow() const { return owner; }
+    wWindow* NextWindow() const { return next; }
+    unsigned long GetKindFlags() const { return kind; }
+    // Sets (on non-zero) or clears the kind flags of mask.
+    void ChangeKindFlags(unsigned long mask, unsigned long on);
+    unsigned long GetPaintHandle() const { return paintHandle; }
+    const wRectl& GetUpdateRectangle() const { return updateRect; }
+    wDispatchTable* GetDispatchTable() const { return table; }
+    wWindowProc GetSavedWindowProc() const { return savedProc; }
+
+protected:
+    wWindowProc savedProc = nullptr;
+    uint32_t paintHandle = 0;
+    wPointer savedPointer;
+    wDispatchTable* table = nullptr;
+    wWindow* next = nullptr;
+    wWindow* parent = nullptr;
+    wWindow* owner = nullptr;
+    wWindow* cursor = nullptr;
+    wPresSpace* presSpace = nullptr;
+    wIcon* busyPointer = nullptr;
+    wPointer* restorePointer = nullptr;
+    wRectl updateRect;
+    uint32_t kind = 0;
+    uint32_t enumMask = 0;
+
+private:
+    friend void* WindowClassWinProc(uint32_t, uint32_t, void*, void*);
+
+    long dispatchById(wMessage& m);
+    long dispatchDrag(wMessage& m);
+    long paintMessage(wMessage& m);
+    long commandMessage(wMessage& m);
+    void unchain();
+};
+
+// A window class whose windows are implemented by objects it creates: the
+// record registers the platform class and joins the calling thread's class
+// list, which the thread frees when it ends.  Create records with new.
+class wWindowClass {
+public:
+    wWindowClass(const char* name, unsigned long style);
+    wWindowClass(const wWindowClass&) = delete;
+    wWindowClass& operator=(const wWindowClass&) = delete;
+
+    // The object that implements the new window hwnd, or null to refuse it.
+    virtual wWindow* Create(unsigned long hwnd);
+    // Disposes of an object that Create made, when its window is destroyed.
+    virtual void Destroy(wWindow* window);
+    // Leaves the thread's class list.
+    virtual ~wWindowClass();
+
+    const char* Name() const { return name; }
+    wWindowClass* Next() const { return next; }
+
+private:
+    char name[20];
+    wWindowClass* next = nullptr;
+};
+
+extern "C" {
+// The desktop and object window wrappers, null until wmInitThread(hab, 1).
+extern wWindow* pDesktopWindow;
+extern wWindow* pObjectWindow;
+// The class name (or atom) given to the last SetCreateWindowPointer.
+extern char* clName;
+// "TesseraClient".
+extern char* szTesseraClass;
+
+// References to the two pointers, exported under plain names like the rest
+// (a reference is an address to the caller).
+#if defined(__clang__)
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Wreturn-type-c-linkage"
+#endif
+wWindow*& GetDesktopWindow();
+wWindow*& GetObjectWindow();
+#if defined(__clang__)
+#pragma clang diagnostic pop
+#endif
+// Names window as the calling thread's window under creation; answers className.
+char* SetCreateWindowPointer(wWindow* window, char* className);
+// 1 when the class name or atom cls is name ("#" and a decimal number names an atom).
+unsigned long IsWindowClass(const char* cls, const char* name);
+// 1 when the calling thread's class list holds a class of exactly this name.
+unsigned long WPCONTROLREGISTERED(const char* name);
+
+// The thread hooks.
+void wmInitThread(unsigned long hab, unsigned long withWrappers);
+void wmUnInitThread();
+void wmQuitThread(bThread* thread, wWindow** chainHead, short what, unsigned long skipTwo);
+// The application object when there is one; otherwise creates it and
+// registers the calling thread, answering the thread object.
+void* wpInitTessera(unsigned long hab);
+}
 
 #endif

@@ -343,10 +343,16 @@ void* ThreadStart(void* argument) {
     return nullptr;
 }
 
-// The requested size, at least the system's minimum, in whole pages.
+// Programs written for a 32-bit system ask for stacks of 8 to 64 KiB, which
+// the C library, font code and sanitizer builds of a 64-bit system overrun;
+// the pages are only committed when touched, so a larger floor costs address
+// space only.
+constexpr size_t kStackFloor = 512 * 1024;
+
+// The requested size, at least the floor, in whole pages.
 size_t StackBytes(ULONG requested) {
     size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
-    size_t bytes = std::max<size_t>(requested, PTHREAD_STACK_MIN);
+    size_t bytes = std::max<size_t>({requested, PTHREAD_STACK_MIN, kStackFloor});
     return (bytes + page - 1) / page * page;
 }
 

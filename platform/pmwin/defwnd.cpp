@@ -8,5 +8,7 @@ extern "C" MRESULT APIENTRY WinDefWindowProc(HWND hwnd, ULONG msg, MPARAM, MPARA
     if (!FindWindowOrError(hwnd)) return 0;
     // Closing a window ends its thread's message loop.
     if (msg == WM_CLOSE) WinPostMsg(hwnd, WM_QUIT, 0, 0);
+    // A window that does not paint is taken as painted.
+    if (msg == WM_PAINT) WinValidateRect(hwnd, nullptr, FALSE);
     return 0;
 }

@@ -10,11 +10,13 @@
 #include <deque>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "../common/handletable.h"
 #include "../common/immortal.h"
 #include "../common/pmerror.h"
+#include "../common/region.h"
 
 namespace tsr::win {
 
@@ -259,6 +261,12 @@ struct Window {
     bool destroying = false;
     std::string text;
     std::vector<uintptr_t> words;  // one pointer-wide slot per 4 bytes of window words
+    // Painting (painting.cpp): the update region, in the window's coordinates,
+    // and whether it still owes a WM_PAINT since it last grew.
+    Region update;
+    bool paintDue = false;
+    // Presentation parameters: each id with its bytes (presparam.cpp).
+    std::vector<std::pair<ULONG, std::string>> presParams;
 };
 
 // Guards the tree and the attributes of every window.  Never held while a
@@ -315,6 +323,46 @@ bool InsertPlace(Window& parent, HWND hwndInsertBehind, Window*& above);
 // below `above` (null: as the topmost child).  Under WindowLock.
 void Unlink(Window& window);
 void LinkBelow(Window& window, Window* above);
+
+// ---- Presentation parameters (presparam.cpp) --------------------------------------
+
+// Gives a new window the parameters of WinCreateWindow's PRESPARAMS record
+// (null: none).  Answers 0, or PMERR_INVALID_PARAMETERS for a record whose
+// entries overrun its size, leaving the window without parameters.  Under
+// WindowLock; throws std::bad_alloc.
+ULONG AdoptPresParams(Window& window, const void* presParams);
+
+// ---- Coordinates (mapping.cpp) ----------------------------------------------------
+
+// The desktop position of window's lower-left corner.  Under WindowLock.
+POINTL DesktopOrigin(const Window& window);
+
+// ---- Painting (painting.cpp) -------------------------------------------------------
+
+// Drops the update region of a window whose handle ends.  Under WindowLock.
+void DropUpdate(Window& window);
+// A child window about to leave its parent exposes the parent's area under
+// it.  Under WindowLock, before unlinking.
+void ExposeUnder(Window& window);
+
+// Invalidates what a change of a window's position, size, order, visibility
+// or parent exposes: made under WindowLock before the change, it compares
+// when it ends (still under the lock).  Nothing with SWP_NOREDRAW in fl.
+class PaintExposure {
+public:
+    PaintExposure(Window& window, ULONG fl);
+    PaintExposure(const PaintExposure&) = delete;
+    PaintExposure& operator=(const PaintExposure&) = delete;
+    ~PaintExposure();
+
+private:
+    Window& window_;
+    ULONG fl_;
+    LONG x_, y_, cx_, cy_;
+    bool showing_;
+    Window* parent_;
+    const Window* above_;
+};
 
 }  // namespace tsr::win
 

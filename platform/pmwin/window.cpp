@@ -9,28 +9,12 @@
 #include <algorithm>
 #include <new>
 
+#include "../display/display.h"
+#include "input.h"
 #include "internal.h"
 
 namespace tsr::win {
 namespace {
-
-constexpr LONG kDefaultScreenWidth = 1024;
-constexpr LONG kDefaultScreenHeight = 768;
-constexpr LONG kMaxScreenSide = 32767;
-
-// The screen's size from TESSERA_SCREEN ("WIDTHxHEIGHT"), or the default.
-void ScreenSize(LONG& cx, LONG& cy) {
-    cx = kDefaultScreenWidth;
-    cy = kDefaultScreenHeight;
-    const char* setting = getenv("TESSERA_SCREEN");
-    if (!setting) return;
-    int width = 0, height = 0;
-    char rest = 0;
-    if (sscanf(setting, "%dx%d%c", &width, &height, &rest) != 2) return;
-    if (width <= 0 || height <= 0 || width > kMaxScreenSide || height > kMaxScreenSide) return;
-    cx = width;
-    cy = height;
-}
 
 MRESULT EXPENTRY SystemWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     return WinDefWindowProc(hwnd, msg, mp1, mp2);
@@ -43,7 +27,7 @@ struct SystemWindows {
     Window object;
     SystemWindows() {
         Set(desktop, HWND_DESKTOP, WS_VISIBLE);
-        ScreenSize(desktop.cx, desktop.cy);
+        display::ScreenSize(desktop.cx, desktop.cy);
         Set(object, HWND_OBJECT, 0);
     }
     static void Set(Window& window, HWND handle, ULONG style) {
@@ -85,12 +69,15 @@ void Prepare(Window& window, HWND handle, const ClassRecord* record, const Class
     window.handle.store(handle, std::memory_order_release);
 }
 
-// Gives up a window's handle and the memory of its text and words.
+// Gives up a window's handle and the memory of its text, words and
+// presentation parameters.
 void Release(Window& window, HWND handle) {
     window.handle.store(0, std::memory_order_relaxed);
     window.hmq.store(0, std::memory_order_relaxed);
     window.text = std::string();
     window.words = std::vector<uintptr_t>();
+    DropUpdate(window);
+    window.presParams = {};
     window.parent = window.top = window.bottom = window.above = window.below = nullptr;
     windowTable->Free(handle);
 }
@@ -107,7 +94,8 @@ ULONG Build(Window& window, HWND handle, const ClassRecord* record, const ClassR
         error = PMERR_INVALID_HWND;
     } else {
         try {
-            Prepare(window, handle, record, cls, create);
+            error = AdoptPresParams(window, create.pPresParams);
+            if (!error) Prepare(window, handle, record, cls, create);
         } catch (const std::bad_alloc&) {
             error = PMERR_HEAP_OUT_OF_MEMORY;
         }
@@ -164,10 +152,12 @@ BOOL DestroyHere(HWND hwnd) {
         if (!window) return FALSE;
         if (window->destroying) return TRUE;  // already under way, further up
     }
+    WindowLeaving(hwnd);
     SendDestroy(hwnd);
     std::lock_guard<std::mutex> hold(WindowLock());
     Window* window = FindWindow(hwnd);
     if (!window) return TRUE;
+    ExposeUnder(*window);
     Unlink(*window);
     ReleaseTree(*window);
     return TRUE;
@@ -339,12 +329,13 @@ extern "C" BOOL APIENTRY WinDestroyWindow(HWND hwnd) {
 }
 
 // The desktop and object windows keep their place.
-extern "C" BOOL APIENTRY WinSetParent(HWND hwnd, HWND hwndNewParent, BOOL) {
+extern "C" BOOL APIENTRY WinSetParent(HWND hwnd, HWND hwndNewParent, BOOL fRedraw) {
     ULONG error = WithWindow(hwnd, ULONG{PMERR_INVALID_HWND}, [&](Window& window) -> ULONG {
         Window* parent = FindWindow(hwndNewParent);
         if (!parent || !window.parent || parent->destroying) return PMERR_INVALID_HWND;
         for (Window* w = parent; w; w = w->parent)
             if (w == &window) return PMERR_PARAMETER_OUT_OF_RANGE;  // would go inside itself
+        PaintExposure exposure(window, fRedraw ? 0 : SWP_NOREDRAW);
         Unlink(window);
         window.parent = parent;
         LinkBelow(window, nullptr);

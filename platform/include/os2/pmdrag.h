@@ -9,7 +9,7 @@
  * in this layout.
  *
  * Failing calls answer FALSE, 0 or a null pointer and record a PMERR_ code
- * (pmwin.h) as the calling thread's last error. */
+ * (pmwin.h, or those below) as the calling thread's last error. */
 #ifndef OS2_PMDRAG_H
 #define OS2_PMDRAG_H
 
@@ -19,6 +19,12 @@
 OS2_EXTERN_C_BEGIN
 
 typedef LHANDLE HSTR, *PHSTR;
+
+#define PMERR_INVALID_HSTR 0x1F01          /* not a live string handle */
+#define PMERR_INVALID_DRAGINFO 0x1F02      /* not a live DRAGINFO of DrgAllocDraginfo */
+#define PMERR_INVALID_DRAGTRANSFER 0x1F03  /* not a live DRAGTRANSFER of DrgAllocDragtransfer */
+#define PMERR_DRAG_IN_PROGRESS 0x1F04      /* a drag already runs in the process */
+#define PMERR_NOT_SOURCE_THREAD 0x1F05     /* the source window belongs to another thread */
 
 typedef struct _DRAGITEM {
     HWND hwndItem;          /* the window that represents the item */
@@ -34,7 +40,9 @@ typedef struct _DRAGITEM {
     USHORT fsSupportedOps;  /* DO_COPYABLE, DO_MOVEABLE, DO_LINKABLE */
 } DRAGITEM, *PDRAGITEM;
 
-/* The header of a drag; its cditem DRAGITEM records follow it in memory. */
+/* The header of a drag; its cditem DRAGITEM records follow it in memory
+ * (from the first address after it aligned for a DRAGITEM: reach them with
+ * DrgQueryDragitemPtr). */
 typedef struct _DRAGINFO {
     ULONG cbDraginfo;  /* the header and its items */
     USHORT cbDragitem; /* sizeof(DRAGITEM) */
@@ -110,7 +118,12 @@ typedef struct _DRAGIMAGE {
 #define DMFL_RENDEROK 0x0010
 #define DMFL_RENDERFAIL 0x0020
 
-/* Drag information. */
+/* Drag information.  DrgAllocDraginfo makes a DRAGINFO of cditem (at least
+ * 1) zeroed items; it has one user, the source, and every DrgAccessDraginfo
+ * adds one.  DrgFreeDraginfo ends one use and frees the record with the
+ * last.  DrgSetDragitem copies a DRAGITEM (cbBuffer sizeof(DRAGITEM)) into
+ * item iItem.  DrgDeleteDraginfoStrHandles deletes the string handles of
+ * every item and sets them to 0. */
 PDRAGINFO APIENTRY DrgAllocDraginfo(ULONG cditem);
 BOOL APIENTRY DrgFreeDraginfo(PDRAGINFO pdinfo);
 BOOL APIENTRY DrgAccessDraginfo(PDRAGINFO pdinfo);
@@ -119,26 +132,46 @@ ULONG APIENTRY DrgQueryDragitemCount(PDRAGINFO pdinfo);
 PDRAGITEM APIENTRY DrgQueryDragitemPtr(PDRAGINFO pdinfo, ULONG iItem);
 BOOL APIENTRY DrgDeleteDraginfoStrHandles(PDRAGINFO pdinfo);
 
-/* String handles. */
+/* String handles: a copy of a text, shared by the whole process.  Handle 0
+ * is no string (the empty text).  DrgQueryStrName copies at most
+ * cbBuffer - 1 characters and a NUL and answers the count copied. */
 HSTR APIENTRY DrgAddStrHandle(PCSZ psz);
 BOOL APIENTRY DrgDeleteStrHandle(HSTR hstr);
 ULONG APIENTRY DrgQueryStrNameLen(HSTR hstr);
 ULONG APIENTRY DrgQueryStrName(HSTR hstr, ULONG cbBuffer, PSZ pBuffer);
 
-/* The modal drag: answers the window dropped on, or 0 when the drag was
- * cancelled (vkTerminate: VK_BUTTON1 to VK_BUTTON3, the button whose
- * release drops; VK_ESC cancels). */
+/* The modal drag, on the thread of hwndSource: it holds the mouse capture
+ * and runs the thread's queue, taking the mouse messages and dispatching
+ * every other, until the release of the terminating button (vkTerminate:
+ * VK_BUTTON1 to VK_BUTTON3) or VK_ESC.  The window under the pointer
+ * receives DM_DRAGOVER (mp1 the DRAGINFO, mp2 the desktop position, x low
+ * and y high, also in xDrop and yDrop) on every move, and DM_DRAGLEAVE when
+ * the pointer leaves it.  On the release the window whose last DM_DRAGOVER
+ * reply held DOR_DROP receives DM_DROP and is answered; otherwise the drag
+ * is cancelled (DM_DRAGLEAVE) and 0 is answered, as for VK_ESC, for WM_QUIT
+ * (which is put back in the queue) and when the source window is
+ * destroyed.  One drag runs at a time in the process.  The DRAGIMAGE
+ * records are copied for the drag's duration. */
 HWND APIENTRY DrgDrag(HWND hwndSource, PDRAGINFO pdinfo, PDRAGIMAGE pdimg, ULONG cdimg,
                       LONG vkTerminate, PVOID pRsvd);
 
-/* Transfers. */
+/* Transfers.  DrgAllocDragtransfer makes cdxfer zeroed records (cb set),
+ * freed together by DrgFreeDragtransfer of the first.  DrgSendTransferMsg
+ * sends the message and answers the reply.  DrgPostTransferMsg posts msg
+ * with the transfer in mp1 and fl in mp2, setting DMFL_RENDERRETRY in the
+ * transfer's fsReply when fRetry is TRUE (clearing it otherwise). */
 PDRAGTRANSFER APIENTRY DrgAllocDragtransfer(ULONG cdxfer);
 BOOL APIENTRY DrgFreeDragtransfer(PDRAGTRANSFER pdxfer);
 MRESULT APIENTRY DrgSendTransferMsg(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 BOOL APIENTRY DrgPostTransferMsg(HWND hwnd, ULONG msg, PDRAGTRANSFER pdxfer, ULONG fl,
                                  ULONG ulRsvd, BOOL fRetry);
 
-/* Checks of a dragged item. */
+/* Checks of a dragged item.  Its type text is "true type,type,...", its
+ * RMF text a list "<M,F>,<M,F>..." whose first pair is the native one.
+ * DrgVerifyType: pszType is one of the types; DrgVerifyTrueType: it is the
+ * first.  DrgVerifyRMF: the list holds <pszMech,pszFmt> (a null one matches
+ * any).  DrgVerifyNativeRMF: the native pair is one of the pairs of the list
+ * pszRMF. */
 BOOL APIENTRY DrgVerifyType(PDRAGITEM pditem, PCSZ pszType);
 BOOL APIENTRY DrgVerifyTrueType(PDRAGITEM pditem, PCSZ pszType);
 BOOL APIENTRY DrgVerifyRMF(PDRAGITEM pditem, PCSZ pszMech, PCSZ pszFmt);

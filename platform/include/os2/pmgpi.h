@@ -15,17 +15,122 @@ OS2_EXTERN_C_BEGIN
 #define GPI_ERROR 0L
 #define GPI_OK 1L
 
-/* The graphics' error codes (0x2001 to 0x20FF). */
-#define PMERR_INVALID_HPS 0x2001
-#define PMERR_INVALID_HRGN 0x2002
-#define PMERR_REGION_IS_CLIP_REGION 0x2003
-#define PMERR_INV_RECT 0x2004
-#define PMERR_INV_REGION_MIX_MODE 0x2005
-#define PMERR_INV_LENGTH_OR_COUNT 0x2006
-#define PMERR_PS_BUSY 0x2007
-#define PMERR_FONT_NOT_FOUND 0x2008
+/* The graphics' error codes (0x2101 to 0x21FF). */
+#define PMERR_INVALID_HPS 0x2101
+#define PMERR_INVALID_HRGN 0x2102
+#define PMERR_REGION_IS_CLIP_REGION 0x2103
+#define PMERR_INV_RECT 0x2104
+#define PMERR_INV_REGION_MIX_MODE 0x2105
+#define PMERR_INV_LENGTH_OR_COUNT 0x2106
+#define PMERR_PS_BUSY 0x2107
+#define PMERR_FONT_NOT_FOUND 0x2108
 
 /* ---- Presentation spaces and fonts ------------------------------------------- */
+
+/* A presentation space is what drawing calls draw with.  WinGetPS (a
+ * window's, which must exist) and WinGetScreenPS (the screen's) hand one
+ * out (pmwin.h); WinReleasePS gives it back.  A presentation space of a
+ * window that has been destroyed is refused (PMERR_INVALID_HPS) by every
+ * call but WinReleasePS.  Each one draws with the system font until another
+ * font is selected. */
+
+#define FACESIZE 32
+
+/* The PANOSE classification of a face: ten digits and two reserved bytes. */
+typedef struct _PANOSE {
+    BYTE bFamilyType;
+    BYTE bSerifStyle;
+    BYTE bWeight;
+    BYTE bProportion;
+    BYTE bContrast;
+    BYTE bStrokeVariation;
+    BYTE bArmStyle;
+    BYTE bLetterform;
+    BYTE bMidline;
+    BYTE bXHeight;
+    BYTE fbPassedISO;
+    BYTE fbFailedISO;
+} PANOSE, *PPANOSE;
+
+/* fsType */
+#define FM_TYPE_FIXED 0x0001      /* every character has the same increment */
+/* fsDefn */
+#define FM_DEFN_OUTLINE 0x0001    /* an outline (scalable) font */
+/* fsSelection */
+#define FM_SEL_ITALIC 0x0001
+#define FM_SEL_BOLD 0x0020
+/* fsCapabilities */
+#define FM_CAP_NOMIX 0x0001       /* cannot be drawn mixed with other graphics */
+
+/* The metrics of a font as realised on a presentation space's device.
+ * Lengths are in the presentation space's units (pels for the screen);
+ * point sizes in tenths of a point; resolutions in dots per inch.  Ascender
+ * and descender are both positive, the maximum baseline extent is their sum
+ * and the internal leading its part above the em height.  Vertical
+ * positions are distances from the baseline in their natural direction:
+ * downwards for the underscore and subscripts, upwards for the strikeout
+ * and superscripts.  Character codes are those of the code page;
+ * sLastChar, sDefaultChar and sBreakChar count from sFirstChar. */
+typedef struct _FONTMETRICS {
+    CHAR szFamilyname[FACESIZE];
+    CHAR szFacename[FACESIZE];
+    USHORT idRegistry;
+    USHORT usCodePage;
+    LONG lEmHeight;
+    LONG lXHeight;
+    LONG lMaxAscender;
+    LONG lMaxDescender;
+    LONG lLowerCaseAscent;
+    LONG lLowerCaseDescent;
+    LONG lInternalLeading;
+    LONG lExternalLeading;
+    LONG lAveCharWidth;
+    LONG lMaxCharInc;
+    LONG lEmInc;
+    LONG lMaxBaselineExt;
+    SHORT sCharSlope;
+    SHORT sInlineDir;
+    SHORT sCharRot;
+    USHORT usWeightClass;  /* 1 (thinnest) to 9, 5 normal */
+    USHORT usWidthClass;   /* 1 (narrowest) to 9, 5 normal */
+    SHORT sXDeviceRes;
+    SHORT sYDeviceRes;
+    SHORT sFirstChar;
+    SHORT sLastChar;
+    SHORT sDefaultChar;
+    SHORT sBreakChar;
+    SHORT sNominalPointSize;
+    SHORT sMinimumPointSize;
+    SHORT sMaximumPointSize;
+    USHORT fsType;
+    USHORT fsDefn;
+    USHORT fsSelection;
+    USHORT fsCapabilities;
+    LONG lSubscriptXSize;
+    LONG lSubscriptYSize;
+    LONG lSubscriptXOffset;
+    LONG lSubscriptYOffset;
+    LONG lSuperscriptXSize;
+    LONG lSuperscriptYSize;
+    LONG lSuperscriptXOffset;
+    LONG lSuperscriptYOffset;
+    LONG lUnderscoreSize;
+    LONG lUnderscorePosition;
+    LONG lStrikeoutSize;
+    LONG lStrikeoutPosition;
+    SHORT sKerningPairs;
+    SHORT sFamilyClass;
+    LONG lMatch;
+    LONG FaceNameAtom;
+    PANOSE panose;
+} FONTMETRICS, *PFONTMETRICS;
+
+/* Copies the first cbMetrics bytes (at most the whole record) of the
+ * metrics of the presentation space's current font.  FALSE with
+ * PMERR_INVALID_HPS, PMERR_INV_LENGTH_OR_COUNT (cbMetrics < 0),
+ * PMERR_INVALID_PARAMETERS (no buffer) or PMERR_FONT_NOT_FOUND (the system
+ * has no usable font). */
+BOOL APIENTRY GpiQueryFontMetrics(HPS hps, LONG cbMetrics, PFONTMETRICS pfmMetrics);
 
 /* ---- Regions ---------------------------------------------------------------------- */
 

@@ -340,7 +340,8 @@ HWND APIENTRY WinCreateWindow(HWND hwndParent, PCSZ pszClass, PCSZ pszName, ULON
  * handles.  A window of another thread is destroyed on its thread. */
 BOOL APIENTRY WinDestroyWindow(HWND hwnd);
 /* Moves a window, with its children, to the top of another parent's
- * children; a window cannot go inside itself.  fRedraw is kept for painting. */
+ * children; a window cannot go inside itself.  With fRedraw the areas the
+ * move uncovers and covers are invalidated. */
 BOOL APIENTRY WinSetParent(HWND hwnd, HWND hwndNewParent, BOOL fRedraw);
 /* hwndNewOwner 0 leaves the window without an owner. */
 BOOL APIENTRY WinSetOwner(HWND hwnd, HWND hwndNewOwner);
@@ -460,15 +461,25 @@ HWND APIENTRY WinWindowFromPoint(HWND hwndParent, PPOINTL pptl, BOOL fChildren);
 
 /* ---- Update regions and painting --------------------------------------------- */
 
-/* Each window keeps an update region in its own coordinates.  A queue with
- * a visible window whose region is not empty makes WM_PAINT for it (after
- * the posted and input messages).  fIncludeChildren adds the area to the
- * children's regions as well. */
+/* Each window keeps an update region in its own coordinates, within its
+ * rectangle.  A queue with a visible window whose region is not empty makes
+ * one WM_PAINT for it (after the posted and input messages), parents before
+ * children and siblings from the bottom up; a window whose procedure leaves
+ * the region as it is gets its next WM_PAINT when it is invalidated again.
+ * WinDefWindowProc validates the window for WM_PAINT.  A window that appears,
+ * grows, moves inside its parent or changes parent is invalidated where it
+ * is newly seen, and a child that hides, shrinks, moves or is destroyed
+ * invalidates its parent (and siblings) where it was.
+ * Invalidating adds the area to the children's regions as well with
+ * fIncludeChildren, or when the window has no WS_CLIPCHILDREN (its painting
+ * covers them); validating takes it from the children only with
+ * fIncludeChildren.  A region handle of 0 stands for the whole window. */
 BOOL APIENTRY WinInvalidateRect(HWND hwnd, PRECTL prcl, BOOL fIncludeChildren);
 BOOL APIENTRY WinInvalidateRegion(HWND hwnd, HRGN hrgn, BOOL fIncludeChildren);
 BOOL APIENTRY WinValidateRect(HWND hwnd, PRECTL prcl, BOOL fIncludeChildren);
 BOOL APIENTRY WinValidateRegion(HWND hwnd, HRGN hrgn, BOOL fIncludeChildren);
-/* The bounding rectangle of the update region; FALSE when it is empty. */
+/* The bounding rectangle of the update region (prcl may be null); FALSE
+ * when it is empty. */
 BOOL APIENTRY WinQueryUpdateRect(HWND hwnd, PRECTL prcl);
 /* Copies the update region into hrgn; answers RGN_NULL, RGN_RECT,
  * RGN_COMPLEX (pmgpi.h) or RGN_ERROR. */
@@ -478,8 +489,10 @@ LONG APIENTRY WinQueryUpdateRegion(HWND hwnd, HRGN hrgn);
 BOOL APIENTRY WinUpdateWindow(HWND hwnd);
 /* Starts painting: answers a presentation space clipped to the update
  * region (hps when given, else a new one) and the region's bounding box in
- * prclPaint.  WinEndPaint validates the window and releases a presentation
- * space that WinBeginPaint made. */
+ * prclPaint.  WinEndPaint validates what the paint began with (what was
+ * invalidated meanwhile stays), lifts the clip and releases a presentation
+ * space that WinBeginPaint made; for a presentation space in no paint it
+ * does nothing. */
 HPS APIENTRY WinBeginPaint(HWND hwnd, HPS hps, PRECTL prclPaint);
 BOOL APIENTRY WinEndPaint(HPS hps);
 
@@ -491,9 +504,13 @@ BOOL APIENTRY WinReleasePS(HPS hps);
 /* ---- Timers ------------------------------------------------------------------------- */
 
 /* WM_TIMER (mp1 the timer id) is made for the window's queue every dtTimeout
- * milliseconds, at most one pending at a time.  Starting a running timer
- * again restarts it.  hwnd 0 makes a timer of the queue with an id of the
- * window manager's choosing (answered), whose WM_TIMER has hwnd 0. */
+ * milliseconds (0 counts as 1), at most one pending at a time.  Starting a
+ * running timer again restarts it.  hab is the anchor block of the window's
+ * thread; a window's timer answers TRUE.  hwnd 0 makes a timer of the
+ * calling thread's queue with an id of the window manager's choosing (above
+ * TID_USERMAX, answered), whose WM_TIMER has hwnd 0.  The timers of a window
+ * end with it, those of a queue with the queue.  WinStopTimer of a timer
+ * that does not exist records PMERR_PARAMETER_OUT_OF_RANGE. */
 #define TID_USERMAX 0x7FFF
 ULONG APIENTRY WinStartTimer(HAB hab, HWND hwnd, ULONG idTimer, ULONG dtTimeout);
 BOOL APIENTRY WinStopTimer(HAB hab, HWND hwnd, ULONG idTimer);
@@ -503,8 +520,11 @@ BOOL APIENTRY WinStopTimer(HAB hab, HWND hwnd, ULONG idTimer);
 /* Attributes (colours, fonts) a window keeps by id; a window without one
  * inherits it from its owner chain when queried without QPF_NOINHERIT.
  * Setting or removing one sends WM_PRESPARAMCHANGED (mp1 the id) to the
- * window and to the windows that inherit it. */
-#define WM_PRESPARAMCHANGED 0x001E
+ * window and then to the windows that inherit it (those whose nearest
+ * owner holding the id is the window).  A colour is 4 bytes, 0x00RRGGBB;
+ * its index form holds an index of the default colour table (-2 white,
+ * -1 black, 0 the background, white, and 1 to 15 the standard colours). */
+#define WM_PRESPARAMCHANGED 0x002F
 
 #define PP_FOREGROUNDCOLOR 1L
 #define PP_FOREGROUNDCOLORINDEX 2L
@@ -531,7 +551,9 @@ BOOL APIENTRY WinStopTimer(HAB hab, HWND hwnd, ULONG idTimer);
 #define QPF_VALIDFLAGS 0x000F
 
 /* The presentation parameters of WinCreateWindow: cb bytes of PARAM
- * records, each its id, its size and that many bytes. */
+ * records, each its id, its size and that many bytes, the next record
+ * following at once.  A record that does not fit in cb, an id of 0 or a
+ * size of 0 makes WinCreateWindow fail with PMERR_INVALID_PARAMETERS. */
 typedef struct _PARAM {
     ULONG id;
     ULONG cb;
@@ -542,39 +564,116 @@ typedef struct _PRESPARAMS {
     PARAM aparam[1];
 } PRESPARAMS, *PPRESPARAMS;
 
+/* id must not be 0, cbParam not 0 (PMERR_PARAMETER_OUT_OF_RANGE). */
 BOOL APIENTRY WinSetPresParam(HWND hwnd, ULONG id, ULONG cbParam, PVOID pbParam);
-/* Looks for id1, then id2 (0: none); copies at most cbBuf bytes of the
- * first found into pbBuf, its id into *pulId (when given), and answers the
- * count copied, 0 when neither is found. */
+/* Looks for id1, then id2 (0: none), on the window and then on each owner
+ * in turn (only the window with QPF_NOINHERIT); copies at most cbBuf bytes
+ * of the first found into pbBuf, its id into *pulId (when given), and
+ * answers the count copied, 0 when neither is found (no error then).
+ * QPF_ID1COLORINDEX or QPF_ID2COLORINDEX: that id holds a colour index,
+ * answered converted to RGB; a value above the default colour table is
+ * answered as it is (an RGB colour), a negative one outside it (a system
+ * colour) counts as not found.  QPF_PURERGBCOLOR changes nothing: every RGB
+ * colour is pure on the display. */
 ULONG APIENTRY WinQueryPresParam(HWND hwnd, ULONG id1, ULONG id2, PULONG pulId, ULONG cbBuf,
                                  PVOID pbBuf, ULONG fs);
+/* FALSE with PMERR_PARAMETER_OUT_OF_RANGE when the window has no such
+ * parameter of its own. */
 BOOL APIENTRY WinRemovePresParam(HWND hwnd, ULONG id);
 
 /* ---- Focus, activation, capture and the pointer --------------------------------- */
 
-/* The focus window receives WM_CHAR.  A change sends WM_SETFOCUS (mp1 the
- * other window, mp2 FALSE) to the window losing it, then WM_SETFOCUS (mp2
- * TRUE) to the one gaining it; when the top-level window (a child of the
- * desktop) changes, WM_ACTIVATE (mp1 TRUE or FALSE, mp2 the window) goes
- * to the top-level windows losing and gaining activation first.  hwndDesktop
- * is HWND_DESKTOP. */
+/* The focus window receives WM_CHAR; the active window is always the
+ * top-level window (a child of the desktop) that holds the focus.  A
+ * change sends, in this order and after the change is made: when the
+ * top-level window changes, WM_ACTIVATE (mp1 TRUE or FALSE, mp2 the
+ * window) to the top-level window losing and to the one gaining
+ * activation; then WM_SETFOCUS (mp1 the window gaining, mp2 FALSE) to the
+ * window losing the focus and WM_SETFOCUS (mp1 the window losing, mp2
+ * TRUE) to the one gaining it.  A window that is hidden or disabled (or
+ * lies in one), or is outside the desktop, cannot take the focus
+ * (PMERR_NOT_FOCUSABLE).  A window about to be destroyed hands the focus
+ * to its nearest ancestor that can take it (else to no window), before its
+ * WM_DESTROY.  WM_FOCUSCHANGE is not sent.  hwndDesktop is HWND_DESKTOP. */
 #define WM_FOCUSCHANGE 0x0045
+#define PMERR_NOT_FOCUSABLE 0x1032 /* a hidden or disabled window, or one outside the desktop */
+/* hwndNewFocus 0 or HWND_DESKTOP: no window has the focus or is active. */
 BOOL APIENTRY WinSetFocus(HWND hwndDesktop, HWND hwndNewFocus);
 HWND APIENTRY WinQueryFocus(HWND hwndDesktop);
+/* Makes the top-level window of hwnd active, giving it the focus unless
+ * the focus already lies inside it; hwnd 0 leaves no window active. */
 BOOL APIENTRY WinSetActiveWindow(HWND hwndDesktop, HWND hwnd);
 HWND APIENTRY WinQueryActiveWindow(HWND hwndDesktop);
 /* While a window holds the capture every mouse message goes to it.
- * hwnd 0 releases it. */
+ * hwnd 0 (or HWND_DESKTOP) releases it; destroying the window ends it. */
 BOOL APIENTRY WinSetCapture(HWND hwndDesktop, HWND hwnd);
 HWND APIENTRY WinQueryCapture(HWND hwndDesktop);
+/* The pointer's position on the desktop.  WinSetPointerPos moves it as the
+ * mouse would: the window under it receives WM_MOUSEMOVE.  The position
+ * stays on the screen. */
 BOOL APIENTRY WinQueryPointerPos(HWND hwndDesktop, PPOINTL pptl);
 BOOL APIENTRY WinSetPointerPos(HWND hwndDesktop, LONG x, LONG y);
+/* Mouse input goes to the capture window, else to the deepest visible
+ * window under the pointer: WM_MOUSEMOVE when the pointer moves,
+ * WM_BUTTONnDOWN and WM_BUTTONnUP, WM_BUTTONnCLICK after an UP when the
+ * pointer did not move since the DOWN, WM_BUTTONnDBLCLK instead of a DOWN
+ * on the same window within 500 ms and 4 pels of the previous DOWN, and
+ * WM_BEGINDRAG (mp1 TRUE, mp2 the position) to the window that button 2
+ * was pressed on when the pointer moves 4 pels or more with it held.  mp1
+ * of the mouse messages is the position in the receiver's coordinates (x
+ * low, y high, signed 16 bits), mp2 the hit-test code 0 in the low half
+ * and the KC_SHIFT, KC_CTRL and KC_ALT keys held in the high half.
+ * Pressing a button on a window activates its top-level window and gives
+ * it the focus unless the focus lies inside it already. */
+
+/* Pointers (mouse pointer images).  A pointer is an ARGB image with a hot
+ * spot.  WinLoadPointer reads the POINTER resource idPointer of module hmod
+ * (0: the running program); WinQuerySysPointer answers the system pointer
+ * (the handle of the system's own when fCopy is FALSE, which
+ * WinDestroyPointer refuses, else a copy that the caller destroys).
+ * hwndDesktop is HWND_DESKTOP. */
+#define SPTR_ARROW 1
+#define SPTR_TEXT 2
+#define SPTR_WAIT 3
+#define SPTR_SIZE 4
+#define SPTR_MOVE 5
+#define SPTR_SIZENWSE 6
+#define SPTR_SIZENESW 7
+#define SPTR_SIZEWE 8
+#define SPTR_SIZENS 9
+#define SPTR_APPICON 10
+#define SPTR_ICONINFORMATION 11
+#define SPTR_ICONQUESTION 12
+#define SPTR_ICONERROR 13
+#define SPTR_ICONWARNING 14
+#define SPTR_ILLEGAL 18
+
+#define PMERR_INVALID_HPTR 0x1030       /* not a live pointer handle */
+#define PMERR_RESOURCE_NOT_FOUND 0x1031 /* the module has no such resource, or it is unreadable */
+
+HPOINTER APIENTRY WinLoadPointer(HWND hwndDesktop, HMODULE hmod, ULONG idPointer);
+BOOL APIENTRY WinDestroyPointer(HPOINTER hptr);
+HPOINTER APIENTRY WinQuerySysPointer(HWND hwndDesktop, LONG iptr, BOOL fCopy);
+/* The pointer shown (0: none set yet). */
+HPOINTER APIENTRY WinQueryPointer(HWND hwndDesktop);
+/* hptr 0 hides the pointer image until another is set. */
+BOOL APIENTRY WinSetPointer(HWND hwndDesktop, HPOINTER hptr);
+/* Counts hides and shows: the pointer appears while the count is not below 0. */
+BOOL APIENTRY WinShowPointer(HWND hwndDesktop, BOOL fShow);
 
 /* Virtual keys of the mouse buttons and the keys the window manager reads. */
 #define VK_BUTTON1 0x01
 #define VK_BUTTON2 0x02
 #define VK_BUTTON3 0x03
+#define VK_SHIFT 0x09
+#define VK_CTRL 0x0A
+#define VK_ALT 0x0B
 #define VK_ESC 0x0F
+
+/* More keyboard flags: the shift keys held (WM_CHAR, and the high 16 bits
+ * of mp2 of the mouse messages). */
+#define KC_SHIFT 0x0008
+#define KC_ALT 0x0020
 
 OS2_EXTERN_C_END
 

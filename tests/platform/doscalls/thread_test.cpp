@@ -3,6 +3,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <thread>
@@ -102,14 +103,16 @@ TEST(Thread, RunsWithItsParameterUnderANewId) {
     EXPECT_EQ(DosWaitThread(&tid, DCWW_WAIT), NO_ERROR);
 }
 
-TEST(Thread, StackHasTheRequestedSize) {
+// Stacks smaller than 512 KiB are raised to it; larger ones have the size asked.
+TEST(Thread, StackHasTheRequestedSizeOrTheFloor) {
     const ULONG page = static_cast<ULONG>(sysconf(_SC_PAGESIZE));
-    for (ULONG asked : {64u * 1024, 256u * 1024, 1000u * 1000}) {
+    const ULONG floor = 512u * 1024;
+    for (ULONG asked : {8u * 1024, 64u * 1024, 1000u * 1000, 3000u * 1000}) {
         Probe probe;
         TID tid = 0;
         ASSERT_EQ(Start(tid, Report, probe, CREATE_READY, asked), NO_ERROR);
         ASSERT_EQ(probe.started.Wait(), NO_ERROR);
-        ULONG rounded = (asked + page - 1) / page * page;
+        ULONG rounded = (std::max(asked, floor) + page - 1) / page * page;
         // The system may hand over the stack of an ended thread, up to four times as large.
         EXPECT_GE(probe.stackBytes.load(), rounded) << asked;
         EXPECT_LE(probe.stackBytes.load(), 4 * rounded) << asked;

@@ -1,0 +1,262 @@
+// Timers: WM_TIMER from window and queue timers, stopping, restarting, at
+// most one pending, filters, other threads, windows that end.
+#include <chrono>
+#include <condition_variable>
+#include <future>
+#include <mutex>
+#include <thread>
+
+#include "recorder.h"
+
+using pmtest::QueueThread;
+using pmtest::WindowTest;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Posts WM_QUIT to a queue when it is not dismissed within the bound, so that
+// a WinGetMsg waiting for a timer that never comes returns FALSE.
+class Watchdog {
+public:
+    explicit Watchdog(HMQ hmq)
+        : thread_([this, hmq] {
+              std::unique_lock<std::mutex> hold(lock_);
+              if (!done_.wait_for(hold, std::chrono::milliseconds(pmtest::kBoundMs), [&] { return dismissed_; }))
+                  WinPostQueueMsg(hmq, WM_QUIT, 0, 0);
+          }) {}
+    ~Watchdog() {
+        {
+            std::lock_guard<std::mutex> hold(lock_);
+            dismissed_ = true;
+        }
+        done_.notify_one();
+        thread_.join();
+    }
+    Watchdog(const Watchdog&) = delete;
+    Watchdog& operator=(const Watchdog&) = delete;
+
+private:
+    std::mutex lock_;
+    std::condition_variable done_;
+    bool dismissed_ = false;
+    std::thread thread_;
+};
+
+// Lets time pass on the clock, for deadlines to go by unseen: nothing else
+// is awaited.
+void LetPass(std::chrono::milliseconds span) {
+    Clock::time_point end = Clock::now() + span;
+    while (Clock::now() < end) std::this_thread::yield();
+}
+
+ULONG Id(const QMSG& m) {
+    return LONGFROMMP(m.mp1);
+}
+
+class Timers : public WindowTest {
+protected:
+    // The next message of the queue; fails the test when none comes within
+    // the bound.
+    QMSG Next() {
+        QMSG m{};
+        Watchdog watchdog(hmq_);
+        EXPECT_TRUE(WinGetMsg(hab_, &m, 0, 0, 0)) << "no message within the bound";
+        return m;
+    }
+    // Takes messages until `count` WM_TIMER of (hwnd, id) came; answers how
+    // many WM_TIMER of each other (hwnd, id) came meanwhile.
+    std::map<std::pair<HWND, ULONG>, int> Until(HWND hwnd, ULONG id, int count) {
+        std::map<std::pair<HWND, ULONG>, int> others;
+        while (count > 0 && !HasFailure()) {
+            QMSG m = Next();
+            if (m.msg != WM_TIMER) continue;
+            if (m.hwnd == hwnd && Id(m) == id) --count;
+            else ++others[{m.hwnd, Id(m)}];
+        }
+        return others;
+    }
+};
+
+TEST_F(Timers, WindowTimerArrivesRepeatedlyWithItsId) {
+    HWND hwnd = Make(HWND_DESKTOP);
+    ASSERT_EQ(WinStartTimer(hab_, hwnd, 7, 5), ULONG{TRUE});
+    for (int i = 0; i < 3; ++i) {
+        QMSG m = Next();
+        ASSERT_EQ(m.msg, ULONG{WM_TIMER});
+        EXPECT_EQ(m.hwnd, hwnd);
+        EXPECT_EQ(Id(m), 7u);
+        EXPECT_EQ(m.mp2, nullptr);
+    }
+    EXPECT_TRUE(WinStopTimer(hab_, hwnd, 7));
+}
+
+TEST_F(Timers, AStoppedTimerSendsNoMore) {
+    HWND hwnd = Make(HWND_DESKTOP);
+    ASSERT_TRUE(WinStartTimer(hab_, hwnd, 1, 5));
+    Until(hwnd, 1, 2);
+    ASSERT_TRUE(WinStopTimer(hab_, hwnd, 1));
+    // A slower timer marks time: three of its periods hold no message of
+    // the stopped one.
+    ASSERT_TRUE(WinStartTimer(hab_, hwnd, 2, 30));
+    auto others = Until(hwnd, 2, 3);
+    EXPECT_TRUE(others.empty());
+    EXPECT_FALSE(WinStopTimer(hab_, hwnd, 1));
+    EXPECT_EQ(LastCode(), ULONG{PMERR_PARAMETER_OUT_OF_RANGE});
+}
+
+TEST_F(Timers, AtMostOneIsPendingAfterManyPeriods) {
+    HWND hwnd = Make(HWND_DESKTOP);
+    constexpr auto kPeriod = std::chrono::milliseconds(60);
+    ASSERT_TRUE(WinStartTimer(hab_, hwnd, 3, kPeriod.count()));
+    LetPass(4 * kPeriod);
+    ASSERT_TRUE(WinPostMsg(hwnd, WM_USER, 0, 0));
+    Clock::time_point start = Clock::now();
+    std::vector<ULONG> ids = Drain();
+    bool quick = Clock::now() - start < kPeriod;
+    ASSERT_FALSE(ids.empty());
+    EXPECT_EQ(ids.front(), ULONG{WM_USER}) << "posted messages come before timers";
+    if (quick) {
+        EXPECT_EQ(ids, (std::vector<ULONG>{WM_USER, WM_TIMER}));
+    }
+}
+
+TEST_F(Timers, RestartingTakesTheNewInterval) {
+    HWND hwnd = Make(HWND_DESKTOP);
+    ASSERT_TRUE(WinStartTimer(hab_, hwnd, 4, 600000));
+    ASSERT_TRUE(WinStartTimer(hab_, hwnd, 4, 5));  // would never come within the bound otherwise
+    QMSG m = Next();
+    EXPECT_EQ(m.msg, ULONG{WM_TIMER});
+    EXPECT_EQ(Id(m), 4u);
+    ASSERT_TRUE(WinStopTimer(hab_, hwnd, 4));
+    EXPECT_FALSE(WinStopTimer(hab_, hwnd, 4)) << "a restart makes no second timer";
+}
+
+TEST_F(Timers, TwoTimersOfOneWindowKeepTheirIdsAndRates) {
+    HWND hwnd = Make(HWND_DESKTOP);
+    ASSERT_TRUE(WinStartTimer(hab_, hwnd, 10, 5));
+    ASSERT_TRUE(WinStartTimer(hab_, hwnd, 11, 40));
+    auto others = Until(hwnd, 11, 3);
+    EXPECT_EQ(others.size(), 1u);
+    EXPECT_GE((others[{hwnd, 10}]), 3) << "the faster timer comes at least as often";
+    WinStopTimer(hab_, hwnd, 10);
+    WinStopTimer(hab_, hwnd, 11);
+}
+
+TEST_F(Timers, QueueTimersGetIdsOfTheirOwnAndNoWindow) {
+    ULONG first = WinStartTimer(hab_, 0, 5, 5);
+    ULONG second = WinStartTimer(hab_, 0, 5, 5);
+    EXPECT_GT(first, ULONG{TID_USERMAX});
+    EXPECT_GT(second, ULONG{TID_USERMAX});
+    EXPECT_NE(first, second);
+    auto others = Until(0, first, 2);
+    for (const auto& [timer, count] : others) {
+        EXPECT_EQ(timer, (std::pair<HWND, ULONG>{0, second}));
+    }
+    EXPECT_TRUE(WinStopTimer(hab_, 0, first));
+    EXPECT_TRUE(WinStopTimer(hab_, 0, second));
+    EXPECT_FALSE(WinStopTimer(hab_, 0, first));
+}
+
+TEST_F(Timers, FiltersAndPeekingLeaveTheTimerPending) {
+    HWND hwnd = Make(HWND_DESKTOP);
+    HWND other = Make(HWND_DESKTOP);
+    ASSERT_TRUE(WinStartTimer(hab_, hwnd, 6, 5));
+    QMSG m = Next();  // it is due now, and stays due until taken
+    ASSERT_EQ(m.msg, ULONG{WM_TIMER});
+    LetPass(std::chrono::milliseconds(20));
+    EXPECT_FALSE(WinPeekMsg(hab_, &m, 0, WM_USER, WM_USER, PM_REMOVE));
+    EXPECT_FALSE(WinPeekMsg(hab_, &m, other, 0, 0, PM_REMOVE));
+    ASSERT_TRUE(WinPeekMsg(hab_, &m, hwnd, WM_TIMER, WM_TIMER, PM_NOREMOVE));
+    EXPECT_EQ(m.msg, ULONG{WM_TIMER});
+    ASSERT_TRUE(WinPeekMsg(hab_, &m, 0, 0, 0, PM_REMOVE));
+    EXPECT_EQ(m.msg, ULONG{WM_TIMER});
+    EXPECT_EQ(m.hwnd, hwnd);
+    WinStopTimer(hab_, hwnd, 6);
+}
+
+TEST_F(Timers, ADestroyedWindowsTimersEnd) {
+    HWND doomed = Make(HWND_DESKTOP);
+    HWND kept = Make(HWND_DESKTOP);
+    ASSERT_TRUE(WinStartTimer(hab_, doomed, 1, 5));
+    ASSERT_TRUE(WinStartTimer(hab_, kept, 1, 30));
+    LetPass(std::chrono::milliseconds(10));
+    ASSERT_TRUE(WinDestroyWindow(doomed));
+    auto others = Until(kept, 1, 3);
+    EXPECT_TRUE(others.empty());
+    EXPECT_FALSE(WinStopTimer(hab_, doomed, 1));
+    EXPECT_EQ(LastCode(), ULONG{PMERR_INVALID_HWND});
+    WinStopTimer(hab_, kept, 1);
+}
+
+TEST_F(Timers, BadArgumentsAreRefused) {
+    HWND hwnd = Make(HWND_DESKTOP);
+    struct Case {
+        HAB hab;
+        HWND hwnd;
+        ULONG error;
+    };
+    const Case cases[] = {
+        {0, hwnd, PMERR_INVALID_HAB},
+        {hab_ + 1, hwnd, PMERR_INVALID_HAB},
+        {0, 0, PMERR_INVALID_HAB},
+        {hab_, 0x7FFF0000, PMERR_INVALID_HWND},
+        {hab_, HWND_DESKTOP, PMERR_INVALID_HWND},
+        {hab_, HWND_OBJECT, PMERR_INVALID_HWND},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(WinStartTimer(c.hab, c.hwnd, 1, 10), 0u) << c.hab << " " << c.hwnd;
+        EXPECT_EQ(LastCode(), c.error) << c.hab << " " << c.hwnd;
+        EXPECT_FALSE(WinStopTimer(c.hab, c.hwnd, 1));
+        EXPECT_EQ(LastCode(), c.error) << c.hab << " " << c.hwnd;
+    }
+}
+
+TEST_F(Timers, AThreadWithoutAQueueHasNoQueueTimers) {
+    std::promise<std::pair<ULONG, ULONG>> result;
+    pmtest::TestThread thread([&] {
+        HAB hab = WinInitialize(0);
+        ULONG id = WinStartTimer(hab, 0, 1, 10);
+        result.set_value({id, ERRORIDERROR(WinGetLastError(hab))});
+        WinTerminate(hab);
+    });
+    auto future = result.get_future();
+    auto [id, error] = pmtest::GetBounded(future, "a thread without a queue");
+    EXPECT_EQ(id, 0u);
+    EXPECT_EQ(error, ULONG{PMERR_NO_MSG_QUEUE});
+}
+
+TEST_F(Timers, AWindowOfAnotherThreadGetsItsTimerThere) {
+    std::promise<HWND> made;
+    std::promise<HAB> anchor;
+    std::promise<QMSG> got;
+    QueueThread owner([&](HMQ hmq) {
+        HAB hab = WinQueryAnchorBlock(HWND_DESKTOP);
+        HWND hwnd = WinCreateWindow(HWND_DESKTOP, pmtest::kRecorderClass, "", 0, 0, 0, 0, 0, 0, HWND_TOP, 0,
+                                    nullptr, nullptr);
+        anchor.set_value(hab);
+        made.set_value(hwnd);
+        QMSG m{};
+        Watchdog watchdog(hmq);
+        while (WinGetMsg(hab, &m, 0, 0, 0) && m.msg != WM_TIMER) {
+        }
+        got.set_value(m);
+        WinDestroyWindow(hwnd);
+    });
+    auto madeFuture = made.get_future();
+    auto anchorFuture = anchor.get_future();
+    HWND hwnd = pmtest::GetBounded(madeFuture, "the other thread's window");
+    HAB hab = pmtest::GetBounded(anchorFuture, "the other thread's anchor block");
+    ASSERT_NE(hwnd, 0u);
+    EXPECT_EQ(WinStartTimer(hab_, hwnd, 9, 5), 0u) << "the anchor block must be the window's thread's";
+    EXPECT_EQ(LastCode(), ULONG{PMERR_INVALID_HAB});
+    ASSERT_EQ(WinStartTimer(hab, hwnd, 9, 5), ULONG{TRUE});
+    auto gotFuture = got.get_future();
+    QMSG m = pmtest::GetBounded(gotFuture, "the other thread's timer");
+    EXPECT_EQ(m.msg, ULONG{WM_TIMER});
+    EXPECT_EQ(m.hwnd, hwnd);
+    EXPECT_EQ(Id(m), 9u);
+    owner.Join();
+}
+
+}  // namespace

@@ -57,11 +57,17 @@ void writer::Digits(long value, long count, char fill) {
 }
 
 void writer::Text(const char* text, long width) {
-    // The length only as far as the width reaches.
+    // Copied as it is measured, as far as the width and the room reach.
     long limit = width < 0 ? LONG_MAX : width;
+    long room = Room();
     long length = 0;
-    while (length < limit && text[length] != 0) ++length;
-    Append(text, length);
+    for (; length < limit && text[length] != 0 && length < room; ++length) pos_[length] = text[length];
+    bool cut = length < limit && text[length] != 0;
+    if (length > 0) Advance(length);
+    if (cut) {
+        full_ = true;
+        return;
+    }
     if (width > length) Repeat(' ', width - length);
 }
 

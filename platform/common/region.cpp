@@ -181,6 +181,13 @@ void Combine(Op op, const std::vector<RECTL>& a, const std::vector<RECTL>& b, st
     }
 }
 
+// rects <- rects op other.
+void Replace(Op op, std::vector<RECTL>& rects, const std::vector<RECTL>& other) {
+    std::vector<RECTL> out;
+    Combine(op, rects, other, out);
+    rects.swap(out);
+}
+
 // The canonical form of any rectangles: for each strip between consecutive
 // edges, the union of the spans of the rectangles that cover it.
 void Canonical(const RECTL* rects, size_t count, std::vector<RECTL>& out) {
@@ -232,27 +239,19 @@ RECTL Region::Box() const {
 }
 
 void Region::Unite(const Region& other) {
-    std::vector<RECTL> out;
-    Combine(Op::Unite, rects_, other.rects_, out);
-    rects_.swap(out);
+    Replace(Op::Unite, rects_, other.rects_);
 }
 
 void Region::Intersect(const Region& other) {
-    std::vector<RECTL> out;
-    Combine(Op::Intersect, rects_, other.rects_, out);
-    rects_.swap(out);
+    Replace(Op::Intersect, rects_, other.rects_);
 }
 
 void Region::Subtract(const Region& other) {
-    std::vector<RECTL> out;
-    Combine(Op::Subtract, rects_, other.rects_, out);
-    rects_.swap(out);
+    Replace(Op::Subtract, rects_, other.rects_);
 }
 
 void Region::Xor(const Region& other) {
-    std::vector<RECTL> out;
-    Combine(Op::Xor, rects_, other.rects_, out);
-    rects_.swap(out);
+    Replace(Op::Xor, rects_, other.rects_);
 }
 
 // Edges pushed past the coordinate range stop at its end; rectangles that

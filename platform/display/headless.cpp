@@ -54,6 +54,18 @@ ULONG Unpremultiply(uint32_t pel, int shift) {
     return static_cast<ULONG>(alpha == 0xFF ? value : (value * 255 + alpha / 2) / alpha);
 }
 
+// The screen for a call that writes to out; null, with the error recorded,
+// when out is null or the screen cannot be made.
+cairo_surface_t* ScreenFor(const void* out) {
+    if (!out) {
+        tsr::pm::RecordError(PMERR_INVALID_PARAMETERS);
+        return nullptr;
+    }
+    cairo_surface_t* surface = ScreenSurface();
+    if (!surface) tsr::pm::RecordError(PMERR_HEAP_OUT_OF_MEMORY);
+    return surface;
+}
+
 }  // namespace
 
 void ScreenSize(LONG& cx, LONG& cy) {
@@ -97,15 +109,8 @@ extern "C" ULONG APIENTRY TsrQueryDisplay(PSZ pszName, ULONG cchName) {
 }
 
 extern "C" BOOL APIENTRY TsrSnapshot(PCSZ pszPngFile) {
-    if (!pszPngFile) {
-        tsr::pm::RecordError(PMERR_INVALID_PARAMETERS);
-        return FALSE;
-    }
-    cairo_surface_t* surface = ScreenSurface();
-    if (!surface) {
-        tsr::pm::RecordError(PMERR_HEAP_OUT_OF_MEMORY);
-        return FALSE;
-    }
+    cairo_surface_t* surface = ScreenFor(pszPngFile);
+    if (!surface) return FALSE;
     std::lock_guard<std::mutex> hold(ScreenLock());
     cairo_surface_flush(surface);
     if (cairo_surface_write_to_png(surface, pszPngFile) == CAIRO_STATUS_SUCCESS) return TRUE;
@@ -114,15 +119,8 @@ extern "C" BOOL APIENTRY TsrSnapshot(PCSZ pszPngFile) {
 }
 
 extern "C" BOOL APIENTRY TsrQueryPel(LONG x, LONG y, PULONG pulRgb) {
-    if (!pulRgb) {
-        tsr::pm::RecordError(PMERR_INVALID_PARAMETERS);
-        return FALSE;
-    }
-    cairo_surface_t* surface = ScreenSurface();
-    if (!surface) {
-        tsr::pm::RecordError(PMERR_HEAP_OUT_OF_MEMORY);
-        return FALSE;
-    }
+    cairo_surface_t* surface = ScreenFor(pulRgb);
+    if (!surface) return FALSE;
     std::lock_guard<std::mutex> hold(ScreenLock());
     int width = cairo_image_surface_get_width(surface);
     int height = cairo_image_surface_get_height(surface);

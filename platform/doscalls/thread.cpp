@@ -352,7 +352,7 @@ constexpr size_t kStackFloor = 512 * 1024;
 // The requested size, at least the floor, in whole pages.
 size_t StackBytes(ULONG requested) {
     size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
-    size_t bytes = std::max<size_t>({requested, PTHREAD_STACK_MIN, kStackFloor});
+    size_t bytes = std::max<size_t>({requested, static_cast<size_t>(PTHREAD_STACK_MIN), kStackFloor});
     return (bytes + page - 1) / page * page;
 }
 

@@ -172,6 +172,21 @@ bool ReadPels(HRGN hrgn, Region& pels, bool& read) {
     return !read || gpi::ReadRegion(hrgn, pels);
 }
 
+// Applies change (InvalidatePels or ValidatePels) to the pels of hrgn, or to
+// the whole window for hrgn 0.
+BOOL ChangeByRegion(HWND hwnd, HRGN hrgn, BOOL children,
+                    BOOL (*change)(HWND, const RECTL*, const Region*, bool)) {
+    try {
+        Region pels;
+        bool read = false;
+        if (!ReadPels(hrgn, pels, read)) return FALSE;
+        return change(hwnd, nullptr, read ? &pels : nullptr, children);
+    } catch (const std::bad_alloc&) {
+        pm::RecordError(PMERR_HEAP_OUT_OF_MEMORY);
+        return FALSE;
+    }
+}
+
 // ---- The WM_PAINT source -----------------------------------------------------------------
 
 // The first window below parent, parents first and siblings bottom up, that
@@ -328,15 +343,7 @@ extern "C" BOOL APIENTRY WinInvalidateRect(HWND hwnd, PRECTL prcl, BOOL fInclude
 
 // hrgn 0 invalidates the whole window.
 extern "C" BOOL APIENTRY WinInvalidateRegion(HWND hwnd, HRGN hrgn, BOOL fIncludeChildren) {
-    try {
-        Region pels;
-        bool read = false;
-        if (!ReadPels(hrgn, pels, read)) return FALSE;
-        return InvalidatePels(hwnd, nullptr, read ? &pels : nullptr, fIncludeChildren);
-    } catch (const std::bad_alloc&) {
-        RecordError(PMERR_HEAP_OUT_OF_MEMORY);
-        return FALSE;
-    }
+    return ChangeByRegion(hwnd, hrgn, fIncludeChildren, InvalidatePels);
 }
 
 extern "C" BOOL APIENTRY WinValidateRect(HWND hwnd, PRECTL prcl, BOOL fIncludeChildren) {
@@ -345,15 +352,7 @@ extern "C" BOOL APIENTRY WinValidateRect(HWND hwnd, PRECTL prcl, BOOL fIncludeCh
 
 // hrgn 0 validates the whole window.
 extern "C" BOOL APIENTRY WinValidateRegion(HWND hwnd, HRGN hrgn, BOOL fIncludeChildren) {
-    try {
-        Region pels;
-        bool read = false;
-        if (!ReadPels(hrgn, pels, read)) return FALSE;
-        return ValidatePels(hwnd, nullptr, read ? &pels : nullptr, fIncludeChildren);
-    } catch (const std::bad_alloc&) {
-        RecordError(PMERR_HEAP_OUT_OF_MEMORY);
-        return FALSE;
-    }
+    return ChangeByRegion(hwnd, hrgn, fIncludeChildren, ValidatePels);
 }
 
 // prcl may be null to ask only whether the region is empty.

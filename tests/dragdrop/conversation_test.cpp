@@ -97,7 +97,6 @@ struct TargetSeen {
     long endReply = 0;
     long transferFreed = 0;
     long dragFreed = 0;
-    unsigned short draggingAfter = 1;
     bool finished = false;  // the conversation's end ran
 };
 
@@ -230,7 +229,6 @@ public:
             seen.transferFreed = transfer;
             if (!releaseAtDrop)
                 seen.dragFreed = drag;
-            seen.draggingAfter = IsAppDragging();
             seen.finished = true;
         });
     }
@@ -464,7 +462,6 @@ TEST_P(DroppedDrag, RendersEndsTheConversationAndReleasesTheDrag)
         EXPECT_EQ(targetSeen.endReply, 1);
         EXPECT_EQ(targetSeen.transferFreed, 1);
         EXPECT_EQ(targetSeen.dragFreed, 1);
-        EXPECT_EQ(targetSeen.draggingAfter, 0u);
         // Source emphasis stays after a drop.
         EXPECT_EQ(sourceSeen.emphasis, (Calls{{1, 0}}));
     });

@@ -35,16 +35,6 @@ wWindow* pObjectWindow = nullptr;
 char* clName = nullptr;
 char* szTesseraClass = tesseraClassName;
 
-wWindow*& GetDesktopWindow()
-{
-    return pDesktopWindow;
-}
-
-wWindow*& GetObjectWindow()
-{
-    return pObjectWindow;
-}
-
 char* SetCreateWindowPointer(wWindow* window, char* className)
 {
     tsr::window::SetPendingWindow(window);
@@ -106,3 +96,13 @@ void* wpInitTessera(unsigned long hab)
 }
 
 }  // extern "C"
+
+wWindow*& GetDesktopWindow()
+{
+    return pDesktopWindow;
+}
+
+wWindow*& GetObjectWindow()
+{
+    return pObjectWindow;
+}

@@ -427,17 +427,6 @@ extern char* clName;
 // "TesseraClient".
 extern char* szTesseraClass;
 
-// References to the two pointers, exported under plain names like the rest
-// (a reference is an address to the caller).
-#if defined(__clang__)
-#pragma clang diagnostic push
-#pragma clang diagnostic ignored "-Wreturn-type-c-linkage"
-#endif
-wWindow*& GetDesktopWindow();
-wWindow*& GetObjectWindow();
-#if defined(__clang__)
-#pragma clang diagnostic pop
-#endif
 // Names window as the calling thread's window under creation; answers className.
 char* SetCreateWindowPointer(wWindow* window, char* className);
 // 1 when the class name or atom cls is name ("#" and a decimal number names an atom).
@@ -453,5 +442,9 @@ void wmQuitThread(bThread* thread, wWindow** chainHead, short what, unsigned lon
 // registers the calling thread, answering the thread object.
 void* wpInitTessera(unsigned long hab);
 }
+
+// References to the two wrapper pointers.
+wWindow*& GetDesktopWindow();
+wWindow*& GetObjectWindow();
 
 #endif

@@ -1,4 +1,6 @@
 // Error information: the calling thread's last error and its details.
+#include <os2/pmdrag.h>
+#include <os2/pmgpi.h>
 #include <os2/pmshapi.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -36,6 +38,21 @@ constexpr ErrorText kTexts[] = {
     {PMERR_NAME_TOO_LONG, "The class name is too long."},
     {PMERR_CREATE_REFUSED, "The window procedure refused to create the window."},
     {PMERR_INVALID_HENUM, "The enumeration handle is not valid."},
+    {PMERR_INVALID_HPTR, "The pointer handle is not valid."},
+    {PMERR_RESOURCE_NOT_FOUND, "The resource is not in the module."},
+    {PMERR_NOT_FOCUSABLE, "The window is hidden, disabled or cannot take the focus."},
+    {PMERR_INVALID_HSTR, "The string handle is not valid."},
+    {PMERR_INVALID_DRAGINFO, "The drag information is not valid or has been freed."},
+    {PMERR_INVALID_DRAGTRANSFER, "The drag transfer record is not valid or has been freed."},
+    {PMERR_DRAG_IN_PROGRESS, "A drag is already in progress."},
+    {PMERR_NOT_SOURCE_THREAD, "The drag's source window belongs to another thread."},
+    {PMERR_INVALID_HPS, "The presentation space handle is not valid."},
+    {PMERR_INVALID_HRGN, "The region handle is not valid."},
+    {PMERR_REGION_IS_CLIP_REGION, "The region is in use as a clip region."},
+    {PMERR_INV_RECT, "A rectangle is not valid."},
+    {PMERR_INV_REGION_MIX_MODE, "The region combination mode is not valid."},
+    {PMERR_INV_LENGTH_OR_COUNT, "A length or count is not valid."},
+    {PMERR_FONT_NOT_FOUND, "No font was found."},
     {PMERR_BASE_ERROR, "A base service call failed."},
     {PMERR_INVALID_PARM, "A parameter is not valid."},
     {PMERR_INVALID_HINI, "The profile handle is not valid."},

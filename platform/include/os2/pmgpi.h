@@ -22,7 +22,6 @@ OS2_EXTERN_C_BEGIN
 #define PMERR_INV_RECT 0x2104
 #define PMERR_INV_REGION_MIX_MODE 0x2105
 #define PMERR_INV_LENGTH_OR_COUNT 0x2106
-#define PMERR_PS_BUSY 0x2107
 #define PMERR_FONT_NOT_FOUND 0x2108
 
 /* ---- Presentation spaces and fonts ------------------------------------------- */

@@ -275,8 +275,7 @@ std::mutex& WindowLock();
 
 // The windows' handles; HWND_DESKTOP and HWND_OBJECT (1 and 2) are below
 // every handle the table makes.
-// Hidden, so that the library reaches it without the dynamic linker's table.
-extern constinit __attribute__((visibility("hidden"))) Immortal<HandleTable<Window>> windowTable;
+extern constinit Immortal<HandleTable<Window>> windowTable;
 
 // The desktop or object window for 1 or 2, else null.
 Window* SystemWindow(HWND hwnd);

@@ -80,10 +80,13 @@ class DateParse {
 public:
     DateParse(bDate& date, char* set) : date_(date), set_(set) {}
     Step Parse(const Directive& d, reader& in);
+    Step Plain(char letter, reader& in);
     bool Valid() const { return datetime::Valid(date_); }
 
 private:
-    Step Year(const Directive& d, long value);
+    static bool IsNumber(char letter) { return letter == 'd' || letter == 'm' || letter == 'y' || letter == 'Y'; }
+    // Stores the value of a numeric directive (IsNumber).
+    Step Number(char letter, char flag, long value);
 
     bDate& date_;
     char* set_;
@@ -113,17 +116,9 @@ Step DateParse::Parse(const Directive& d, reader& in) {
     long value = 0;
     switch (d.letter) {
     case 'd':
-        if (!in.Number(d, value)) return Step::failed;
-        date_.day = FieldFrom(value, 31);
-        return Step::done;
     case 'm':
-        if (!in.Number(d, value)) return Step::failed;
-        date_.month = static_cast<unsigned char>(value >= 1 && value <= 12 ? value - 1 : 12);
-        return Step::done;
     case 'y':
-    case 'Y':
-        if (!in.Number(d, value)) return Step::failed;
-        return Year(d, value);
+    case 'Y': return in.Number(d, value) ? Number(d.letter, d.flag, value) : Step::failed;
     case 'j':
     case 'U':
     case 'W':
@@ -150,10 +145,19 @@ Step DateParse::Parse(const Directive& d, reader& in) {
     }
 }
 
-Step DateParse::Year(const Directive& d, long value) {
-    if (value > kMaxYear) return Step::failed;
-    if (d.letter == 'y' && value <= 100) {
-        ApplyCentury(date_, value, d.flag);
+Step DateParse::Plain(char letter, reader& in) {
+    return IsNumber(letter) ? Number(letter, 0, in.Number()) : Step::unknown;
+}
+
+inline Step DateParse::Number(char letter, char flag, long value) {
+    if (letter == 'd') {
+        date_.day = FieldFrom(value, 31);
+    } else if (letter == 'm') {
+        date_.month = static_cast<unsigned char>(value >= 1 && value <= 12 ? value - 1 : 12);
+    } else if (value > kMaxYear) {
+        return Step::failed;
+    } else if (letter == 'y' && value <= 100) {
+        ApplyCentury(date_, value, flag);
     } else {
         date_.year = static_cast<short>(value - 1);
     }

@@ -61,9 +61,10 @@ inline long ReadDigits(const char*& s) {
     return value;
 }
 
-// Reads the directive on whose '%' mask stands and moves mask past it;
-// false (mask unchanged) when the mask ends inside it.
-inline bool ReadDirective(const char*& mask, Directive& d) {
+// Reads the directive on whose '%' mask stands; answers where it ends, null
+// when the mask ends inside it.  (The mask pointer is not passed by
+// reference: the loops that call this keep theirs in a register.)
+inline const char* ReadDirective(const char* mask, Directive& d) {
     const char* s = mask + 1;
     d = Directive{};
     if (*s == '+' || *s == '-') d.flag = *s++;
@@ -73,16 +74,15 @@ inline bool ReadDirective(const char*& mask, Directive& d) {
         d.width = ReadDigits(s);
     }
     d.letter = *s;
-    if (d.letter == 0) return false;
+    if (d.letter == 0) return nullptr;
     ++s;
     if (d.letter == 'r' || d.letter == 'R') {
-        if (*s == 0) return false;
+        if (*s == 0) return nullptr;
         d.argument = *s++;
     } else if (d.letter == 'p') {
         d.window = ReadDigits(s);
     }
-    mask = s;
-    return true;
+    return s;
 }
 
 // How a directive went: taken, failed, or not one of the caller's.
@@ -100,20 +100,16 @@ public:
     void SkipWhite() { datetime::SkipWhite(pos_); }
     // With a width exactly that many digits (false when fewer follow),
     // otherwise every digit there (none reads 0).  Large values saturate.
-    // (Read into locals: a store through a character pointer could change
-    // anything in memory, which would keep the compiler reloading them.)
     bool Number(const Directive& d, long& value) {
-        const char* p = pos_;
-        long limit = d.hasWidth ? d.width : LONG_MAX;
-        long count = 0;
-        long number = 0;
-        // Nine digits stay below the saturation: no check for them.
-        long plain = limit < 9 ? limit : 9;
-        for (; count < plain && IsDigit(*p); ++count) number = number * 10 + (*p++ - '0');
-        for (; count < limit && IsDigit(*p); ++count) number = AddDigit(number, *p++);
-        pos_ = p;
-        value = number;
+        long count = Digits(d.hasWidth ? d.width : LONG_MAX, value);
         return !d.hasWidth || count == d.width;
+    }
+    // Every digit there, as Number reads them without a width.
+    long Number() {
+        const char* p = pos_;
+        long value = ReadDigits(p);
+        pos_ = p;
+        return value;
     }
     // The digits of a decimal fraction as hundredths.
     bool Fraction(const Directive& d, long& hundredths) {
@@ -141,6 +137,22 @@ public:
     }
 
 private:
+    // At most limit digits into value; answers how many there were.
+    // (Read into locals: a store through a character pointer could change
+    // anything in memory, which would keep the compiler reloading them.)
+    long Digits(long limit, long& value) {
+        const char* p = pos_;
+        long count = 0;
+        long number = 0;
+        // Nine digits stay below the saturation: no check for them.
+        long plain = limit < 9 ? limit : 9;
+        for (; count < plain && IsDigit(*p); ++count) number = number * 10 + (*p++ - '0');
+        for (; count < limit && IsDigit(*p); ++count) number = AddDigit(number, *p++);
+        pos_ = p;
+        value = number;
+        return count;
+    }
+
     const char* pos_;
 };
 
@@ -228,8 +240,11 @@ inline bool Matches(char text, char mask, const char* set) {
 }
 
 // The parse loop over the directives of Steps, which has
-// Step Parse(const Directive&, reader&) and bool Valid().  set is the
-// separator set.
+// Step Parse(const Directive&, reader&), Step Plain(char letter, reader&)
+// and bool Valid().  Plain takes the numeric directives that are a letter
+// alone, the most common ones, with direct tests of the letter rather than
+// the directive record and the dispatch of Parse; it answers unknown for
+// the others.  set is the separator set.
 template <typename Steps>
 int Parse(const char*& text, const char*& mask, const char* set, Steps& steps, ParseReport* report = nullptr) {
     reader in(text);
@@ -251,9 +266,11 @@ int Parse(const char*& text, const char*& mask, const char* set, Steps& steps, P
             continue;
         }
         at = m;
-        Directive d;
-        Step step = Step::unknown;
-        if (ReadDirective(m, d)) {
+        Step step = steps.Plain(m[1], in);
+        if (step != Step::unknown) {
+            m += 2;
+        } else if (Directive d; const char* next = ReadDirective(m, d)) {
+            m = next;
             if (d.letter != '%') {
                 step = steps.Parse(d, in);
             } else if (in.Peek() == '%') {
@@ -304,9 +321,9 @@ int Emit(const char*& mask, writer& out, const char* set, Steps& steps) {
             continue;
         }
         Directive d;
-        const char* next = m;
+        const char* next = ReadDirective(m, d);
         Step step = Step::unknown;
-        if (ReadDirective(next, d)) {
+        if (next) {
             if (d.letter == '%') {
                 out.Put('%');
                 step = Step::done;

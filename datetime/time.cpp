@@ -39,11 +39,14 @@ class TimeParse {
 public:
     TimeParse(bTime& time, char* separators) : time_(time), state_(separators[0]), set_(TimeSet(separators)) {}
     Step Parse(const Directive& d, reader& in);
+    Step Plain(char letter, reader& in);
     bool Valid() const { return time_.IsValid(); }
 
 private:
-    // An hour, minute or second field: the number, 255 at most.
-    Step Field(const Directive& d, reader& in, unsigned char& field);
+    static bool IsNumber(char letter) { return letter == 'H' || letter == 'M' || letter == 'S' || letter == 'I'; }
+    // Stores the value of a numeric directive (IsNumber): an hour, minute
+    // or second field takes the number, 255 at most.
+    Step Number(char letter, long value);
     Step DayHalf(const Directive& d, reader& in);
     // Both %I and %p end here: the second of them moves the hour into the
     // afternoon when the text or the window says so.
@@ -77,15 +80,10 @@ private:
 Step TimeParse::Parse(const Directive& d, reader& in) {
     long value = 0;
     switch (d.letter) {
-    case 'H': return Field(d, in, time_.hours);
-    case 'M': return Field(d, in, time_.minutes);
-    case 'S': return Field(d, in, time_.seconds);
-    case 'I':
-        if (!in.Number(d, value)) return Step::failed;
-        if (value < 1 || value > 12) return Step::failed;
-        time_.hours = static_cast<unsigned char>(value == 12 ? 0 : value);
-        ApplyDayHalf();
-        return Step::done;
+    case 'H':
+    case 'M':
+    case 'S':
+    case 'I': return in.Number(d, value) ? Number(d.letter, value) : Step::failed;
     case 'h':
         if (!in.Fraction(d, value)) return Step::failed;
         time_.hundredths = static_cast<unsigned char>(value);
@@ -99,10 +97,23 @@ Step TimeParse::Parse(const Directive& d, reader& in) {
     }
 }
 
-Step TimeParse::Field(const Directive& d, reader& in, unsigned char& field) {
-    long value = 0;
-    if (!in.Number(d, value)) return Step::failed;
-    field = ByteFrom(value);
+Step TimeParse::Plain(char letter, reader& in) {
+    return IsNumber(letter) ? Number(letter, in.Number()) : Step::unknown;
+}
+
+inline Step TimeParse::Number(char letter, long value) {
+    if (letter == 'H') {
+        time_.hours = ByteFrom(value);
+    } else if (letter == 'M') {
+        time_.minutes = ByteFrom(value);
+    } else if (letter == 'S') {
+        time_.seconds = ByteFrom(value);
+    } else if (value < 1 || value > 12) {
+        return Step::failed;
+    } else {
+        time_.hours = static_cast<unsigned char>(value == 12 ? 0 : value);
+        ApplyDayHalf();
+    }
     return Step::done;
 }
 

@@ -71,7 +71,8 @@ Text MessageText(unsigned short number, unsigned short bufferSize, const char** 
     DosTrueGetMessage(nullptr, inserts, insertCount, buffer.get(), bufferSize, number, file, &length);
     if (length > bufferSize) length = 0;
     if (length >= 2 && buffer[length - 2] == '\r' && buffer[length - 1] == '\n') length -= 2;
-    return Copy(buffer.get(), length);
+    buffer[length] = '\0';
+    return buffer;
 }
 
 }  // namespace

@@ -3,7 +3,6 @@
 
 #include <cstring>
 #include <limits>
-#include <new>
 
 #include <tessera/app.h>
 
@@ -49,17 +48,9 @@ OpenRequest ParseMode(const char* mode) {
     return request;
 }
 
-char* CopyName(const char* name) {
-    if (!name) return nullptr;
-    size_t size = std::strlen(name) + 1;
-    char* copy = new (std::nothrow) char[size];
-    if (copy) std::memcpy(copy, name, size);
-    return copy;
-}
-
 }  // namespace
 
-bFile::bFile(const char* fileName, bDirectory*) : name(CopyName(fileName)) {}
+bFile::bFile(const char* fileName, bDirectory*) : name(_cpp_strdup(fileName)) {}
 
 bFile::~bFile() { Close(); }
 

@@ -1,5 +1,6 @@
 // Intrusive singly linked lists: plain, locked and named.
 #include <tessera/collections.h>
+#include <tessera/app.h>
 
 #include <cstring>
 #include <new>
@@ -159,13 +160,7 @@ bNameNode::~bNameNode()
 void bNameNode::Name(const char* s)
 {
     delete[] name;
-    name = nullptr;
-    if (!s)
-        return;
-    size_t size = std::strlen(s) + 1;
-    name = new (std::nothrow) char[size];
-    if (name)
-        std::memcpy(name, s, size);
+    name = _cpp_strdup(s);
 }
 
 namespace {

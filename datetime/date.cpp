@@ -31,9 +31,7 @@ bDate Today() {
     DATETIME now{};
     DosGetDateTime(&now);
     bDate today;
-    today.day = static_cast<unsigned char>(now.day - 1);
-    today.month = static_cast<unsigned char>(now.month - 1);
-    today.year = static_cast<short>(now.year - 1);
+    TakeDate(today, now);
     return today;
 }
 
@@ -207,6 +205,12 @@ Step DateTemplate::Emit(const Directive& d, writer& out) {
 }
 
 }  // namespace
+
+void TakeDate(bDate& date, const DATETIME& now) {
+    date.day = static_cast<unsigned char>(now.day - 1);
+    date.month = static_cast<unsigned char>(now.month - 1);
+    date.year = static_cast<short>(now.year - 1);
+}
 
 int ParseDate(bDate& date, const char*& text, const char*& mask, char* separators, ParseReport* report) {
     DateParse steps(date, separators);

@@ -8,6 +8,8 @@
 #include <tessera/app.h>
 #include <tessera/datetime.h>
 
+#include <os2/doscalls.h>
+
 #include <climits>
 #include <cstddef>
 #include <optional>
@@ -468,6 +470,10 @@ long DateOrdinal(long yearField, long month, long day);
 // The date and time parsers with their reports (null for none).
 int ParseDate(bDate& date, const char*& text, const char*& mask, char* separators, ParseReport* report);
 int ParseTime(bTime& time, const char*& text, const char*& mask, char* separators, ParseReport* report);
+
+// The date, the time of day of a clock reading put into the fields.
+void TakeDate(bDate& date, const DATETIME& now);
+void TakeTime(bTime& time, const DATETIME& now);
 
 // ---- Names --------------------------------------------------------------------
 

@@ -212,6 +212,13 @@ int ParseTime(bTime& time, const char*& text, const char*& mask, char* separator
     return Parse(text, mask, TimeSet(separators), steps, report);
 }
 
+void TakeTime(bTime& time, const DATETIME& now) {
+    time.hours = now.hours;
+    time.minutes = now.minutes;
+    time.seconds = now.seconds;
+    time.hundredths = now.hundredths;
+}
+
 }  // namespace tsr::datetime
 
 using namespace tsr::datetime;
@@ -226,10 +233,7 @@ int bTime::SetTime(const char* text, const char* mask) {
     if (!text) {
         DATETIME now{};
         DosGetDateTime(&now);
-        hours = now.hours;
-        minutes = now.minutes;
-        seconds = now.seconds;
-        hundredths = now.hundredths;
+        TakeTime(*this, now);
         return 1;
     }
     TimeConversion conversion(mask);

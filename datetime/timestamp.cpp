@@ -58,13 +58,8 @@ int bTimeStamp::SetTime(const char* text, const char* mask) {
     if (!text) {
         DATETIME now{};
         DosGetDateTime(&now);
-        hours = now.hours;
-        minutes = now.minutes;
-        seconds = now.seconds;
-        hundredths = now.hundredths;
-        day = static_cast<unsigned char>(now.day - 1);
-        month = static_cast<unsigned char>(now.month - 1);
-        year = static_cast<short>(now.year - 1);
+        TakeDate(*this, now);
+        TakeTime(*this, now);
         return 1;
     }
     if (ParseStamp(*this, text, mask ? mask : kDefaultStampMask) != 0) {

@@ -253,7 +253,6 @@ long wWorkplaceObject::BeginDrag(wBeginDragMsg msg)
         unEmphasize(items);
         return 0;
     }
-    info->hwndSource = window;
     ++DragCounter();
     HWND target = DrgDrag(window, info, images.get(), imageCount, VK_BUTTON2, nullptr);
     DragCounter() = 0;
@@ -313,7 +312,6 @@ long wWorkplaceObject::SendRenderRequest(wWorkplaceObject* item, wObjectExchange
         return 0;
     wDragDetail& d = item->Detail();
     d.transfer = transfer;
-    transfer->cb = sizeof(DRAGTRANSFER);
     transfer->hwndClient = window;
     transfer->pditem = d.dragItem;
     holdDragOf(d, d.dragItem);
@@ -321,7 +319,6 @@ long wWorkplaceObject::SendRenderRequest(wWorkplaceObject* item, wObjectExchange
     transfer->hstrRenderToName = addString(bString(renderToName));
     transfer->ulTargetInfo = static_cast<ULONG>(targetInfo);
     transfer->usOperation = operation;
-    transfer->fsReply = 0;
     return reinterpret_cast<intptr_t>(DrgSendTransferMsg(item->window, DM_RENDER, transfer, nullptr));
 }
 

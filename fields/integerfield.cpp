@@ -72,6 +72,13 @@ int Digits(uint32_t magnitude, unsigned short base, char* digits) {
     return count;
 }
 
+// The values the integer fields compare: the 16 or 32 bits read signed or
+// unsigned.
+int16_t SignedShort(const fShort& field) { return field.Value(); }
+uint16_t UnsignedShort(const fShort& field) { return static_cast<uint16_t>(field.Value()); }
+int32_t SignedLong(const fLong& field) { return static_cast<int32_t>(field.Value()); }
+uint32_t UnsignedLong(const fLong& field) { return static_cast<uint32_t>(field.Value()); }
+
 }  // namespace
 
 // ---- fIntegerType -----------------------------------------------------------------
@@ -262,20 +269,11 @@ short fShort::CopyToNativeType(void* target) {
 
 short fShort::CopyToObject(fDataType* target) { return GiveTo(this, target); }
 
-unsigned long fShort::IsLessThan(fDataType* other) {
-    auto* o = dynamic_cast<fShort*>(other);
-    return o && value < o->value;
-}
+unsigned long fShort::IsLessThan(fDataType* other) { return Order<fShort>(*this, other, SignedShort) == -1; }
 
-unsigned long fShort::IsGreaterThan(fDataType* other) {
-    auto* o = dynamic_cast<fShort*>(other);
-    return o && value > o->value;
-}
+unsigned long fShort::IsGreaterThan(fDataType* other) { return Order<fShort>(*this, other, SignedShort) == 1; }
 
-unsigned long fShort::IsEqual(fDataType* other) {
-    auto* o = dynamic_cast<fShort*>(other);
-    return o && value == o->value;
-}
+unsigned long fShort::IsEqual(fDataType* other) { return Order<fShort>(*this, other, SignedShort) == 0; }
 
 fDataType* fShort::Copy() { return new (std::nothrow) fShort(*this); }
 
@@ -284,15 +282,9 @@ unsigned short fUShort::operator=(unsigned short v) {
     return Value();
 }
 
-unsigned long fUShort::IsLessThan(fDataType* other) {
-    auto* o = dynamic_cast<fShort*>(other);
-    return o && Value() < static_cast<uint16_t>(o->Value());
-}
+unsigned long fUShort::IsLessThan(fDataType* other) { return Order<fShort>(*this, other, UnsignedShort) == -1; }
 
-unsigned long fUShort::IsGreaterThan(fDataType* other) {
-    auto* o = dynamic_cast<fShort*>(other);
-    return o && Value() > static_cast<uint16_t>(o->Value());
-}
+unsigned long fUShort::IsGreaterThan(fDataType* other) { return Order<fShort>(*this, other, UnsignedShort) == 1; }
 
 fDataType* fUShort::Copy() { return new (std::nothrow) fUShort(*this); }
 
@@ -339,20 +331,11 @@ short fLong::CopyToNativeType(void* target) {
 
 short fLong::CopyToObject(fDataType* target) { return GiveTo(this, target); }
 
-unsigned long fLong::IsLessThan(fDataType* other) {
-    auto* o = dynamic_cast<fLong*>(other);
-    return o && value < o->value;
-}
+unsigned long fLong::IsLessThan(fDataType* other) { return Order<fLong>(*this, other, SignedLong) == -1; }
 
-unsigned long fLong::IsGreaterThan(fDataType* other) {
-    auto* o = dynamic_cast<fLong*>(other);
-    return o && value > o->value;
-}
+unsigned long fLong::IsGreaterThan(fDataType* other) { return Order<fLong>(*this, other, SignedLong) == 1; }
 
-unsigned long fLong::IsEqual(fDataType* other) {
-    auto* o = dynamic_cast<fLong*>(other);
-    return o && value == o->value;
-}
+unsigned long fLong::IsEqual(fDataType* other) { return Order<fLong>(*this, other, SignedLong) == 0; }
 
 fDataType* fLong::Copy() { return new (std::nothrow) fLong(*this); }
 
@@ -362,14 +345,8 @@ unsigned long fULong::operator=(unsigned long v) {
     return Value();
 }
 
-unsigned long fULong::IsLessThan(fDataType* other) {
-    auto* o = dynamic_cast<fLong*>(other);
-    return o && Value() < static_cast<uint32_t>(o->Value());
-}
+unsigned long fULong::IsLessThan(fDataType* other) { return Order<fLong>(*this, other, UnsignedLong) == -1; }
 
-unsigned long fULong::IsGreaterThan(fDataType* other) {
-    auto* o = dynamic_cast<fLong*>(other);
-    return o && Value() > static_cast<uint32_t>(o->Value());
-}
+unsigned long fULong::IsGreaterThan(fDataType* other) { return Order<fLong>(*this, other, UnsignedLong) == 1; }
 
 fDataType* fULong::Copy() { return new (std::nothrow) fULong(*this); }

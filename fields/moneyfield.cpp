@@ -7,6 +7,12 @@
 
 using namespace tsr::fields;
 
+namespace {
+
+int32_t Amount(const fMoney& field) { return field.amount; }
+
+}  // namespace
+
 long fMoney::operator=(long v) {
     const int32_t narrow = static_cast<int32_t>(v);
     SetFromNativeType(&narrow, 0);
@@ -68,20 +74,11 @@ short fMoney::CopyToNativeType(void* target) {
 
 short fMoney::CopyToObject(fDataType* target) { return GiveTo(this, target); }
 
-unsigned long fMoney::IsLessThan(fDataType* other) {
-    auto* o = dynamic_cast<fMoney*>(other);
-    return o && amount < o->amount;
-}
+unsigned long fMoney::IsLessThan(fDataType* other) { return Order(*this, other, Amount) == -1; }
 
-unsigned long fMoney::IsGreaterThan(fDataType* other) {
-    auto* o = dynamic_cast<fMoney*>(other);
-    return o && amount > o->amount;
-}
+unsigned long fMoney::IsGreaterThan(fDataType* other) { return Order(*this, other, Amount) == 1; }
 
-unsigned long fMoney::IsEqual(fDataType* other) {
-    auto* o = dynamic_cast<fMoney*>(other);
-    return o && amount == o->amount;
-}
+unsigned long fMoney::IsEqual(fDataType* other) { return Order(*this, other, Amount) == 0; }
 
 fDataType* fMoney::Copy() { return new (std::nothrow) fMoney(*this); }
 

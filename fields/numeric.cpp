@@ -2,8 +2,11 @@
 // fields.
 #include "numeric.h"
 
+#include "../datetime/mask.h"
+
 #include <cstring>
 #include <new>
+#include <optional>
 
 namespace tsr::fields {
 
@@ -23,10 +26,8 @@ Separators FromCountry(const bCountry& country) {
 }  // namespace
 
 Separators CurrentSeparators() {
-    bApp* app = AppPointer();
-    if (app && app->Country()) return FromCountry(*app->Country());
-    // Without an application object: the settings it would hold.
-    return FromCountry(bCountry(0, 0));
+    std::optional<bCountry> spare;
+    return FromCountry(tsr::datetime::CurrentCountry(spare));
 }
 
 WorkText::WorkText(const char* text) {

@@ -97,6 +97,18 @@ short GiveTo(const Field* self, fDataType* target) {
     return to ? to->SetFromObject(self) : static_cast<short>(fStatusBadChar);
 }
 
+// The order of the fields that compare by one value: -1, 0 or 1 as
+// value(self) is less than, equal to or greater than value(other); 2 when
+// other is not a Base.
+template <class Base, class Value>
+int Order(const Base& self, fDataType* other, Value value) {
+    auto* o = dynamic_cast<const Base*>(other);
+    if (!o) return 2;
+    const auto mine = value(self);
+    const auto theirs = value(*o);
+    return (mine > theirs) - (mine < theirs);
+}
+
 }  // namespace tsr::fields
 
 #endif

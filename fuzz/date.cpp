@@ -13,9 +13,6 @@ namespace {
 
 constexpr long kOrdinals = 800'000;  // dates of the years 1 to about 2190
 
-// The mask the choice byte asks for: the text given, or the default (null).
-const char* MaskOf(uint8_t choice, const std::string& mask) { return (choice & 8) ? nullptr : mask.c_str(); }
-
 void CheckSetDate(const std::string& text, const char* mask) {
     bDate date;
     int result = date.SetDate(text.c_str(), mask);
@@ -31,28 +28,16 @@ void CheckSetDate(const std::string& text, const char* mask) {
 }
 
 void CheckLowLevel(tsrfuzz::Input& input, const std::string& text, const std::string& mask) {
-    char separator = input.Separator('/');
-    char set[kDateSeparatorSize] = {separator, separator, '-', '/', '.', '?', 0};
-    bDate parsed;
-    const char* t = text.c_str();
-    const char* m = mask.c_str();
-    int result = parsed.parse(t, m, set);
-    Check(result >= -1 && result <= 1, "parse answers -1, 0 or 1");
-    Check(t >= text.c_str() && t <= text.c_str() + text.size(), "parse stays inside the text");
-    Check(m >= mask.c_str() && m <= mask.c_str() + mask.size(), "parse stays inside the mask");
-    Check(set[kDateSeparatorSize - 1] == 0, "parse keeps the separator set terminated");
+    char set[kDateSeparatorSize];
+    input.DateSeparators(set);
+    tsrfuzz::CheckParse<bDate>(text, mask, set);
 
-    long n = (long{input.Byte()} << 16 | long{input.Byte()} << 8 | input.Byte()) % kOrdinals;
     bDate date;
-    date.Ordinal(n);
+    date.Ordinal(input.Number24() % kOrdinals);
     Check(date.IsValid() == 1, "Ordinal gives a valid date");
-    tsrfuzz::Buffer buffer(input.Byte() % 64 + 1);
-    char* out = buffer.Begin();
-    m = mask.c_str();
-    result = date.format(m, out, set, buffer.End());
-    Check(result >= -1 && result <= 1, "format answers -1, 0 or 1");
-    Check(m >= mask.c_str() && m <= mask.c_str() + mask.size(), "format stays inside the mask");
-    buffer.CheckWritten(out, "format stays inside its buffer and terminates it");
+    tsrfuzz::CheckWrite(input, mask, set, [&](char*& out, const char*& m, char* s, const char* end) {
+        return date.format(m, out, s, end);
+    });
 }
 
 }  // namespace
@@ -62,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     tsrfuzz::UseCountry(input.Choice());
     std::string mask = input.Next();
     std::string text = input.Next();
-    CheckSetDate(text, MaskOf(input.Choice(), mask));
+    CheckSetDate(text, input.MaskOf(mask));
     CheckLowLevel(input, text, mask);
     return 0;
 }

@@ -77,7 +77,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::unique_ptr<fDataType> field = NewField(input.Byte());
     std::string maskText = input.Next();
     std::string text = input.Next();
-    const char* mask = (input.Choice() & 8) ? nullptr : maskText.c_str();
+    const char* mask = input.MaskOf(maskText);
 
     Check(IsStatus(field->ValidateChar(bUChar(text.empty() ? 0 : static_cast<unsigned char>(text[0])), mask)),
           "ValidateChar answers a field status");

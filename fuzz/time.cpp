@@ -11,8 +11,6 @@ using tsrfuzz::CheckText;
 
 namespace {
 
-const char* MaskOf(uint8_t choice, const std::string& mask) { return (choice & 8) ? nullptr : mask.c_str(); }
-
 void CheckSetTime(const std::string& text, const char* mask) {
     bTime time;
     int result = time.SetTime(text.c_str(), mask);
@@ -29,28 +27,16 @@ void CheckSetTime(const std::string& text, const char* mask) {
 }
 
 void CheckLowLevel(tsrfuzz::Input& input, const std::string& text, const std::string& mask) {
-    char separator = input.Separator(':');
-    char set[kTimeSeparatorSize] = {0, separator, separator, '.', '?', 0};
-    bTime parsed;
-    const char* t = text.c_str();
-    const char* m = mask.c_str();
-    int result = parsed.parse(t, m, set);
-    Check(result >= -1 && result <= 1, "parse answers -1, 0 or 1");
-    Check(t >= text.c_str() && t <= text.c_str() + text.size(), "parse stays inside the text");
-    Check(m >= mask.c_str() && m <= mask.c_str() + mask.size(), "parse stays inside the mask");
-    Check(set[kTimeSeparatorSize - 1] == 0, "parse keeps the separator set terminated");
+    char set[kTimeSeparatorSize];
+    input.TimeSeparators(set);
+    tsrfuzz::CheckParse<bTime>(text, mask, set);
 
-    long n = (long{input.Byte()} << 16 | long{input.Byte()} << 8 | input.Byte()) * 8 % bTime::kHundredthsPerDay;
     bTime time;
-    time.Ordinal(n);
+    time.Ordinal(input.Number24() * 8 % bTime::kHundredthsPerDay);
     Check(time.IsValid() == 1, "Ordinal gives a valid time");
-    tsrfuzz::Buffer buffer(input.Byte() % 64 + 1);
-    char* out = buffer.Begin();
-    m = mask.c_str();
-    result = time.format(m, out, set, buffer.End());
-    Check(result >= -1 && result <= 1, "format answers -1, 0 or 1");
-    Check(m >= mask.c_str() && m <= mask.c_str() + mask.size(), "format stays inside the mask");
-    buffer.CheckWritten(out, "format stays inside its buffer and terminates it");
+    tsrfuzz::CheckWrite(input, mask, set, [&](char*& out, const char*& m, char* s, const char* end) {
+        return time.format(m, out, s, end);
+    });
 }
 
 }  // namespace
@@ -60,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     tsrfuzz::UseCountry(input.Choice());
     std::string mask = input.Next();
     std::string text = input.Next();
-    CheckSetTime(text, MaskOf(input.Choice(), mask));
+    CheckSetTime(text, input.MaskOf(mask));
     CheckLowLevel(input, text, mask);
     return 0;
 }

@@ -12,7 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     tsrfuzz::UseCountry(input.Choice());
     std::string maskText = input.Next();
     std::string text = input.Next();
-    const char* mask = (input.Choice() & 8) ? nullptr : maskText.c_str();
+    const char* mask = input.MaskOf(maskText);
     bTimeStamp stamp;
     int result = stamp.SetTime(text.c_str(), mask);
     Check(result == 0 || result == 1, "SetTime answers 0 or 1");

@@ -101,6 +101,24 @@ char Input::Separator(char fallback) {
     return c != 0 ? c : fallback;
 }
 
+long Input::Number24() {
+    long high = Byte();
+    long middle = Byte();
+    return high << 16 | middle << 8 | Byte();
+}
+
+void Input::DateSeparators(char (&set)[kDateSeparatorSize]) {
+    const char separator = Separator('/');
+    const char filled[kDateSeparatorSize] = {separator, separator, '-', '/', '.', '?', 0};
+    std::memcpy(set, filled, sizeof set);
+}
+
+void Input::TimeSeparators(char (&set)[kTimeSeparatorSize]) {
+    const char separator = Separator(':');
+    const char filled[kTimeSeparatorSize] = {0, separator, separator, '.', '?', 0};
+    std::memcpy(set, filled, sizeof set);
+}
+
 bool UseCountry(uint8_t choice) {
     size_t i = choice % kCountryCount;
     TheProfiles().Select(i);

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include <tessera/datetime.h>
 #include <tessera/text.h>
 
 namespace tsrfuzz {
@@ -23,11 +24,21 @@ public:
     std::string Next();
     // The next byte of the input as a number, 0 once it is used up.
     uint8_t Byte();
+    // The next three bytes as one number, the first byte the highest.
+    long Number24();
+    // The mask text asks for: text, or the default mask (null) when the
+    // choice byte says so.
+    const char* MaskOf(const std::string& text) const { return (choice_ & 8) ? nullptr : text.c_str(); }
+    // The separator set of the low-level date (time) parser and builder,
+    // its separator the next byte.
+    void DateSeparators(char (&set)[kDateSeparatorSize]);
+    void TimeSeparators(char (&set)[kTimeSeparatorSize]);
+
+private:
     // The next byte as a separator character: the country settings never
     // give the zero character (it would end the text), fallback stands in.
     char Separator(char fallback);
 
-private:
     const uint8_t* pos_;
     const uint8_t* end_;
     uint8_t choice_ = 0;
@@ -61,6 +72,33 @@ private:
     char* data_;
     size_t size_;
 };
+
+// Runs the low-level parser of Value (bDate or bTime) over text and mask
+// with the separator set.
+template <class Value, size_t N>
+void CheckParse(const std::string& text, const std::string& mask, char (&set)[N]) {
+    Value parsed;
+    const char* t = text.c_str();
+    const char* m = mask.c_str();
+    int result = parsed.parse(t, m, set);
+    Check(result >= -1 && result <= 1, "parse answers -1, 0 or 1");
+    Check(t >= text.c_str() && t <= text.c_str() + text.size(), "parse stays inside the text");
+    Check(m >= mask.c_str() && m <= mask.c_str() + mask.size(), "parse stays inside the mask");
+    Check(set[N - 1] == 0, "parse keeps the separator set terminated");
+}
+
+// Runs a low-level writer, write(out, mask, set, end) as the builders of
+// bDate and bTime take it, over mask into a buffer of the input's size.
+template <typename Write>
+void CheckWrite(Input& input, const std::string& mask, char* set, Write write) {
+    Buffer buffer(input.Byte() % 64 + 1);
+    char* out = buffer.Begin();
+    const char* m = mask.c_str();
+    int result = write(out, m, set, buffer.End());
+    Check(result >= -1 && result <= 1, "a writer answers -1, 0 or 1");
+    Check(m >= mask.c_str() && m <= mask.c_str() + mask.size(), "a writer stays inside the mask");
+    buffer.CheckWritten(out, "a writer stays inside its buffer and terminates it");
+}
 
 }  // namespace tsrfuzz
 

@@ -12,7 +12,7 @@
 // by every later occupant of the slot.  A thread holding a pointer from
 // Lookup therefore never reaches freed memory, even when another thread frees
 // the handle at the same moment; the object's own code rechecks the handle
-// under its own lock (IsCurrent) where that matters.  Lookup takes no lock.
+// under its own lock where that matters.  Lookup takes no lock.
 // The constructor is constexpr, so a table at namespace scope is ready before
 // any code runs (declare it constinit).
 #ifndef TESSERA_PLATFORM_HANDLETABLE_H
@@ -96,9 +96,6 @@ public:
             visit(Compose(index, generation), const_cast<T&>(slot.object));
         }
     }
-
-    // True while the handle names a live slot.
-    bool IsCurrent(uint32_t handle) const { return Find(handle) != nullptr; }
 
     // Ends a handle: later lookups of it fail.  Answers false for a handle
     // that is not live.

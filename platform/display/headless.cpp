@@ -3,7 +3,7 @@
 // in: every setting gives the headless display, and TsrQueryDisplay says so.
 #include <os2/pmwin.h>
 #include <os2/tsrdisplay.h>
-#include <stdio.h>
+#include <errno.h>
 #include <stdlib.h>
 #include <string.h>
 
@@ -66,6 +66,18 @@ cairo_surface_t* ScreenFor(const void* out) {
     return surface;
 }
 
+// One side of TESSERA_SCREEN: decimal digits giving 1 to kMaxSide.  Answers
+// where the digits end, or null when they do not read so.
+const char* ReadSide(const char* text, LONG& side) {
+    if (*text < '0' || *text > '9') return nullptr;
+    char* end = nullptr;
+    errno = 0;
+    long value = strtol(text, &end, 10);
+    if (errno != 0 || value < 1 || value > kMaxSide) return nullptr;
+    side = static_cast<LONG>(value);
+    return end;
+}
+
 }  // namespace
 
 void ScreenSize(LONG& cx, LONG& cy) {
@@ -73,10 +85,11 @@ void ScreenSize(LONG& cx, LONG& cy) {
     cy = kDefaultHeight;
     const char* setting = getenv("TESSERA_SCREEN");
     if (!setting) return;
-    int width = 0, height = 0;
-    char rest = 0;
-    if (sscanf(setting, "%dx%d%c", &width, &height, &rest) != 2) return;
-    if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide) return;
+    LONG width = 0, height = 0;
+    const char* rest = ReadSide(setting, width);
+    if (!rest || *rest != 'x') return;
+    rest = ReadSide(rest + 1, height);
+    if (!rest || *rest != '\0') return;
     cx = width;
     cy = height;
 }

@@ -18,15 +18,6 @@ void SetupEvent(SemObject& object, BOOL posted) {
     pthread_mutex_unlock(&object.lock);
 }
 
-// Busy while threads wait.
-APIRET RetireEvent(SemObject& object) {
-    LockObject(object);
-    bool busy = object.listeners.load(std::memory_order_relaxed) != 0;
-    if (!busy) object.handle.store(0, std::memory_order_release);
-    pthread_mutex_unlock(&object.lock);
-    return busy ? ERROR_SEM_BUSY : NO_ERROR;
-}
-
 // Runs step on the event of a handle with its lock held.
 template <typename Step>
 APIRET WithEvent(HEV hev, Step&& step) {
@@ -73,7 +64,7 @@ extern "C" APIRET APIENTRY DosOpenEventSem(PCSZ pszName, PHEV phev) {
 }
 
 extern "C" APIRET APIENTRY DosCloseEventSem(HEV hev) {
-    return CloseSem(SemKind::Event, hev, RetireEvent);
+    return CloseSem(SemKind::Event, hev, RetireUnlessWaited);
 }
 
 extern "C" APIRET APIENTRY DosResetEventSem(HEV hev, PULONG pulPostCt) {

@@ -291,6 +291,9 @@ APIRET CreateSem(SemKind kind, PCSZ name, ULONG attributes, BOOL initialState, H
 APIRET OpenSem(SemKind kind, PCSZ name, HSEM* handle);
 APIRET CloseSem(SemKind kind, HSEM handle, SemRetire retire);
 
+// The retire step of a semaphore that is busy only while threads wait on it.
+APIRET RetireUnlessWaited(SemObject& object);
+
 }  // namespace tsr::dos
 
 #pragma GCC visibility pop

@@ -113,15 +113,6 @@ void SetupMux(SemObject& mux, BOOL flags) {
     pthread_mutex_unlock(&mux.lock);
 }
 
-// Busy while threads wait on it.
-APIRET RetireMux(SemObject& mux) {
-    LockObject(mux);
-    bool busy = mux.listeners.load(std::memory_order_relaxed) != 0;
-    if (!busy) mux.handle.store(0, std::memory_order_release);
-    pthread_mutex_unlock(&mux.lock);
-    return busy ? ERROR_SEM_BUSY : NO_ERROR;
-}
-
 // ---- Members opened with a shared list -----------------------------------------
 
 // Opening a shared list opens its members in the process (so that their
@@ -442,7 +433,7 @@ extern "C" APIRET APIENTRY DosOpenMuxWaitSem(PCSZ pszName, PHMUX phmux) {
 }
 
 extern "C" APIRET APIENTRY DosCloseMuxWaitSem(HMUX hmux) {
-    APIRET rc = CloseSem(SemKind::MuxWait, hmux, RetireMux);
+    APIRET rc = CloseSem(SemKind::MuxWait, hmux, RetireUnlessWaited);
     if (rc == NO_ERROR) TheMemberOpens().Closed(hmux);
     return rc;
 }

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <new>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -97,7 +98,12 @@ APIRET APIENTRY DosGetResource(HMODULE hmod, ULONG idType, ULONG idName, PPVOID 
         void* copy = malloc(resource.cb ? resource.cb : 1);
         if (!copy) return ERROR_NOT_ENOUGH_MEMORY;
         if (resource.cb) memcpy(copy, resource.pData, resource.cb);
-        state.handedOut.insert(copy);
+        try {
+            state.handedOut.insert(copy);
+        } catch (const std::bad_alloc&) {
+            free(copy);
+            return ERROR_NOT_ENOUGH_MEMORY;
+        }
         *ppb = copy;
         return NO_ERROR;
     });

@@ -442,6 +442,14 @@ void LockObject(SemObject& object) {
     if (pthread_mutex_lock(&object.lock) == EOWNERDEAD) pthread_mutex_consistent(&object.lock);
 }
 
+APIRET RetireUnlessWaited(SemObject& object) {
+    LockObject(object);
+    bool busy = object.listeners.load(std::memory_order_relaxed) != 0;
+    if (!busy) object.handle.store(0, std::memory_order_release);
+    pthread_mutex_unlock(&object.lock);
+    return busy ? ERROR_SEM_BUSY : NO_ERROR;
+}
+
 timespec DeadlineAfter(ULONG timeoutMs) {
     timespec at{};
     clock_gettime(CLOCK_MONOTONIC, &at);

@@ -393,14 +393,7 @@ extern "C" APIRET APIENTRY DosSleep(ULONG msec) {
         AtSafePoint([] { sched_yield(); });
         return NO_ERROR;
     }
-    timespec until{};
-    clock_gettime(CLOCK_MONOTONIC, &until);
-    until.tv_sec += static_cast<time_t>(msec / 1000);
-    until.tv_nsec += static_cast<long>(msec % 1000) * 1'000'000L;
-    if (until.tv_nsec >= 1'000'000'000L) {
-        until.tv_sec += 1;
-        until.tv_nsec -= 1'000'000'000L;
-    }
+    timespec until = DeadlineAfter(msec);
     // A stop signal interrupts the sleep; the absolute deadline keeps it whole.
     AtSafePoint([&] {
         while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr) == EINTR) {

@@ -164,7 +164,6 @@ HWND RunDrag(HWND hwndSource, PDRAGINFO pdinfo, PDRAGIMAGE pdimg, ULONG cdimg, L
     OnLeave capture([hwndSource] {
         if (WinQueryCapture(HWND_DESKTOP) == hwndSource) WinSetCapture(HWND_DESKTOP, 0);
     });
-    pdinfo->hwndSource = hwndSource;
     return Drag(hwndSource, pdinfo, ReleaseMessage(vkTerminate)).Run();
 }
 

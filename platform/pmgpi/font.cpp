@@ -43,7 +43,7 @@ LONG ScaleY(FT_Face face, FT_Long units) { return Round26(FT_MulFix(units, face-
 // A FreeType library and one face, closed at the end of the scope.
 class OpenFace {
 public:
-    OpenFace(const FontFace& face) {
+    explicit OpenFace(const FontFace& face) {
         if (FT_Init_FreeType(&library_) != 0) {
             library_ = nullptr;
             return;

@@ -36,9 +36,7 @@ HPS NewPresSpace(PsKind kind, HWND window) {
 LONG RegionKind(HRGN hrgn) {
     if (hrgn == 0) return RGN_RECT;  // no clip region: the whole space
     Region pels;
-    if (!ReadRegion(hrgn, pels)) return RGN_ERROR;
-    if (pels.Empty()) return RGN_NULL;
-    return pels.Rects().size() == 1 ? RGN_RECT : RGN_COMPLEX;
+    return ReadRegion(hrgn, pels) ? KindOfPels(pels) : RGN_ERROR;
 }
 
 }  // namespace

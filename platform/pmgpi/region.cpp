@@ -66,13 +66,24 @@ bool CheckRect(const RECTL* rect) {
     return CheckRects(1, rect);
 }
 
-// Runs access(slot) under the lock for a live handle and a valid hps.
+// What a call does with its region: only reads it, or changes it (which a
+// clip region refuses).
+enum class Use { Read, Change };
+
+// Runs access(slot) under the lock for a live handle and a valid hps and
+// answers its result; answers fail when a check fails or memory runs out.
 template <typename T, typename Access>
-T WithRegion(HPS hps, HRGN hrgn, T fail, Access access) {
+T WithRegion(HPS hps, HRGN hrgn, T fail, Access access, Use use = Use::Read) {
     if (!CheckPs(hps)) return fail;
     std::lock_guard<std::mutex> hold(regions->lock);
-    RegionSlot* slot = Find(hrgn);
-    return slot ? access(*slot) : fail;
+    RegionSlot* slot = use == Use::Change ? FindChangeable(hrgn) : Find(hrgn);
+    if (!slot) return fail;
+    try {
+        return access(*slot);
+    } catch (const std::bad_alloc&) {
+        Fail(PMERR_HEAP_OUT_OF_MEMORY);
+        return fail;
+    }
 }
 
 // The rectangles of a region in the order a RECTDIR_ value names; false for
@@ -101,35 +112,24 @@ LONG KindOfPels(const Region& pels) {
 }
 
 bool ReadRegion(HRGN hrgn, Region& out) {
-    std::lock_guard<std::mutex> hold(regions->lock);
-    RegionSlot* slot = Find(hrgn);
-    if (!slot) return false;
-    try {
-        out = slot->pels;
-    } catch (const std::bad_alloc&) {
-        return Fail(PMERR_HEAP_OUT_OF_MEMORY);
-    }
-    return true;
+    return WithRegion(0, hrgn, false, [&out](RegionSlot& slot) {
+        out = slot.pels;
+        return true;
+    });
 }
 
 bool WriteRegion(HRGN hrgn, const Region& pels) {
-    std::lock_guard<std::mutex> hold(regions->lock);
-    RegionSlot* slot = FindChangeable(hrgn);
-    if (!slot) return false;
-    try {
-        slot->pels = pels;
-    } catch (const std::bad_alloc&) {
-        return Fail(PMERR_HEAP_OUT_OF_MEMORY);
-    }
-    return true;
+    return WithRegion(0, hrgn, false, [&pels](RegionSlot& slot) {
+        slot.pels = pels;
+        return true;
+    }, Use::Change);
 }
 
 bool MarkClipRegion(HRGN hrgn, bool inUse) {
-    std::lock_guard<std::mutex> hold(regions->lock);
-    RegionSlot* slot = inUse ? FindChangeable(hrgn) : Find(hrgn);
-    if (!slot) return false;
-    slot->clip = inUse;
-    return true;
+    return WithRegion(0, hrgn, false, [inUse](RegionSlot& slot) {
+        slot.clip = inUse;
+        return true;
+    }, inUse ? Use::Change : Use::Read);
 }
 
 }  // namespace tsr::gpi
@@ -158,13 +158,11 @@ extern "C" HRGN APIENTRY GpiCreateRegion(HPS hps, LONG lCount, PRECTL arclRectan
 }
 
 extern "C" BOOL APIENTRY GpiDestroyRegion(HPS hps, HRGN hrgn) {
-    if (!CheckPs(hps)) return FALSE;
-    std::lock_guard<std::mutex> hold(regions->lock);
-    RegionSlot* slot = FindChangeable(hrgn);
-    if (!slot) return FALSE;
-    slot->pels = Region();
-    regions->handles.Free(hrgn);
-    return TRUE;
+    return WithRegion(hps, hrgn, BOOL{FALSE}, [hrgn](RegionSlot& slot) -> BOOL {
+        slot.pels = Region();
+        regions->handles.Free(hrgn);
+        return TRUE;
+    }, Use::Change);
 }
 
 extern "C" BOOL APIENTRY GpiSetRegion(HPS hps, HRGN hrgn, LONG lCount, PRECTL arclRectangles) {
@@ -188,13 +186,10 @@ extern "C" LONG APIENTRY GpiCombineRegion(HPS hps, HRGN hrgnDest, HRGN hrgnSrc1,
         Fail(PMERR_INV_REGION_MIX_MODE);
         return RGN_ERROR;
     }
-    if (!CheckPs(hps)) return RGN_ERROR;
-    std::lock_guard<std::mutex> hold(regions->lock);
-    RegionSlot* dest = FindChangeable(hrgnDest);
-    RegionSlot* first = dest ? Find(hrgnSrc1) : nullptr;
-    RegionSlot* second = first && lMode != CRGN_COPY ? Find(hrgnSrc2) : first;
-    if (!second) return RGN_ERROR;
-    try {
+    return WithRegion(hps, hrgnDest, LONG{RGN_ERROR}, [&](RegionSlot& dest) -> LONG {
+        RegionSlot* first = Find(hrgnSrc1);
+        RegionSlot* second = first && lMode != CRGN_COPY ? Find(hrgnSrc2) : first;
+        if (!second) return RGN_ERROR;
         Region result = first->pels;
         switch (lMode) {
             case CRGN_OR: result.Unite(second->pels); break;
@@ -203,12 +198,9 @@ extern "C" LONG APIENTRY GpiCombineRegion(HPS hps, HRGN hrgnDest, HRGN hrgnSrc1,
             case CRGN_DIFF: result.Subtract(second->pels); break;
             default: break;  // CRGN_COPY
         }
-        dest->pels = std::move(result);
-    } catch (const std::bad_alloc&) {
-        Fail(PMERR_HEAP_OUT_OF_MEMORY);
-        return RGN_ERROR;
-    }
-    return KindOfPels(dest->pels);
+        dest.pels = std::move(result);
+        return KindOfPels(dest.pels);
+    }, Use::Change);
 }
 
 extern "C" LONG APIENTRY GpiQueryRegionBox(HPS hps, HRGN hrgn, PRECTL prclBound) {
@@ -230,23 +222,19 @@ extern "C" BOOL APIENTRY GpiQueryRegionRects(HPS hps, HRGN hrgn, PRECTL prclBoun
     if (prgnrcControl->ircStart == 0) return Fail(PMERR_PARAMETER_OUT_OF_RANGE);
     if (prclBound && !CheckRect(prclBound)) return FALSE;
     return WithRegion(hps, hrgn, BOOL{FALSE}, [&](RegionSlot& slot) -> BOOL {
-        try {
-            Region part = slot.pels;
-            if (prclBound) part.Intersect(Region(*prclBound));
-            std::vector<RECTL> ordered;
-            if (!Ordered(part, prgnrcControl->ulDirection, ordered)) return Fail(PMERR_PARAMETER_OUT_OF_RANGE);
-            if (prgnrcControl->crc == 0) {
-                prgnrcControl->crcReturned = static_cast<ULONG>(ordered.size());
-                return TRUE;
-            }
-            size_t first = std::min<size_t>(prgnrcControl->ircStart - 1, ordered.size());
-            size_t count = std::min<size_t>(prgnrcControl->crc, ordered.size() - first);
-            std::copy_n(ordered.begin() + static_cast<ptrdiff_t>(first), count, prclRect);
-            prgnrcControl->crcReturned = static_cast<ULONG>(count);
+        Region part = slot.pels;
+        if (prclBound) part.Intersect(Region(*prclBound));
+        std::vector<RECTL> ordered;
+        if (!Ordered(part, prgnrcControl->ulDirection, ordered)) return Fail(PMERR_PARAMETER_OUT_OF_RANGE);
+        if (prgnrcControl->crc == 0) {
+            prgnrcControl->crcReturned = static_cast<ULONG>(ordered.size());
             return TRUE;
-        } catch (const std::bad_alloc&) {
-            return Fail(PMERR_HEAP_OUT_OF_MEMORY);
         }
+        size_t first = std::min<size_t>(prgnrcControl->ircStart - 1, ordered.size());
+        size_t count = std::min<size_t>(prgnrcControl->crc, ordered.size() - first);
+        std::copy_n(ordered.begin() + static_cast<ptrdiff_t>(first), count, prclRect);
+        prgnrcControl->crcReturned = static_cast<ULONG>(count);
+        return TRUE;
     });
 }
 
@@ -263,15 +251,10 @@ extern "C" LONG APIENTRY GpiPtInRegion(HPS hps, HRGN hrgn, PPOINTL pptlPoint) {
 extern "C" LONG APIENTRY GpiRectInRegion(HPS hps, HRGN hrgn, PRECTL prclRect) {
     if (!CheckRect(prclRect)) return RRGN_ERROR;
     return WithRegion(hps, hrgn, LONG{RRGN_ERROR}, [&](RegionSlot& slot) -> LONG {
-        try {
-            switch (slot.pels.Overlap(*prclRect)) {
-                case 0: return RRGN_OUTSIDE;
-                case 1: return RRGN_PARTIAL;
-                default: return RRGN_INSIDE;
-            }
-        } catch (const std::bad_alloc&) {
-            Fail(PMERR_HEAP_OUT_OF_MEMORY);
-            return RRGN_ERROR;
+        switch (slot.pels.Overlap(*prclRect)) {
+            case 0: return RRGN_OUTSIDE;
+            case 1: return RRGN_PARTIAL;
+            default: return RRGN_INSIDE;
         }
     });
 }
@@ -286,14 +269,8 @@ extern "C" LONG APIENTRY GpiEqualRegion(HPS hps, HRGN hrgnSrc1, HRGN hrgnSrc2) {
 
 extern "C" BOOL APIENTRY GpiOffsetRegion(HPS hps, HRGN hrgn, PPOINTL pptlOffset) {
     if (!pptlOffset) return Fail(PMERR_INVALID_PARAMETERS);
-    if (!CheckPs(hps)) return FALSE;
-    std::lock_guard<std::mutex> hold(regions->lock);
-    RegionSlot* slot = FindChangeable(hrgn);
-    if (!slot) return FALSE;
-    try {
-        slot->pels.Offset(pptlOffset->x, pptlOffset->y);
-    } catch (const std::bad_alloc&) {
-        return Fail(PMERR_HEAP_OUT_OF_MEMORY);
-    }
-    return TRUE;
+    return WithRegion(hps, hrgn, BOOL{FALSE}, [pptlOffset](RegionSlot& slot) -> BOOL {
+        slot.pels.Offset(pptlOffset->x, pptlOffset->y);
+        return TRUE;
+    }, Use::Change);
 }

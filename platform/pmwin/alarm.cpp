@@ -1,7 +1,7 @@
 // Alarms: the speaker, in a tone for each alarm style.
 #include <os2/doscalls.h>
 
-#include "internal.h"
+#include "input.h"
 
 namespace {
 
@@ -19,10 +19,7 @@ constexpr Tone kTones[] = {
 }  // namespace
 
 extern "C" BOOL APIENTRY WinAlarm(HWND hwndDesktop, ULONG rgfType) {
-    if (hwndDesktop != HWND_DESKTOP) {
-        tsr::pm::RecordError(PMERR_INVALID_HWND);
-        return FALSE;
-    }
+    if (!tsr::win::IsDesktop(hwndDesktop)) return FALSE;
     if (rgfType > WA_ERROR) {
         tsr::pm::RecordError(PMERR_PARAMETER_OUT_OF_RANGE);
         return FALSE;

@@ -100,10 +100,7 @@ using tsr::pm::RecordError;
 // cbWindowData is rounded up to a multiple of 4.
 extern "C" BOOL APIENTRY WinRegisterClass(HAB hab, PCSZ pszClassName, PFNWP pfnWndProc, ULONG flStyle,
                                           ULONG cbWindowData) {
-    if (hab == 0 || hab != threadState.hab) {
-        RecordError(PMERR_INVALID_HAB);
-        return FALSE;
-    }
+    if (!IsCallerHab(hab)) return FALSE;
     if (!pszClassName || !pfnWndProc) {
         RecordError(PMERR_INVALID_PARAMETERS);
         return FALSE;

@@ -33,8 +33,7 @@ extern "C" HENUM APIENTRY WinBeginEnumWindows(HWND hwnd) {
     std::vector<HWND> children;
     try {
         bool found = WithWindow(hwnd, false, [&](Window& window) {
-            for (Window* child = window.top; child; child = child->below)
-                children.push_back(child->handle.load(std::memory_order_relaxed));
+            children = ChildHandles(window);
             return true;
         });
         if (!found) return 0;

@@ -51,10 +51,6 @@ HWND Live(HWND hwnd) {
     return TableWindow(hwnd) ? hwnd : 0;
 }
 
-HWND HandleOf(const Window* window) {
-    return window ? window->handle.load(std::memory_order_relaxed) : 0;
-}
-
 // Whether the focus still is (or again is) hwnd.
 bool FocusIs(HWND hwnd) {
     std::lock_guard<std::mutex> hold(WindowLock());

@@ -65,10 +65,7 @@ extern "C" HAB APIENTRY WinInitialize(ULONG flOptions) {
 
 // Also destroys the thread's queue when it still has one.
 extern "C" BOOL APIENTRY WinTerminate(HAB hab) {
-    if (hab == 0 || hab != threadState.hab) {
-        RecordError(PMERR_INVALID_HAB);
-        return FALSE;
-    }
+    if (!IsCallerHab(hab)) return FALSE;
     ReleaseThread();
     return TRUE;
 }

@@ -272,7 +272,11 @@ LONG APIENTRY WinGetKeyState(HWND hwndDesktop, LONG vkey) {
 }
 
 BOOL APIENTRY WinSetKeyboardStateTable(HWND hwndDesktop, PBYTE pKeyStateTable, BOOL fSet) {
-    if (hwndDesktop != HWND_DESKTOP || !pKeyStateTable) return FALSE;
+    if (!IsDesktop(hwndDesktop)) return FALSE;
+    if (!pKeyStateTable) {
+        tsr::pm::RecordError(PMERR_INVALID_PARAMETERS);
+        return FALSE;
+    }
     KeyTable& keys = Keys();
     std::lock_guard<std::mutex> guard(keys.lock);
     if (fSet) std::memcpy(keys.state.data(), pKeyStateTable, keys.state.size());
@@ -304,8 +308,7 @@ HWND APIENTRY WinWindowFromPoint(HWND hwndParent, PPOINTL pptl, BOOL fChildren) 
         return 0;
     }
     return WithWindow(hwndParent, HWND{0}, [&](Window& parent) -> HWND {
-        Window* window = WindowAt(parent, *pptl, fChildren != FALSE);
-        return window ? window->handle.load(std::memory_order_relaxed) : 0;
+        return HandleOf(WindowAt(parent, *pptl, fChildren != FALSE));
     });
 }
 

@@ -34,16 +34,21 @@ struct ThreadState {
 // In static TLS: read on every call of the message loop.
 extern constinit __attribute__((tls_model("initial-exec"))) thread_local ThreadState threadState;
 
+// Whether hab is the calling thread's anchor block; records
+// PMERR_INVALID_HAB if not.
+inline bool IsCallerHab(HAB hab) {
+    if (hab != 0 && hab == threadState.hab) return true;
+    pm::RecordError(PMERR_INVALID_HAB);
+    return false;
+}
+
 // The calling thread's queue when hab is its anchor block; otherwise records
 // PMERR_INVALID_HAB or PMERR_NO_MSG_QUEUE and answers null.
 inline Queue* CallerQueue(HAB hab) {
-    const ThreadState& self = threadState;
-    if (hab == 0 || hab != self.hab) {
-        pm::RecordError(PMERR_INVALID_HAB);
-        return nullptr;
-    }
-    if (!self.queue) pm::RecordError(PMERR_NO_MSG_QUEUE);
-    return self.queue;
+    if (!IsCallerHab(hab)) return nullptr;
+    Queue* queue = threadState.queue;
+    if (!queue) pm::RecordError(PMERR_NO_MSG_QUEUE);
+    return queue;
 }
 
 // Destroys the calling thread's queue (it must have one).
@@ -290,12 +295,20 @@ inline Window* TableWindow(HWND hwnd) {
 inline Window* FindWindow(HWND hwnd) {
     return hwnd <= HWND_OBJECT ? SystemWindow(hwnd) : TableWindow(hwnd);
 }
+// The handle of window, or 0 for none.  Under WindowLock.
+inline HWND HandleOf(const Window* window) {
+    return window ? window->handle.load(std::memory_order_relaxed) : 0;
+}
 // FindWindow, recording PMERR_INVALID_HWND when there is no window.
 Window* FindWindowOrError(HWND hwnd);
 // The same under WindowLock: the record still belongs to hwnd.
 inline bool StillNames(const Window& window, HWND hwnd) {
     return window.handle.load(std::memory_order_relaxed) == hwnd;
 }
+
+// The handles of window's children, topmost first.  Under WindowLock;
+// throws std::bad_alloc.
+std::vector<HWND> ChildHandles(const Window& window);
 
 // Runs access(window) under WindowLock for the live window hwnd and answers
 // its result; answers fail with PMERR_INVALID_HWND recorded when hwnd names

@@ -75,6 +75,11 @@ struct SystemLook {
 
 constexpr uint32_t kWhite = 0xFFFFFF, kBlack = 0x000000;
 
+// Arrows to the four sides: the look of both SPTR_SIZE and SPTR_MOVE.
+constexpr std::array<Pel, 16> kFourArrows = {{{16, 1}, {21, 7}, {18, 7}, {18, 14}, {25, 14}, {25, 11},
+                                              {31, 16}, {25, 21}, {25, 18}, {18, 18}, {18, 25}, {21, 25},
+                                              {16, 31}, {11, 25}, {14, 25}, {14, 18}}};
+
 constexpr SystemLook kLooks[] = {
     {SPTR_ARROW, {1, 1}, kWhite, kBlack,
      {{{1, 1}, {1, 24}, {7, 18}, {11, 27}, {15, 25}, {11, 17}, {19, 17}}}, 7},
@@ -84,12 +89,8 @@ constexpr SystemLook kLooks[] = {
     {SPTR_WAIT, {16, 16}, kWhite, kBlack,
      {{{7, 2}, {25, 2}, {25, 5}, {18, 16}, {25, 27}, {25, 30}, {7, 30}, {7, 27}, {14, 16},
        {7, 5}}}, 10},
-    {SPTR_SIZE, {16, 16}, kWhite, kBlack,
-     {{{16, 1}, {21, 7}, {18, 7}, {18, 14}, {25, 14}, {25, 11}, {31, 16}, {25, 21}, {25, 18},
-       {18, 18}, {18, 25}, {21, 25}, {16, 31}, {11, 25}, {14, 25}, {14, 18}}}, 16},
-    {SPTR_MOVE, {16, 16}, kWhite, kBlack,
-     {{{16, 1}, {21, 7}, {18, 7}, {18, 14}, {25, 14}, {25, 11}, {31, 16}, {25, 21}, {25, 18},
-       {18, 18}, {18, 25}, {21, 25}, {16, 31}, {11, 25}, {14, 25}, {14, 18}}}, 16},
+    {SPTR_SIZE, {16, 16}, kWhite, kBlack, kFourArrows, 16},
+    {SPTR_MOVE, {16, 16}, kWhite, kBlack, kFourArrows, 16},
     {SPTR_SIZENWSE, {16, 16}, kWhite, kBlack,
      {{{3, 3}, {12, 3}, {9, 6}, {26, 23}, {29, 20}, {29, 29}, {20, 29}, {23, 26}, {6, 9},
        {3, 12}}}, 10},

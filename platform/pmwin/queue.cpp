@@ -378,11 +378,8 @@ bool CheckMessageRecord(PQMSG pqmsg) {
 }  // namespace
 
 extern "C" HMQ APIENTRY WinCreateMsgQueue(HAB hab, LONG cmsg) {
+    if (!IsCallerHab(hab)) return 0;
     ThreadState& self = threadState;
-    if (hab == 0 || hab != self.hab) {
-        RecordError(PMERR_INVALID_HAB);
-        return 0;
-    }
     if (self.queue) {
         RecordError(PMERR_MSG_QUEUE_ALREADY_EXISTS);
         return 0;
@@ -446,11 +443,7 @@ extern "C" BOOL APIENTRY WinPeekMsg(HAB hab, PQMSG pqmsg, HWND hwndFilter, ULONG
 
 // A message for no window answers 0.
 extern "C" MRESULT APIENTRY WinDispatchMsg(HAB hab, PQMSG pqmsg) {
-    if (hab == 0 || hab != threadState.hab) {
-        RecordError(PMERR_INVALID_HAB);
-        return 0;
-    }
-    if (!CheckMessageRecord(pqmsg)) return 0;
+    if (!IsCallerHab(hab) || !CheckMessageRecord(pqmsg)) return 0;
     if (pqmsg->hwnd == 0) return 0;
     return WinSendMsg(pqmsg->hwnd, pqmsg->msg, pqmsg->mp1, pqmsg->mp2);
 }

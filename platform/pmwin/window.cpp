@@ -125,10 +125,9 @@ void SendDestroy(HWND hwnd) {
         Window* window = FindWindow(hwnd);
         if (!window) return;
         try {
-            for (Window* child = window->top; child; child = child->below)
-                children.push_back(child->handle.load(std::memory_order_relaxed));
+            children = ChildHandles(*window);
         } catch (const std::bad_alloc&) {
-            children.clear();  // out of memory: the children go without WM_DESTROY
+            // out of memory: the children go without WM_DESTROY
         }
     }
     for (HWND child : children) SendDestroy(child);
@@ -180,10 +179,6 @@ Window* Related(Window& window, LONG lCode) {
     }
 }
 
-HWND HandleOf(const Window* window) {
-    return window ? window->handle.load(std::memory_order_relaxed) : 0;
-}
-
 }  // namespace
 
 std::mutex& WindowLock() {
@@ -197,6 +192,13 @@ Window* SystemWindow(HWND hwnd) {
     if (hwnd == HWND_DESKTOP) return &System().desktop;
     if (hwnd == HWND_OBJECT) return &System().object;
     return nullptr;
+}
+
+std::vector<HWND> ChildHandles(const Window& window) {
+    std::vector<HWND> children;
+    for (const Window* child = window.top; child; child = child->below)
+        children.push_back(HandleOf(child));
+    return children;
 }
 
 Window* FindWindowOrError(HWND hwnd) {

@@ -731,14 +731,16 @@ struct Fatal : bEventListener {
     unsigned long Take(bException*) { _exit(3); }
 };
 
-// Raises code with flags on a started thread whose only handler takes every
-// number; answers 4 when the raise returned.
+// Raises code with flags on a started thread whose only handler, a Listener,
+// takes every number; answers 4 when the raise returned.
+template <class Listener>
 int RaiseOnThread(ULONG code, ULONG flags)
 {
     bRegisterThread self(0);
-    Fatal fatal;
+    Listener listener;
     BodyThread t([&](BodyThread& me) {
-        me.AddExceptionHandler(0, 0x1FFFF, &fatal, static_cast<bExceptionFn>(&Fatal::Take));
+        me.AddExceptionHandler(0, 0x1FFFF, &listener,
+                               static_cast<bExceptionFn>(&Listener::Take));
         EXCEPTIONREPORTRECORD report{};
         report.ExceptionNum = code;
         report.fHandlerFlags = flags;
@@ -753,7 +755,7 @@ int RaiseOnThread(ULONG code, ULONG flags)
 
 TSR_CHILD(raiseWarningCode)
 {
-    return RaiseOnThread(XCPT_GUARD_PAGE_VIOLATION, 0);
+    return RaiseOnThread<Fatal>(XCPT_GUARD_PAGE_VIOLATION, 0);
 }
 
 // A code outside the system range never reaches the library's handlers.
@@ -772,21 +774,7 @@ struct Accepting : bEventListener {
 
 TSR_CHILD(raiseNonContinuable)
 {
-    bRegisterThread self(0);
-    Accepting accepting;
-    BodyThread t([&](BodyThread& me) {
-        me.AddExceptionHandler(0, 0x1FFFF, &accepting,
-                               static_cast<bExceptionFn>(&Accepting::Take));
-        EXCEPTIONREPORTRECORD report{};
-        report.ExceptionNum = 0xC0000077;
-        report.fHandlerFlags = EH_NONCONTINUABLE;
-        DosRaiseException(&report);
-        return 4L;
-    });
-    if (t.Init("raiser", nullptr, bNoResources, stackSize) != 0)
-        return 1;
-    t.Wait();
-    return t.Result();
+    return RaiseOnThread<Accepting>(0xC0000077, EH_NONCONTINUABLE);
 }
 
 TEST(exceptionCatch, NonContinuableExceptionsAreNotResumed)

@@ -105,7 +105,8 @@ TEST(Display, TheScreenSizeComesFromTheSetting) {
     struct Case {
         const char* setting;
         const char* size;
-    } cases[] = {{"320x200", "320x200"}, {"640x", "1024x768"}, {"0x10", "1024x768"}, {"100x100x", "1024x768"}};
+    } cases[] = {{"320x200", "320x200"}, {"640x", "1024x768"}, {"0x10", "1024x768"}, {"100x100x", "1024x768"},
+                   {"32767x1", "32767x1"},  {"32768x10", "1024x768"}, {"4294967297x768", "1024x768"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.setting);
         ASSERT_EQ(setenv("TESSERA_SCREEN", c.setting, 1), 0);

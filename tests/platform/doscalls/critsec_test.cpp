@@ -5,20 +5,13 @@
 #include <chrono>
 #include <thread>
 
+#include "support.h"
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Waits (bounded) until pred holds.
-template <typename Pred>
-bool WaitFor(Pred pred, std::chrono::milliseconds limit = std::chrono::milliseconds(10000)) {
-    auto deadline = Clock::now() + limit;
-    while (!pred()) {
-        if (Clock::now() > deadline) return false;
-        std::this_thread::yield();
-    }
-    return true;
-}
+using dostest::WaitFor;
 
 TEST(CritSec, ExitWithoutEnterUnderflows) {
     EXPECT_EQ(DosExitCritSec(), static_cast<APIRET>(ERROR_CRITSEC_UNDERFLOW));

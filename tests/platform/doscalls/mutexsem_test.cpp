@@ -29,6 +29,14 @@ Owner Query(HMTX h) {
     return o;
 }
 
+// Every call on a handle that names no open mutex is refused.
+void ExpectRefused(HMTX h) {
+    EXPECT_EQ(DosRequestMutexSem(h, 0), static_cast<APIRET>(ERROR_INVALID_HANDLE));
+    EXPECT_EQ(DosReleaseMutexSem(h), static_cast<APIRET>(ERROR_INVALID_HANDLE));
+    EXPECT_EQ(Query(h).rc, static_cast<APIRET>(ERROR_INVALID_HANDLE));
+    EXPECT_EQ(DosCloseMutexSem(h), static_cast<APIRET>(ERROR_INVALID_HANDLE));
+}
+
 // A private mutex, closed at the end when still open.
 class MutexSem : public testing::Test {
 protected:
@@ -140,13 +148,7 @@ TEST_F(MutexSem, CloseIsRefusedWhileOwnedThenHandleIsDead) {
     EXPECT_EQ(DosCloseMutexSem(mtx), static_cast<APIRET>(ERROR_SEM_BUSY));
     EXPECT_EQ(DosReleaseMutexSem(mtx), NO_ERROR);
     ASSERT_EQ(DosCloseMutexSem(mtx), NO_ERROR);
-    PID pid;
-    TID tid;
-    ULONG count;
-    EXPECT_EQ(DosRequestMutexSem(mtx, 0), static_cast<APIRET>(ERROR_INVALID_HANDLE));
-    EXPECT_EQ(DosReleaseMutexSem(mtx), static_cast<APIRET>(ERROR_INVALID_HANDLE));
-    EXPECT_EQ(DosQueryMutexSem(mtx, &pid, &tid, &count), static_cast<APIRET>(ERROR_INVALID_HANDLE));
-    EXPECT_EQ(DosCloseMutexSem(mtx), static_cast<APIRET>(ERROR_INVALID_HANDLE));
+    ExpectRefused(mtx);
     // A new semaphore in the same slot does not revive the old handle.
     HMTX next = 0;
     ASSERT_EQ(DosCreateMutexSem(nullptr, &next, 0, FALSE), NO_ERROR);
@@ -162,13 +164,7 @@ TEST_F(MutexSem, BadHandlesAndPointersAreRefused) {
     for (HMTX bad : {HMTX(0), HMTX(0x12345), HMTX(0x7FFFFFFF), HMTX(0x80000000), HMTX(0x80000401),
                      HMTX(event)}) {
         SCOPED_TRACE(bad);
-        PID pid;
-        TID tid;
-        ULONG count;
-        EXPECT_EQ(DosRequestMutexSem(bad, 0), static_cast<APIRET>(ERROR_INVALID_HANDLE));
-        EXPECT_EQ(DosReleaseMutexSem(bad), static_cast<APIRET>(ERROR_INVALID_HANDLE));
-        EXPECT_EQ(DosQueryMutexSem(bad, &pid, &tid, &count), static_cast<APIRET>(ERROR_INVALID_HANDLE));
-        EXPECT_EQ(DosCloseMutexSem(bad), static_cast<APIRET>(ERROR_INVALID_HANDLE));
+        ExpectRefused(bad);
     }
     DosCloseEventSem(event);
     PID pid;

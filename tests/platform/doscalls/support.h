@@ -5,13 +5,26 @@
 #include <os2/os2.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 
 namespace dostest {
 
 // A semaphore name unique to this test process.
 inline std::string UniqueName(const std::string& stem) {
     return "\\SEM32\\TSRTEST\\" + stem + "." + std::to_string(getpid());
+}
+
+// Waits (bounded) until pred holds.
+template <typename Pred>
+bool WaitFor(Pred pred, std::chrono::milliseconds limit = std::chrono::milliseconds(10000)) {
+    auto deadline = std::chrono::steady_clock::now() + limit;
+    while (!pred()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::yield();
+    }
+    return true;
 }
 
 constexpr ULONG kStack = 256 * 1024;

@@ -17,16 +17,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Waits (bounded) until pred holds.
-template <typename Pred>
-bool WaitFor(Pred pred, std::chrono::milliseconds limit = std::chrono::milliseconds(10000)) {
-    auto deadline = Clock::now() + limit;
-    while (!pred()) {
-        if (Clock::now() > deadline) return false;
-        std::this_thread::yield();
-    }
-    return true;
-}
+using dostest::WaitFor;
 
 using dostest::Event;
 using dostest::kBound;

@@ -69,6 +69,11 @@ protected:
     ULONG Info() const { return LONGFROMMP(MPFROMP(info_)); }
     static ULONG At(SHORT x, SHORT y) { return LONGFROMMP(MPFROM2SHORT(x, y)); }
 
+    // The conversation of a drag cancelled over the target after one move.
+    std::vector<Seen> Cancelled(ULONG at) const {
+        return {{Target(), DM_DRAGOVER, Info(), at}, {Target(), DM_DRAGLEAVE, Info(), 0}};
+    }
+
     HWND source_ = 0;
     std::unique_ptr<dragtest::WindowThread> target_;
     PDRAGINFO info_ = nullptr;
@@ -124,11 +129,7 @@ TEST_F(DragDrag, ReleaseWhereNoDropIsAllowedCancels) {
     PostMouse(WM_BUTTON1UP, 250, 250);  // not the terminating button
     PostMouse(WM_BUTTON2UP, 250, 250);
     EXPECT_EQ(Drag(), 0u);
-    HWND target = Target();
-    EXPECT_EQ(Conversation(Taken()), (std::vector<Seen>{
-                           {target, DM_DRAGOVER, Info(), At(250, 250)},
-                           {target, DM_DRAGLEAVE, Info(), 0},
-                       }));
+    EXPECT_EQ(Conversation(Taken()), Cancelled(At(250, 250)));
 }
 
 TEST_F(DragDrag, ReleaseOverNoWindowCancels) {
@@ -137,11 +138,7 @@ TEST_F(DragDrag, ReleaseOverNoWindowCancels) {
     PostMouse(WM_MOUSEMOVE, 500, 500);
     PostMouse(WM_BUTTON2UP, 500, 500);
     EXPECT_EQ(Drag(), 0u);
-    HWND target = Target();
-    EXPECT_EQ(Conversation(Taken()), (std::vector<Seen>{
-                           {target, DM_DRAGOVER, Info(), At(250, 250)},
-                           {target, DM_DRAGLEAVE, Info(), 0},
-                       }));
+    EXPECT_EQ(Conversation(Taken()), Cancelled(At(250, 250)));
 }
 
 TEST_F(DragDrag, TheTerminatingButtonIsTheOneGiven) {
@@ -161,11 +158,7 @@ TEST_F(DragDrag, EscapeCancelsAndLeavesTheRestQueued) {
     ASSERT_TRUE(WinPostMsg(source_, WM_CHAR, MPFROMSH2CH(KC_VIRTUALKEY, 1, 0), MPFROM2SHORT(0, VK_ESC)));
     PostMouse(WM_BUTTON2UP, 250, 250);
     EXPECT_EQ(Drag(), 0u);
-    HWND target = Target();
-    EXPECT_EQ(Conversation(Taken()), (std::vector<Seen>{
-                           {target, DM_DRAGOVER, Info(), At(250, 250)},
-                           {target, DM_DRAGLEAVE, Info(), 0},
-                       }));
+    EXPECT_EQ(Conversation(Taken()), Cancelled(At(250, 250)));
     EXPECT_EQ(Left(), std::vector<ULONG>{WM_BUTTON2UP});
 }
 

@@ -192,10 +192,18 @@ TEST_F(PresSpace, ABadRegionLeavesTheClipRegionAlone) {
 }
 
 TEST_F(PresSpace, PaintClipIsKeptPerSpace) {
+    auto paintClip = [](HPS hps) {
+        return tsr::gpi::WithPresSpace(hps, tsr::Region(), [](tsr::gpi::PresSpace& ps) { return ps.paintClip; });
+    };
     HPS hps = WinGetPS(hwnd_);
+    HPS other = WinGetPS(hwnd_);
     RECTL rect{1, 2, 3, 4};
     EXPECT_TRUE(tsr::gpi::SetPaintClip(hps, tsr::Region(rect)));
+    EXPECT_EQ(paintClip(hps), tsr::Region(rect));
+    EXPECT_TRUE(paintClip(other).Empty());
     EXPECT_TRUE(tsr::gpi::SetPaintClip(hps, tsr::Region()));
+    EXPECT_TRUE(paintClip(hps).Empty());
+    EXPECT_TRUE(WinReleasePS(other));
     EXPECT_TRUE(WinReleasePS(hps));
     EXPECT_FALSE(tsr::gpi::SetPaintClip(hps, tsr::Region(rect)));
     EXPECT_EQ(LastCode(), PMERR_INVALID_HPS);

@@ -3,6 +3,8 @@
 // position, hit testing and the keyboard state.
 #include <os2/tsrdisplay.h>
 
+#include <cstring>
+
 #include "recorder.h"
 
 using pmtest::Seen;
@@ -262,6 +264,29 @@ TEST_F(KeyInput, WithoutAFocusWindowAKeyGoesNowhere) {
     EXPECT_TRUE(Queued().empty());
     EXPECT_FALSE(TsrInjectKey(KC_VIRTUALKEY, 0, 0x100));
     EXPECT_EQ(LastCode(), ULONG{PMERR_PARAMETER_OUT_OF_RANGE});
+}
+
+TEST_F(KeyInput, TheStateTableIsReadAndWrittenWhole) {
+    BYTE table[256] = {};
+    ASSERT_TRUE(WinSetKeyboardStateTable(HWND_DESKTOP, table, FALSE));
+    table[VK_SHIFT] = 0x80;
+    table[VK_NUMLOCK] = 0x01;
+    ASSERT_TRUE(WinSetKeyboardStateTable(HWND_DESKTOP, table, TRUE));
+    EXPECT_EQ(WinGetKeyState(HWND_DESKTOP, VK_SHIFT), 0x8000);
+    EXPECT_EQ(WinGetKeyState(HWND_DESKTOP, VK_NUMLOCK), 1);
+    BYTE copy[256] = {};
+    ASSERT_TRUE(WinSetKeyboardStateTable(HWND_DESKTOP, copy, FALSE));
+    EXPECT_EQ(memcmp(copy, table, sizeof table), 0);
+    table[VK_SHIFT] = table[VK_NUMLOCK] = 0;
+    ASSERT_TRUE(WinSetKeyboardStateTable(HWND_DESKTOP, table, TRUE));
+}
+
+TEST_F(KeyInput, BadStateTableArgumentsAreRefused) {
+    BYTE table[256] = {};
+    EXPECT_FALSE(WinSetKeyboardStateTable(HWND_DESKTOP, nullptr, FALSE));
+    EXPECT_EQ(LastCode(), ULONG{PMERR_INVALID_PARAMETERS});
+    EXPECT_FALSE(WinSetKeyboardStateTable(outer_, table, FALSE));
+    EXPECT_EQ(LastCode(), ULONG{PMERR_INVALID_HWND});
 }
 
 // A window on its own thread, running its message loop until it sees

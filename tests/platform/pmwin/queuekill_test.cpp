@@ -3,30 +3,16 @@
 #include <atomic>
 #include <future>
 
+#include "../doscalls/support.h"
 #include "support.h"
 
+using dostest::Event;
+using dostest::kStack;
 using pmtest::kBoundMs;
 using tsr::win::FindQueue;
 using tsr::win::SendQueueCall;
 
 namespace {
-
-constexpr ULONG kStack = 256 * 1024;
-
-// An event semaphore for the length of a test.
-class Event {
-public:
-    Event() { DosCreateEventSem(nullptr, &hev_, 0, FALSE); }
-    ~Event() { DosCloseEventSem(hev_); }
-    Event(const Event&) = delete;
-    Event& operator=(const Event&) = delete;
-    void Post() { DosPostEventSem(hev_); }
-    APIRET Wait(ULONG ms = kBoundMs) { return DosWaitEventSem(hev_, ms); }
-    bool Posted() { return Wait(0) == NO_ERROR; }
-
-private:
-    HEV hev_ = 0;
-};
 
 // Runs last in a killed thread's frame, as it unwinds: notes whether the
 // call it sent had finished by then, and says that the thread ends.
@@ -137,7 +123,7 @@ TEST(QueueKill, EndsAThreadBlockedInGetMsg) {
     TID tid = Start(GetForever, victim);
     ASSERT_TRUE(pmtest::WaitForStatus(victim.hmq, tsr::win::kOwnerWaiting));
     KillAndExpectEnd(tid);
-    EXPECT_TRUE(victim.ended.Posted()) << "the thread unwound";
+    EXPECT_EQ(victim.ended.Wait(0), NO_ERROR) << "the thread unwound";
     EXPECT_FALSE(victim.returned.load());
     EXPECT_FALSE(WinPostQueueMsg(victim.hmq, WM_USER, 0, 0)) << "its queue ended with it";
 }
@@ -167,7 +153,7 @@ TEST(QueueKill, EndsASenderWhoseCallWasNotStarted) {
             ASSERT_TRUE(pmtest::WaitForStatus(victim.hmq, tsr::win::kOwnerWaiting));
         }
         KillAndExpectEnd(tid);
-        EXPECT_TRUE(victim.ended.Posted());
+        EXPECT_EQ(victim.ended.Wait(0), NO_ERROR);
         EXPECT_FALSE(victim.returned.load());
         EXPECT_EQ(FindQueue(target.Hmq())->Status() & tsr::win::kHasSent, 0u) << "the call was taken back";
         serve.Post();

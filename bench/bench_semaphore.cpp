@@ -1,6 +1,6 @@
 // Semaphores against the standard primitives: an uncontended recursive
 // mutex, an event ping-pong between two threads and an uncontended read lock.
-#include <tessera/threads.h>
+#include <tessera/semaphores.h>
 
 #include <atomic>
 #include <condition_variable>

@@ -5,7 +5,7 @@
 // two threads; a window object's dispatch through a table of 100 handlers
 // against a std::map lookup and the same member call.
 #include <os2/os2.h>
-#include <tessera/threads.h>
+#include <tessera/semaphores.h>
 #include <tessera/window.h>
 
 #include <atomic>

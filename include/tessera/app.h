@@ -11,7 +11,7 @@
 #include <tessera/collections.h>
 #include <tessera/conditions.h>
 #include <tessera/text.h>
-#include <tessera/threads.h>
+#include <tessera/semaphores.h>
 
 // ---- Application object, processes and modules --------------------------------
 

@@ -9,7 +9,7 @@
 #include <memory>
 #include <new>
 
-#include <tessera/threads.h>
+#include <tessera/semaphores.h>
 
 // Orders two elements or keys by the sign of its result.
 using bCltnCompare = int (*)(const void*, const void*);

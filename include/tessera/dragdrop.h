@@ -6,7 +6,7 @@
 #include <tessera/collections.h>
 #include <tessera/graphics.h>
 #include <tessera/text.h>
-#include <tessera/threads.h>
+#include <tessera/semaphores.h>
 
 #include <cstdint>
 

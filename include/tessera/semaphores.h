@@ -1,7 +1,7 @@
 // Threads and synchronisation: event listeners, semaphores, the
 // readers-writer lock and the critical-section guard.
-#ifndef TESSERA_THREADS_H
-#define TESSERA_THREADS_H
+#ifndef TESSERA_SEMAPHORES_H
+#define TESSERA_SEMAPHORES_H
 
 #include <cstdint>
 

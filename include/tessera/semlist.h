@@ -1,11 +1,11 @@
 // Semaphore lists: a wait on many event or mutex semaphores at once.  Apart
-// from threads.h because a list of semaphores needs the list classes, which
+// from semaphores.h because a list of semaphores needs the list classes, which
 // need the semaphores.
 #ifndef TESSERA_SEMLIST_H
 #define TESSERA_SEMLIST_H
 
 #include <tessera/collections.h>
-#include <tessera/threads.h>
+#include <tessera/semaphores.h>
 
 // A semaphore (kind bSemList) over the platform's mux-wait semaphore and the
 // list of its members.  Every insertion and removal made through the list

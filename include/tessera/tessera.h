@@ -4,7 +4,7 @@
 
 #include <tessera/text.h>
 #include <tessera/collections.h>
-#include <tessera/threads.h>
+#include <tessera/semaphores.h>
 #include <tessera/semlist.h>
 #include <tessera/thread.h>
 #include <tessera/app.h>

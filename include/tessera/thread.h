@@ -1,6 +1,6 @@
 // Thread objects: start-up, the body and its exception handlers, the message
 // loop, the condition queue with its handlers, and the process-wide chain of
-// every thread object. The semaphores are in threads.h.
+// every thread object. The semaphores are in semaphores.h.
 #ifndef TESSERA_THREAD_H
 #define TESSERA_THREAD_H
 
@@ -9,7 +9,7 @@
 
 #include <tessera/collections.h>
 #include <tessera/conditions.h>
-#include <tessera/threads.h>
+#include <tessera/semaphores.h>
 
 class bThread;
 class wWindow;

@@ -7,7 +7,7 @@
 #include <tessera/dragdrop.h>
 #include <tessera/graphics.h>
 #include <tessera/text.h>
-#include <tessera/threads.h>
+#include <tessera/semaphores.h>
 
 #include <cstdint>
 

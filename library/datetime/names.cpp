@@ -8,7 +8,7 @@
 
 #include <cstring>
 
-#include "../app/appstate.h"
+#include "app/appstate.h"
 
 namespace tsr::datetime {
 

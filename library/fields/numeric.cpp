@@ -2,7 +2,7 @@
 // fields.
 #include "numeric.h"
 
-#include "../datetime/mask.h"
+#include "datetime/mask.h"
 
 #include <cstring>
 #include <new>

@@ -8,7 +8,7 @@
 #include <memory>
 #include <new>
 
-#include "appstate.h"
+#include "app/appstate.h"
 
 namespace {
 

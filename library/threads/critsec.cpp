@@ -1,5 +1,5 @@
 #include <os2/doscalls.h>
-#include <tessera/threads.h>
+#include <tessera/semaphores.h>
 
 bCriticalGuardian::bCriticalGuardian() { DosEnterCritSec(); }
 

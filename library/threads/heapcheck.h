@@ -5,8 +5,8 @@
 // corrupt block, and its mcheck hooks work only when installed before the
 // first allocation). The check therefore answers "sound" unless one is set;
 // tests set one to follow the beep path.
-#ifndef TESSERA_THREADS_HEAPCHECK_H
-#define TESSERA_THREADS_HEAPCHECK_H
+#ifndef TESSERA_SEMAPHORES_HEAPCHECK_H
+#define TESSERA_SEMAPHORES_HEAPCHECK_H
 
 namespace tsr::threads {
 

@@ -1,3 +1,3 @@
-#include <tessera/threads.h>
+#include <tessera/semaphores.h>
 
 void bEventListener::trick() {}

@@ -4,7 +4,7 @@
 #define TESSERA_THREADS_SEMCALLS_H
 
 #include <os2/doscalls.h>
-#include <tessera/threads.h>
+#include <tessera/semaphores.h>
 
 #include <cstdint>
 

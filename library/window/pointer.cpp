@@ -3,7 +3,7 @@
 #include <tessera/app.h>
 #include <tessera/window.h>
 
-#include "../app/appstate.h"
+#include "app/appstate.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <stdlib.h>
 #include <string.h>
 
-#include "../common/pmerror.h"
+#include "common/pmerror.h"
 #include "display.h"
 
 namespace tsr::display {

@@ -9,7 +9,7 @@
 #include <cstring>
 #include <iterator>
 
-#include "../common/pmerror.h"
+#include "common/pmerror.h"
 #include "internal.h"
 
 namespace tsr::gpi {

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <mutex>
 
-#include "../common/region.h"
+#include "common/region.h"
 
 namespace tsr::gpi {
 

@@ -2,10 +2,10 @@
 // WinReleasePS), their clip regions and the window manager's paint clip.
 #include <new>
 
-#include "../common/handletable.h"
-#include "../common/immortal.h"
-#include "../common/pmerror.h"
-#include "../pmwin/internal.h"
+#include "common/handletable.h"
+#include "common/immortal.h"
+#include "common/pmerror.h"
+#include "pmwin/internal.h"
 #include "internal.h"
 
 namespace tsr::gpi {

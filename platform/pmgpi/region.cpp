@@ -3,9 +3,9 @@
 #include <mutex>
 #include <new>
 
-#include "../common/handletable.h"
-#include "../common/immortal.h"
-#include "../common/pmerror.h"
+#include "common/handletable.h"
+#include "common/immortal.h"
+#include "common/pmerror.h"
 #include "internal.h"
 
 namespace tsr::gpi {

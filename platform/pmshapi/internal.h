@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "../common/pmerror.h"  // tsr::pm::RecordError, the thread's last error
+#include "common/pmerror.h"  // tsr::pm::RecordError, the thread's last error
 
 namespace tsr::prf {
 

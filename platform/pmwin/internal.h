@@ -13,10 +13,10 @@
 #include <utility>
 #include <vector>
 
-#include "../common/handletable.h"
-#include "../common/immortal.h"
-#include "../common/pmerror.h"
-#include "../common/region.h"
+#include "common/handletable.h"
+#include "common/immortal.h"
+#include "common/pmerror.h"
+#include "common/region.h"
 
 namespace tsr::win {
 

@@ -12,7 +12,7 @@
 #include <limits>
 #include <new>
 
-#include "../pmgpi/internal.h"
+#include "pmgpi/internal.h"
 #include "internal.h"
 
 namespace tsr::win {

@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <new>
 
-#include "../display/display.h"
+#include "display/display.h"
 #include "input.h"
 #include "internal.h"
 

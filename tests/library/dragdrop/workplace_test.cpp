@@ -3,7 +3,7 @@
 // BeginDrag and a drag through the platform's modal loop.
 #include <memory>
 
-#include "../../dragdrop/detail.h"
+#include "library/dragdrop/detail.h"
 #include "support.h"
 
 using dragtest::DragFixture;

@@ -16,7 +16,7 @@
 #include <thread>
 #include <vector>
 
-#include "../../graphics/units.h"
+#include "library/graphics/units.h"
 #include "child.h"
 
 namespace {

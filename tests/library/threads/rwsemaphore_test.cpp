@@ -1,5 +1,5 @@
 #include <gtest/gtest.h>
-#include <tessera/threads.h>
+#include <tessera/semaphores.h>
 
 #include <atomic>
 #include <ostream>

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 #include <os2/doscalls.h>
-#include <tessera/threads.h>
+#include <tessera/semaphores.h>
 #include <unistd.h>
 
 #include <atomic>

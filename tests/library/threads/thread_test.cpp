@@ -15,7 +15,7 @@
 #include <utility>
 #include <vector>
 
-#include "../../threads/heapcheck.h"
+#include "library/threads/heapcheck.h"
 #include "child.h"
 #include "waits.h"
 

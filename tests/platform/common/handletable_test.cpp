@@ -3,7 +3,7 @@
 #include <thread>
 #include <vector>
 
-#include "../../../platform/common/handletable.h"
+#include "platform/common/handletable.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "../../../platform/doscalls/nls.h"
+#include "platform/doscalls/nls.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // National language support: case mapping, collation, lead bytes, the code
 // page list and the process settings read from the environment.
-#include "../../../platform/doscalls/nls.h"
+#include "platform/doscalls/nls.h"
 
 #include <gtest/gtest.h>
 #include <os2/doscalls.h>

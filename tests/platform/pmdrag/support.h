@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "../pmwin/recorder.h"
+#include "tests/platform/pmwin/recorder.h"
 
 namespace dragtest {
 

@@ -12,7 +12,7 @@
 #include <thread>
 #include <vector>
 
-#include "../../../platform/pmgpi/internal.h"
+#include "platform/pmgpi/internal.h"
 #include "child.h"
 
 namespace {

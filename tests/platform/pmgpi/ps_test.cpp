@@ -4,8 +4,8 @@
 #include <memory>
 #include <vector>
 
-#include "../../../platform/pmgpi/internal.h"
-#include "../pmwin/support.h"
+#include "platform/pmgpi/internal.h"
+#include "tests/platform/pmwin/support.h"
 
 namespace {
 

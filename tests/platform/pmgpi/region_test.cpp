@@ -9,8 +9,8 @@
 #include <random>
 #include <vector>
 
-#include "../../../platform/common/region.h"
-#include "../../../platform/pmgpi/internal.h"
+#include "platform/common/region.h"
+#include "platform/pmgpi/internal.h"
 
 using tsr::Region;
 

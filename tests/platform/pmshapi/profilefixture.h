@@ -11,7 +11,7 @@
 #include <sstream>
 #include <string>
 
-#include "../../../platform/pmshapi/internal.h"
+#include "platform/pmshapi/internal.h"
 
 class ProfileFolder : public ::testing::Test {
 protected:

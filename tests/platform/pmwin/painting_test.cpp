@@ -2,7 +2,7 @@
 // WinUpdateWindow and the paint bracket.
 #include <future>
 
-#include "../../../platform/pmgpi/internal.h"
+#include "platform/pmgpi/internal.h"
 #include "recorder.h"
 
 using pmtest::QueueThread;

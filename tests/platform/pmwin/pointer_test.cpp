@@ -6,7 +6,7 @@
 
 #include <cstring>
 
-#include "../../../platform/pmwin/input.h"
+#include "platform/pmwin/input.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <atomic>
 #include <future>
 
-#include "../doscalls/support.h"
+#include "tests/platform/doscalls/support.h"
 #include "support.h"
 
 using dostest::Event;

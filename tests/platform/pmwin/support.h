@@ -14,7 +14,7 @@
 #include <thread>
 #include <vector>
 
-#include "../../../platform/pmwin/internal.h"
+#include "platform/pmwin/internal.h"
 
 namespace pmtest {
 

@@ -7,11 +7,10 @@
 #include <tessera/app.h>
 #include <tessera/datetime.h>
 
-#include <stdlib.h>
-
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <stdlib.h>
 #include <string>
 
 #include "ratio.h"
@@ -45,9 +44,7 @@ private:
     bApp* app = nullptr;
 };
 
-void Prepare() {
-    static Setting setting;
-}
+void Prepare() { static Setting setting; }
 
 struct Case {
     const char* text;

@@ -2,7 +2,6 @@
 // States currency settings: parsing "$1,234.56" against a strtol-based
 // parse, formatting 123456 against snprintf.
 #include <os2/os2.h>
-#include <stdlib.h>
 #include <tessera/app.h>
 #include <tessera/datetime.h>
 
@@ -10,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <stdlib.h>
 #include <string>
 
 #include "ratio.h"
@@ -27,9 +27,13 @@ public:
         char pattern[] = "/tmp/tsr-bench-money-XXXXXX";
         if (mkdtemp(pattern)) folder = pattern;
         setenv("TESSERA_PROFILE_DIR", pattern, 1);
-        const char* keys[][2] = {{"sCurrency", "$"}, {"iCurrency", "0"}, {"sThousand", ","},
-                                 {"sDecimal", "."},  {"iDigits", "2"}};
-        for (const auto& key : keys) PrfWriteProfileString(HINI_USERPROFILE, "PM_National", key[0], key[1]);
+        const char* keys[][2] = {{"sCurrency", "$"},
+                                 {"iCurrency", "0"},
+                                 {"sThousand", ","},
+                                 {"sDecimal", "."},
+                                 {"iDigits", "2"}};
+        for (const auto& key : keys)
+            PrfWriteProfileString(HINI_USERPROFILE, "PM_National", key[0], key[1]);
         app = std::make_unique<bApp>();
     }
     ~Application() {

@@ -7,15 +7,14 @@
 // does. The files live in a temporary TESSERA_PROFILE_DIR.
 #include <tessera/app.h>
 
-#include <stdlib.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <stdlib.h>
 #include <string>
+#include <unistd.h>
 
 #include "ratio.h"
 
@@ -172,5 +171,4 @@ void ReadStd(benchmark::State& state) {
 
 TSR_BENCH_PAIR("profile write one key (16 keys, durable)", WriteTessera, WriteStd);
 TSR_BENCH_PAIR("profile read one key (16 keys)", ReadTessera<keyCount>, ReadStd<keyCount>);
-TSR_BENCH_PAIR("profile read one key (1000 keys)", ReadTessera<bigKeyCount>,
-               ReadStd<bigKeyCount>);
+TSR_BENCH_PAIR("profile read one key (1000 keys)", ReadTessera<bigKeyCount>, ReadStd<bigKeyCount>);

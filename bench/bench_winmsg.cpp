@@ -41,7 +41,8 @@ public:
         hab_ = WinInitialize(0);
         hmq_ = WinCreateMsgQueue(hab_, 0);
         WinRegisterClass(hab_, kClass, CountingProc, 0, 0);
-        hwnd_ = WinCreateWindow(HWND_OBJECT, kClass, "", 0, 0, 0, 0, 0, 0, HWND_TOP, 0, nullptr, nullptr);
+        hwnd_ = WinCreateWindow(HWND_OBJECT, kClass, "", 0, 0, 0, 0, 0, 0, HWND_TOP, 0, nullptr,
+                                nullptr);
     }
     ~OneWindow() {
         WinDestroyWindow(hwnd_);
@@ -67,13 +68,15 @@ void SendTessera(benchmark::State& state) {
     OneWindow window;
     if (!window.Hwnd()) state.SkipWithError("no window");
     ULONG i = 0;
-    for (auto _ : state) benchmark::DoNotOptimize(WinSendMsg(window.Hwnd(), WM_USER, MPFROMLONG(++i), 0));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(WinSendMsg(window.Hwnd(), WM_USER, MPFROMLONG(++i), 0));
 }
 
 void SendDirect(benchmark::State& state) {
     OneWindow window;
     ULONG i = 0;
-    for (auto _ : state) benchmark::DoNotOptimize(directProc(window.Hwnd(), WM_USER, MPFROMLONG(++i), 0));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(directProc(window.Hwnd(), WM_USER, MPFROMLONG(++i), 0));
 }
 
 // ---- Posted, got and dispatched ------------------------------------------------
@@ -148,7 +151,8 @@ void CrossSendTessera(benchmark::State& state) {
     PartnerThread partner;
     if (!partner.Hwnd()) state.SkipWithError("no window");
     ULONG i = 0;
-    for (auto _ : state) benchmark::DoNotOptimize(WinSendMsg(partner.Hwnd(), WM_USER, MPFROMLONG(++i), 0));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(WinSendMsg(partner.Hwnd(), WM_USER, MPFROMLONG(++i), 0));
 }
 
 // The partner waits for a ping, calls the procedure and answers with a pong.
@@ -201,7 +205,8 @@ void DispatchTessera(benchmark::State& state) {
     Handlers handlers;
     wWindow window(0);
     for (int k = 0; k < kHandlers; ++k) {
-        if (!window.AddMessageHandler(&handlers, static_cast<wMsgHandler>(&Handlers::Add), WM_USER + k, 0))
+        if (!window.AddMessageHandler(&handlers, static_cast<wMsgHandler>(&Handlers::Add),
+                                      WM_USER + k, 0))
             state.SkipWithError("handler refused");
     }
     uintptr_t i = 0;

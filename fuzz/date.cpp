@@ -35,9 +35,10 @@ void CheckLowLevel(tsrfuzz::Input& input, const std::string& text, const std::st
     bDate date;
     date.Ordinal(input.Number24() % kOrdinals);
     Check(date.IsValid() == 1, "Ordinal gives a valid date");
-    tsrfuzz::CheckWrite(input, mask, set, [&](char*& out, const char*& m, char* s, const char* end) {
-        return date.format(m, out, s, end);
-    });
+    tsrfuzz::CheckWrite(input, mask, set,
+                        [&](char*& out, const char*& m, char* s, const char* end) {
+                            return date.format(m, out, s, end);
+                        });
 }
 
 }  // namespace

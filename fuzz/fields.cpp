@@ -14,28 +14,47 @@ namespace {
 
 std::unique_ptr<fDataType> NewField(uint8_t kind) {
     switch (kind % 12) {
-    case 0: return std::make_unique<fString>();
-    case 1: return std::make_unique<fCharArray>();
-    case 2: return std::make_unique<fChar>();
-    case 3: return std::make_unique<fBool>();
-    case 4: return std::make_unique<fShort>();
-    case 5: return std::make_unique<fUShort>();
-    case 6: return std::make_unique<fLong>();
-    case 7: return std::make_unique<fULong>();
-    case 8: return std::make_unique<fDouble>();
-    case 9: return std::make_unique<fMoney>();
-    case 10: return std::make_unique<fDate>();
-    default: return std::make_unique<fTime>();
+        case 0:
+            return std::make_unique<fString>();
+        case 1:
+            return std::make_unique<fCharArray>();
+        case 2:
+            return std::make_unique<fChar>();
+        case 3:
+            return std::make_unique<fBool>();
+        case 4:
+            return std::make_unique<fShort>();
+        case 5:
+            return std::make_unique<fUShort>();
+        case 6:
+            return std::make_unique<fLong>();
+        case 7:
+            return std::make_unique<fULong>();
+        case 8:
+            return std::make_unique<fDouble>();
+        case 9:
+            return std::make_unique<fMoney>();
+        case 10:
+            return std::make_unique<fDate>();
+        default:
+            return std::make_unique<fTime>();
     }
 }
 
 bool IsStatus(short s) {
     switch (s) {
-    case fStatusOk: case fStatusUpper: case fStatusLower: case fStatusCut: case fStatusBadChar:
-    case fStatusBadDate: case fStatusRange: case fStatusNotNumber: case fStatusNotAmount:
-        return true;
-    default:
-        return false;
+        case fStatusOk:
+        case fStatusUpper:
+        case fStatusLower:
+        case fStatusCut:
+        case fStatusBadChar:
+        case fStatusBadDate:
+        case fStatusRange:
+        case fStatusNotNumber:
+        case fStatusNotAmount:
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -61,7 +80,8 @@ bool IsInteger(const fDataType& field) {
 // An integer written by a mask reads back by it as the same text.
 void CheckIntegerReadsBack(fDataType& field, const char* mask) {
     char first[64];
-    if (!IsInteger(field) || field.IsNil() || field.CopyToString(first, sizeof first, mask) != 0) return;
+    if (!IsInteger(field) || field.IsNil() || field.CopyToString(first, sizeof first, mask) != 0)
+        return;
     std::unique_ptr<fDataType> back(field.Copy());
     Check(back->SetFromString(first, mask) <= 0, "a written integer reads back");
     char second[64];
@@ -79,7 +99,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string text = input.Next();
     const char* mask = input.MaskOf(maskText);
 
-    Check(IsStatus(field->ValidateChar(bUChar(text.empty() ? 0 : static_cast<unsigned char>(text[0])), mask)),
+    Check(IsStatus(field->ValidateChar(
+              bUChar(text.empty() ? 0 : static_cast<unsigned char>(text[0])), mask)),
           "ValidateChar answers a field status");
     Check(IsStatus(field->Validate(text.c_str(), mask)), "Validate answers a field status");
     short status = field->SetFromString(text.c_str(), mask);

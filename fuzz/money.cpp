@@ -13,7 +13,9 @@ namespace {
 constexpr size_t kLongestAmount = 27;
 constexpr size_t kLongestText = 24;  // longer texts are no amount
 
-bool IsResult(unsigned long r) { return r == 0 || r == bMoney::kNotAnAmount || r == bMoney::kOutOfRange; }
+bool IsResult(unsigned long r) {
+    return r == 0 || r == bMoney::kNotAnAmount || r == bMoney::kOutOfRange;
+}
 
 void CheckFormat(const bMoney& money, unsigned short flags, bool readsBack) {
     bString text = money.Format(flags);

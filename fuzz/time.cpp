@@ -34,9 +34,10 @@ void CheckLowLevel(tsrfuzz::Input& input, const std::string& text, const std::st
     bTime time;
     time.Ordinal(input.Number24() * 8 % bTime::kHundredthsPerDay);
     Check(time.IsValid() == 1, "Ordinal gives a valid time");
-    tsrfuzz::CheckWrite(input, mask, set, [&](char*& out, const char*& m, char* s, const char* end) {
-        return time.format(m, out, s, end);
-    });
+    tsrfuzz::CheckWrite(input, mask, set,
+                        [&](char*& out, const char*& m, char* s, const char* end) {
+                            return time.format(m, out, s, end);
+                        });
 }
 
 }  // namespace

@@ -6,8 +6,8 @@
 #include <benchmark/benchmark.h>
 
 // Registers the pair for one case.
-#define TSR_BENCH_PAIR(caseName, ours, theirs)                       \
-    BENCHMARK(ours)->Name(caseName "/tessera");                     \
+#define TSR_BENCH_PAIR(caseName, ours, theirs)  \
+    BENCHMARK(ours)->Name(caseName "/tessera"); \
     BENCHMARK(theirs)->Name(caseName "/std")
 
 #endif

@@ -1,11 +1,11 @@
 // A data-entry session: typed texts checked and read by the registered field
 // types under the process's country settings, and written back in that
 // country's format.
-#include "demo.h"
-
 #include <tessera/tessera.h>
 
 #include <memory>
+
+#include "demo.h"
 
 namespace {
 
@@ -19,33 +19,37 @@ struct Entry {
 // The default masks follow the country: month/day/year or day.month.year with
 // two-digit years, a 12- or 24-hour clock, the country's decimal separator.
 constexpr Entry session[] = {
-    {"date", fIdDate, "12/25/26", nullptr},
-    {"date", fIdDate, "25.12.26", nullptr},
-    {"date", fIdDate, "02/30/26", nullptr},
-    {"time", fIdTime, "02:30:15 PM", nullptr},
-    {"time", fIdTime, "14:30:15", nullptr},
-    {"amount", fIdMoney, "1,234.56", nullptr},
-    {"amount", fIdMoney, "1.234,56", nullptr},
-    {"amount", fIdMoney, "12 apples", nullptr},
-    {"number", fIdLong, "-42", nullptr},
-    {"number", fIdLong, "99999999999", nullptr},
-    {"number", fIdUShort, "40000", nullptr},
-    {"number", fIdShort, "70000", nullptr},
+    {"date", fIdDate, "12/25/26", nullptr},    {"date", fIdDate, "25.12.26", nullptr},
+    {"date", fIdDate, "02/30/26", nullptr},    {"time", fIdTime, "02:30:15 PM", nullptr},
+    {"time", fIdTime, "14:30:15", nullptr},    {"amount", fIdMoney, "1,234.56", nullptr},
+    {"amount", fIdMoney, "1.234,56", nullptr}, {"amount", fIdMoney, "12 apples", nullptr},
+    {"number", fIdLong, "-42", nullptr},       {"number", fIdLong, "99999999999", nullptr},
+    {"number", fIdUShort, "40000", nullptr},   {"number", fIdShort, "70000", nullptr},
     {"name", fIdString, "mixed Case", "%!%X"},
 };
 
 const char* statusText(short status) {
     switch (status) {
-        case fStatusOk: return "accepted";
-        case fStatusUpper: return "accepted, upper case";
-        case fStatusLower: return "accepted, lower case";
-        case fStatusCut: return "output cut";
-        case fStatusBadChar: return "character not allowed";
-        case fStatusBadDate: return "invalid date or time";
-        case fStatusRange: return "out of range";
-        case fStatusNotNumber: return "not a number";
-        case fStatusNotAmount: return "not an amount";
-        default: return "refused";
+        case fStatusOk:
+            return "accepted";
+        case fStatusUpper:
+            return "accepted, upper case";
+        case fStatusLower:
+            return "accepted, lower case";
+        case fStatusCut:
+            return "output cut";
+        case fStatusBadChar:
+            return "character not allowed";
+        case fStatusBadDate:
+            return "invalid date or time";
+        case fStatusRange:
+            return "out of range";
+        case fStatusNotNumber:
+            return "not a number";
+        case fStatusNotAmount:
+            return "not an amount";
+        default:
+            return "refused";
     }
 }
 
@@ -60,7 +64,8 @@ int ShowDataEntry(const std::string& outDir) {
         return 1;
     }
     AppPointer()->InitFieldTypes();
-    Report(out, "Data entry under the settings of %s:\n", static_cast<const char*>(country->GetCountryName()));
+    Report(out, "Data entry under the settings of %s:\n",
+           static_cast<const char*>(country->GetCountryName()));
     Report(out, "  %-7s %-14s %-24s %s\n", "field", "typed", "answer", "stored and shown as");
     for (const Entry& entry : session) {
         std::unique_ptr<fDataType> field(AppPointer()->GetFieldDataType(entry.type)->Copy());

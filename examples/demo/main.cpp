@@ -2,12 +2,12 @@
 //
 //   demo OUTDIR DATADIR      runs every part, writing its reports to OUTDIR
 //   demo --child CODE        the child process of the demo: ends with CODE
-#include "demo.h"
-
 #include <tessera/tessera.h>
 
 #include <cstdarg>
 #include <cstdlib>
+
+#include "demo.h"
 
 void Report(std::FILE* file, const char* format, ...) {
     for (std::FILE* out : {file, stdout}) {

@@ -1,12 +1,12 @@
 // The base services: settings from a profile, a second thread whose
 // conditions reach a handler of its parent thread and are turned into text by
 // a message facility, and a child process started and awaited.
-#include "demo.h"
-
 #include <tessera/tessera.h>
 
 #include <string>
 #include <vector>
+
+#include "demo.h"
 
 namespace {
 
@@ -71,18 +71,21 @@ void ReadSettings(bProfile& profile, bString& greeting, long& count) {
 
 void ShowCountry(std::FILE* out) {
     bCountry* country = AppPointer()->Country();
-    Report(out, "Country %d (%s), code page %u: date separator '%c', decimal '%c', currency \"%s\"\n",
-           country->Country(), static_cast<const char*>(country->GetCountryName()), country->CodePage(),
-           country->DateSeparator(), country->DecimalSeparator(),
+    Report(out,
+           "Country %d (%s), code page %u: date separator '%c', decimal '%c', currency \"%s\"\n",
+           country->Country(), static_cast<const char*>(country->GetCountryName()),
+           country->CodePage(), country->DateSeparator(), country->DecimalSeparator(),
            static_cast<const char*>(country->CurrencySymbol()));
 }
 
 int RunWorker(std::FILE* out, const bString& greeting, long count) {
     bRegisterThread primary(0);
     ConditionLog log;
-    primary.AddConditionHandler(workerClass, &log, static_cast<bConditionFn>(&ConditionLog::Handle), 0);
+    primary.AddConditionHandler(workerClass, &log, static_cast<bConditionFn>(&ConditionLog::Handle),
+                                0);
     Worker worker(greeting, count);
-    if (worker.Init("worker", nullptr, bNoResources, 64 * 1024, &primary) != 0 || worker.Wait() != 0) {
+    if (worker.Init("worker", nullptr, bNoResources, 64 * 1024, &primary) != 0 ||
+        worker.Wait() != 0) {
         Report(out, "the worker thread could not be run\n");
         return 1;
     }
@@ -119,8 +122,8 @@ int ShowServices(const std::string& outDir, const std::string& dataDir, const ch
     bString greeting;
     long count = 0;
     ReadSettings(profile, greeting, count);
-    Report(out, "Settings from %s/demo.ini: %ld conditions, greeting \"%s\"\n", outDir.c_str(), count,
-           static_cast<const char*>(greeting));
+    Report(out, "Settings from %s/demo.ini: %ld conditions, greeting \"%s\"\n", outDir.c_str(),
+           count, static_cast<const char*>(greeting));
     ShowCountry(out);
 
     bFacility facility(demoFacility, "DEMO", (dataDir + "/demo.msg").c_str());

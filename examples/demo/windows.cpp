@@ -4,18 +4,18 @@
 // thread plays the user: it moves the pointer and presses the drag button
 // through the display's input injection, so the demo runs by itself on the
 // headless display.  Every window logs the messages it received.
-#include "demo.h"
-
-#include <tessera/tessera.h>
 #include <os2/os2.h>
 #include <os2/tsrdisplay.h>
+#include <tessera/tessera.h>
 
 #include <fstream>
 #include <functional>
-#include <memory>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "demo.h"
 
 namespace {
 
@@ -33,18 +33,32 @@ const char* MessageName(unsigned long msg) {
     static const struct {
         unsigned long id;
         const char* name;
-    } names[] = {
-        {WM_CREATE, "WM_CREATE"}, {WM_DESTROY, "WM_DESTROY"}, {WM_SHOW, "WM_SHOW"},
-        {WM_MOVE, "WM_MOVE"}, {WM_SIZE, "WM_SIZE"}, {WM_ACTIVATE, "WM_ACTIVATE"},
-        {WM_SETFOCUS, "WM_SETFOCUS"}, {WM_PAINT, "WM_PAINT"}, {WM_CLOSE, "WM_CLOSE"},
-        {WM_MOUSEMOVE, "WM_MOUSEMOVE"}, {WM_BUTTON2DOWN, "WM_BUTTON2DOWN"},
-        {WM_BUTTON2UP, "WM_BUTTON2UP"}, {WM_BEGINDRAG, "WM_BEGINDRAG"},
-        {WM_PRESPARAMCHANGED, "WM_PRESPARAMCHANGED"}, {WM_FOCUSCHANGE, "WM_FOCUSCHANGE"},
-        {DM_DRAGOVER, "DM_DRAGOVER"}, {DM_DRAGLEAVE, "DM_DRAGLEAVE"}, {DM_DROP, "DM_DROP"},
-        {DM_RENDER, "DM_RENDER"}, {DM_RENDERCOMPLETE, "DM_RENDERCOMPLETE"},
-        {DM_ENDCONVERSATION, "DM_ENDCONVERSATION"}, {kGreet, "GREET (posted by the main thread)"},
-        {kHello, "HELLO (posted)"}, {kQuestion, "QUESTION (sent)"}, {kStatus, "STATUS (posted)"},
-        {kPing, "PING (sent)"}};
+    } names[] = {{WM_CREATE, "WM_CREATE"},
+                 {WM_DESTROY, "WM_DESTROY"},
+                 {WM_SHOW, "WM_SHOW"},
+                 {WM_MOVE, "WM_MOVE"},
+                 {WM_SIZE, "WM_SIZE"},
+                 {WM_ACTIVATE, "WM_ACTIVATE"},
+                 {WM_SETFOCUS, "WM_SETFOCUS"},
+                 {WM_PAINT, "WM_PAINT"},
+                 {WM_CLOSE, "WM_CLOSE"},
+                 {WM_MOUSEMOVE, "WM_MOUSEMOVE"},
+                 {WM_BUTTON2DOWN, "WM_BUTTON2DOWN"},
+                 {WM_BUTTON2UP, "WM_BUTTON2UP"},
+                 {WM_BEGINDRAG, "WM_BEGINDRAG"},
+                 {WM_PRESPARAMCHANGED, "WM_PRESPARAMCHANGED"},
+                 {WM_FOCUSCHANGE, "WM_FOCUSCHANGE"},
+                 {DM_DRAGOVER, "DM_DRAGOVER"},
+                 {DM_DRAGLEAVE, "DM_DRAGLEAVE"},
+                 {DM_DROP, "DM_DROP"},
+                 {DM_RENDER, "DM_RENDER"},
+                 {DM_RENDERCOMPLETE, "DM_RENDERCOMPLETE"},
+                 {DM_ENDCONVERSATION, "DM_ENDCONVERSATION"},
+                 {kGreet, "GREET (posted by the main thread)"},
+                 {kHello, "HELLO (posted)"},
+                 {kQuestion, "QUESTION (sent)"},
+                 {kStatus, "STATUS (posted)"},
+                 {kPing, "PING (sent)"}};
     for (const auto& entry : names)
         if (entry.id == msg) return entry.name;
     return nullptr;
@@ -121,20 +135,21 @@ public:
 
     long Default(wMessage m) override {
         switch (m.msg) {
-        case kHello:
-            log_.Add("the target said hello; posting STATUS to itself");
-            WinPostMsg(GetWindowHandle(), kStatus, nullptr, nullptr);
-            return 0;
-        case kQuestion: {
-            // Sends to the target while the target waits for this answer.
-            HWND target = HWNDFROMMP(m.mp1);
-            long pong = static_cast<long>(LONGFROMMR(WinSendMsg(target, kPing, nullptr, nullptr)));
-            log_.Add("asked; the target answered PING with " + std::to_string(pong) +
-                     "; answering 42");
-            return 42;
-        }
-        default:
-            return LoggedWindow::Default(m);
+            case kHello:
+                log_.Add("the target said hello; posting STATUS to itself");
+                WinPostMsg(GetWindowHandle(), kStatus, nullptr, nullptr);
+                return 0;
+            case kQuestion: {
+                // Sends to the target while the target waits for this answer.
+                HWND target = HWNDFROMMP(m.mp1);
+                long pong =
+                    static_cast<long>(LONGFROMMR(WinSendMsg(target, kPing, nullptr, nullptr)));
+                log_.Add("asked; the target answered PING with " + std::to_string(pong) +
+                         "; answering 42");
+                return 42;
+            }
+            default:
+                return LoggedWindow::Default(m);
         }
     }
 
@@ -180,19 +195,19 @@ public:
 
     long Default(wMessage m) override {
         switch (m.msg) {
-        case kGreet: {
-            HWND source = HWNDFROMMP(m.mp1);
-            WinPostMsg(source, kHello, nullptr, nullptr);
-            long answer = static_cast<long>(
-                LONGFROMMR(WinSendMsg(source, kQuestion, MPFROMHWND(GetWindowHandle()), nullptr)));
-            log_.Add("posted HELLO, sent QUESTION: the answer was " + std::to_string(answer));
-            signals_.answered.Post();
-            return 0;
-        }
-        case kPing:
-            return 7;
-        default:
-            return LoggedWindow::Default(m);
+            case kGreet: {
+                HWND source = HWNDFROMMP(m.mp1);
+                WinPostMsg(source, kHello, nullptr, nullptr);
+                long answer = static_cast<long>(LONGFROMMR(
+                    WinSendMsg(source, kQuestion, MPFROMHWND(GetWindowHandle()), nullptr)));
+                log_.Add("posted HELLO, sent QUESTION: the answer was " + std::to_string(answer));
+                signals_.answered.Post();
+                return 0;
+            }
+            case kPing:
+                return 7;
+            default:
+                return LoggedWindow::Default(m);
         }
     }
 
@@ -205,8 +220,8 @@ public:
     long Drop(wDragInfo* info) override {
         wWorkplaceObject* item = info->Item(0);
         if (item == nullptr) return 0;
-        log_.Add("dropped: \"" + std::string(static_cast<const char*>(item->GetName())) + "\" of type " +
-                 std::string(static_cast<const char*>(item->GetTrueType())));
+        log_.Add("dropped: \"" + std::string(static_cast<const char*>(item->GetName())) +
+                 "\" of type " + std::string(static_cast<const char*>(item->GetTrueType())));
         SendRenderRequest(item, item->ExchangeMethods()->NativeRMF(), file_.c_str(), 0, DO_COPY);
         return 0;
     }

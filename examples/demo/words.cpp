@@ -1,17 +1,16 @@
 // Words (UTF-8) converted to the process code page, filed in a bMap ordered by
 // the national case-insensitive collation of that code page, and written out
 // beside the plain byte order.
-#include "demo.h"
-
-#include <tessera/tessera.h>
 #include <tessera/os2.h>
-
-#include <iconv.h>
+#include <tessera/tessera.h>
 
 #include <fstream>
+#include <iconv.h>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "demo.h"
 
 namespace {
 
@@ -60,8 +59,8 @@ std::vector<std::string> walk(bMap& map, const std::string& codepage) {
     bIterator it(&map);
     for (map.First(&it); map.getCurrent(&it) != nullptr; map.Next(&it)) {
         std::string utf8;
-        convert(codepage, "UTF-8", static_cast<const char*>(*static_cast<bString*>(map.getCurrentKey(&it))),
-                utf8);
+        convert(codepage, "UTF-8",
+                static_cast<const char*>(*static_cast<bString*>(map.getCurrentKey(&it))), utf8);
         lines.push_back(utf8);
     }
     return lines;
@@ -105,8 +104,8 @@ int ShowWords(const std::string& outDir, const std::string& dataDir) {
     }
     std::vector<std::string> left = walk(national, codepage);
     std::vector<std::string> right = walk(bytes, codepage);
-    Report(out, "Code page %u, %zu words\n\n%-20s %s\n", codepages[0], left.size(), "national order",
-           "byte order");
+    Report(out, "Code page %u, %zu words\n\n%-20s %s\n", codepages[0], left.size(),
+           "national order", "byte order");
     for (size_t i = 0; i < left.size(); ++i)
         Report(out, "%s%*s %s\n", left[i].c_str(), 20 - utf8Width(left[i]), "", right[i].c_str());
     for (const std::string& word : skipped)

@@ -20,7 +20,7 @@ struct Country {
 };
 
 constexpr const char* kKeys[kKeyCount] = {
-    "iCountry", "iDate",     "sDate",     "iTime",    "sTime",   "s1159",  "s2359",
+    "iCountry",  "iDate",     "sDate",     "iTime",    "sTime",   "s1159",  "s2359",
     "sCurrency", "iCurrency", "sThousand", "sDecimal", "iDigits", "iLzero", "sList"};
 
 // Common conventions first, then settings a user may type that no country
@@ -34,8 +34,8 @@ constexpr Country kCountries[] = {
     {{"39", "1", "/", "1", ".", "", "", "Lit.", "2", ".", ",", "0", "0", ";"}, true},
     {{"1", "7", "%", "5", "?", "a", "", "ABCDEFGHIJ", "7", "9", "", "12", "3", "%"}, false},
     {{"0", "-1", "", "1", "", "", "", "", "1", ".", ".", "-3", "0", ""}, false},
-    {{"81", "2", "9", "0", "%", "AMAMAMAMAMAMAMAMAMAMAMAMAMAMAMAMAMAM", "P%M", "%s", "2", ",",
-      ",", "3", "1", " "},
+    {{"81", "2", "9", "0", "%", "AMAMAMAMAMAMAMAMAMAMAMAMAMAMAMAMAMAM", "P%M", "%s", "2", ",", ",",
+      "3", "1", " "},
      false},
 };
 constexpr size_t kCountryCount = sizeof kCountries / sizeof kCountries[0];

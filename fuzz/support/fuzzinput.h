@@ -3,12 +3,12 @@
 #ifndef TESSERA_FUZZ_FUZZINPUT_H
 #define TESSERA_FUZZ_FUZZINPUT_H
 
+#include <tessera/datetime.h>
+#include <tessera/text.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
-
-#include <tessera/datetime.h>
-#include <tessera/text.h>
 
 namespace tsrfuzz {
 
@@ -28,7 +28,9 @@ public:
     long Number24();
     // The mask text asks for: text, or the default mask (null) when the
     // choice byte says so.
-    const char* MaskOf(const std::string& text) const { return (choice_ & 8) ? nullptr : text.c_str(); }
+    const char* MaskOf(const std::string& text) const {
+        return (choice_ & 8) ? nullptr : text.c_str();
+    }
     // The separator set of the low-level date (time) parser and builder,
     // its separator the next byte.
     void DateSeparators(char (&set)[kDateSeparatorSize]);

@@ -4,14 +4,14 @@
 #ifndef TESSERA_APP_H
 #define TESSERA_APP_H
 
+#include <tessera/collections.h>
+#include <tessera/conditions.h>
+#include <tessera/semaphores.h>
+#include <tessera/text.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-
-#include <tessera/collections.h>
-#include <tessera/conditions.h>
-#include <tessera/text.h>
-#include <tessera/semaphores.h>
 
 // ---- Application object, processes and modules --------------------------------
 
@@ -151,7 +151,6 @@ void* _cpp_malloc(size_t size);
 void* _cpp_calloc(size_t count, size_t size);
 void _cpp_free(void* block);
 }
-
 
 // ---- Profiles, national settings and files ----------------------------------
 

@@ -5,11 +5,11 @@
 #ifndef TESSERA_COLLECTIONS_H
 #define TESSERA_COLLECTIONS_H
 
+#include <tessera/semaphores.h>
+
 #include <cstdint>
 #include <memory>
 #include <new>
-
-#include <tessera/semaphores.h>
 
 // Orders two elements or keys by the sign of its result.
 using bCltnCompare = int (*)(const void*, const void*);
@@ -112,32 +112,24 @@ public:
     bDList& operator=(const bDList& other);
 
     ~bDList() override;
-    void* getCurrent(bIterator* it) override
-    {
+    void* getCurrent(bIterator* it) override {
         return iter(it)->current ? static_cast<bNode*>(iter(it)->current)->data : nullptr;
     }
     void* getSubscript(unsigned long i) override;
-    unsigned long doInsert(const void* e) override
-    {
-        return InsertNode(makeNode(e));
-    }
+    unsigned long doInsert(const void* e) override { return InsertNode(makeNode(e)); }
     void* doRemove(bIterator* it) override;
     void* getSearch(const void* key, bCltnCompare compare, bIterator* it) override;
-    unsigned long First(bIterator* it) override
-    {
+    unsigned long First(bIterator* it) override {
         return stand(iter(it), headSentinel()->next, tailSentinel());
     }
-    unsigned long Last(bIterator* it) override
-    {
+    unsigned long Last(bIterator* it) override {
         return stand(iter(it), tailSentinel()->prev, headSentinel());
     }
-    unsigned long Next(bIterator* it) override
-    {
+    unsigned long Next(bIterator* it) override {
         it = iter(it);
         return it->current ? stand(it, static_cast<bNode*>(it->current)->next, tailSentinel()) : 0;
     }
-    unsigned long Prev(bIterator* it) override
-    {
+    unsigned long Prev(bIterator* it) override {
         it = iter(it);
         return it->current ? stand(it, static_cast<bNode*>(it->current)->prev, headSentinel()) : 0;
     }
@@ -147,10 +139,8 @@ public:
 
     unsigned long InsertNodeAt(bNode* n, short after, bIterator* it);
     unsigned long InsertNodeAtHead(bNode* n);
-    unsigned long InsertNode(bNode* n)
-    {
-        if (!n)
-            return 0;
+    unsigned long InsertNode(bNode* n) {
+        if (!n) return 0;
         linkAfter(tailSentinel()->prev, n);
         return 1;
     }
@@ -161,13 +151,11 @@ public:
     unsigned long OrderedInsert(const void* e, bCltnCompare compare, unsigned long ascending);
 
     bNode* RemoveNode(bIterator* it);
-    bNode* RemoveHeadNode()
-    {
+    bNode* RemoveHeadNode() {
         bNode* n = headSentinel()->next;
         return n != tailSentinel() ? unlink(n) : nullptr;
     }
-    bNode* RemoveTailNode()
-    {
+    bNode* RemoveTailNode() {
         bNode* n = tailSentinel()->prev;
         return n != headSentinel() ? unlink(n) : nullptr;
     }
@@ -185,13 +173,11 @@ private:
     bNode* tailSentinel() { return reinterpret_cast<bNode*>(&nullLink); }
     // Puts the iterator on n, or on no element when n is the sentinel that
     // ends the walk.
-    static unsigned long stand(bIterator* it, bNode* n, bNode* sentinel)
-    {
+    static unsigned long stand(bIterator* it, bNode* n, bNode* sentinel) {
         it->current = n != sentinel ? n : nullptr;
         return n != sentinel;
     }
-    void linkAfter(bNode* q, bNode* n)
-    {
+    void linkAfter(bNode* q, bNode* n) {
         n->next = q->next;
         n->prev = q;
         q->next->prev = n;
@@ -199,10 +185,8 @@ private:
         ++count;
     }
     // Unlinks n; the default iterator is never left on a node that is gone.
-    bNode* unlink(bNode* n)
-    {
-        if (iterator->current == n)
-            stand(iterator.get(), n->next, tailSentinel());
+    bNode* unlink(bNode* n) {
+        if (iterator->current == n) stand(iterator.get(), n->next, tailSentinel());
         n->next->prev = n->prev;
         n->prev->next = n->next;
         --count;
@@ -211,10 +195,8 @@ private:
     // A node for e, null when memory is short.
     static bNode* makeNode(const void* e) { return new (std::nothrow) bNode(const_cast<void*>(e)); }
     // Frees n and answers its element.
-    static void* takeElement(bNode* n)
-    {
-        if (!n)
-            return nullptr;
+    static void* takeElement(bNode* n) {
+        if (!n) return nullptr;
         void* e = n->data;
         delete n;
         return e;
@@ -298,8 +280,7 @@ public:
     bMap& operator=(const bMap& other);
 
     ~bMap() override;
-    void* getCurrent(bIterator* it) override
-    {
+    void* getCurrent(bIterator* it) override {
         bTreeNode* n = NodeOf(it);
         return n ? n->data : nullptr;
     }
@@ -309,20 +290,17 @@ public:
     void* getSearch(const void* key, bCltnCompare compare, bIterator* it) override;
     unsigned long First(bIterator* it) override { return stand(iter(it), TreeMinimum(root)); }
     unsigned long Last(bIterator* it) override { return stand(iter(it), TreeMaximum(root)); }
-    unsigned long Next(bIterator* it) override
-    {
+    unsigned long Next(bIterator* it) override {
         bTreeNode* n = NodeOf(it);
         return n ? stand(iter(it), TreeSuccessor(n)) : 0;
     }
-    unsigned long Prev(bIterator* it) override
-    {
+    unsigned long Prev(bIterator* it) override {
         bTreeNode* n = NodeOf(it);
         return n ? stand(iter(it), TreePredecessor(n)) : 0;
     }
     void Clear() override;
     virtual void* getSearch(const void* key, bIterator* it);
-    virtual void* getCurrentKey(bIterator* it)
-    {
+    virtual void* getCurrentKey(bIterator* it) {
         bTreeNode* n = NodeOf(it);
         return n ? n->key : nullptr;
     }
@@ -338,24 +316,18 @@ public:
     void* TreeRemoveAssoc(void** key, bIterator* it);
     bTreeNode* NodeOf(bIterator* it) { return static_cast<bTreeNode*>(iter(it)->current); }
 
-    static bTreeNode* TreeMinimum(bTreeNode* n)
-    {
+    static bTreeNode* TreeMinimum(bTreeNode* n) {
         if (n)
-            while (n->prev)
-                n = n->left();
+            while (n->prev) n = n->left();
         return n;
     }
-    static bTreeNode* TreeMaximum(bTreeNode* n)
-    {
+    static bTreeNode* TreeMaximum(bTreeNode* n) {
         if (n)
-            while (n->next)
-                n = n->right();
+            while (n->next) n = n->right();
         return n;
     }
-    static bTreeNode* TreeSuccessor(bTreeNode* n)
-    {
-        if (n->next)
-            return TreeMinimum(n->right());
+    static bTreeNode* TreeSuccessor(bTreeNode* n) {
+        if (n->next) return TreeMinimum(n->right());
         bTreeNode* p = n->parent;
         while (p && n == p->right()) {
             n = p;
@@ -363,10 +335,8 @@ public:
         }
         return p;
     }
-    static bTreeNode* TreePredecessor(bTreeNode* n)
-    {
-        if (n->prev)
-            return TreeMaximum(n->left());
+    static bTreeNode* TreePredecessor(bTreeNode* n) {
+        if (n->prev) return TreeMaximum(n->left());
         bTreeNode* p = n->parent;
         while (p && n == p->left()) {
             n = p;
@@ -387,8 +357,7 @@ protected:
     bTreeNode* root = nullptr;
 
 private:
-    static unsigned long stand(bIterator* it, bTreeNode* n)
-    {
+    static unsigned long stand(bIterator* it, bTreeNode* n) {
         it->current = n;
         return n != nullptr;
     }

@@ -4,10 +4,10 @@
 #ifndef TESSERA_CONDITIONS_H
 #define TESSERA_CONDITIONS_H
 
-#include <cstdint>
-
 #include <tessera/collections.h>
 #include <tessera/text.h>
+
+#include <cstdint>
 
 class bThread;
 
@@ -134,7 +134,7 @@ public:
     uintptr_t controlValue = 0;       // first value of the context's control group
     uintptr_t integerValue = 0;       // first value of the integer group
     void* floatingPointArea = nullptr;
-    uint32_t segmentValue = 0;        // first value of the segment group
+    uint32_t segmentValue = 0;  // first value of the segment group
     bThread* thread = nullptr;
 
     // Enters a must-complete section: the new nesting, or -1 on failure.

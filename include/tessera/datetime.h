@@ -14,10 +14,10 @@
 #ifndef TESSERA_DATETIME_H
 #define TESSERA_DATETIME_H
 
+#include <tessera/text.h>
+
 #include <compare>
 #include <cstdint>
-
-#include <tessera/text.h>
 
 constexpr int kDateSeparatorSize = 7;
 constexpr int kTimeSeparatorSize = 6;
@@ -213,7 +213,6 @@ bTimeStamp operator-(const bTimeStamp& stamp, const bDeltaTimeStamp& d);
 bDeltaTimeStamp operator-(const bTimeStamp& a, const bTimeStamp& b);
 
 extern "C" int cmp_BTIMESTAMP(const bTimeStamp* a, const bTimeStamp* b);
-
 
 // ---- Money --------------------------------------------------------------------
 

@@ -5,8 +5,8 @@
 
 #include <tessera/collections.h>
 #include <tessera/graphics.h>
-#include <tessera/text.h>
 #include <tessera/semaphores.h>
+#include <tessera/text.h>
 
 #include <cstdint>
 
@@ -143,8 +143,8 @@ public:
     void SetupStruct();
 
     // Target side.
-    long SendRenderRequest(wWorkplaceObject* item, wObjectExchange* method, const char* renderToName,
-                           long targetInfo, unsigned short operation);
+    long SendRenderRequest(wWorkplaceObject* item, wObjectExchange* method,
+                           const char* renderToName, long targetInfo, unsigned short operation);
     long SendEndConversation(wWorkplaceObject* item);
     long FreeDragTransferResources();
     long VerifyType(bString type);

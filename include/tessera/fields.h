@@ -5,9 +5,9 @@
 #ifndef TESSERA_FIELDS_H
 #define TESSERA_FIELDS_H
 
-#include <cstdint>
-
 #include <tessera/text.h>
+
+#include <cstdint>
 
 class bModule;
 
@@ -304,7 +304,8 @@ public:
     short Value() const { return value; }
 
 protected:
-    fShort(uint16_t id, uint16_t initialState, int16_t v) : fIntegerType(id, initialState), value(v) {}
+    fShort(uint16_t id, uint16_t initialState, int16_t v)
+        : fIntegerType(id, initialState), value(v) {}
 
     int16_t value = 0;
 };
@@ -356,7 +357,8 @@ public:
     long Value() const { return value; }
 
 protected:
-    fLong(uint16_t id, uint16_t initialState, int32_t v) : fIntegerType(id, initialState), value(v) {}
+    fLong(uint16_t id, uint16_t initialState, int32_t v)
+        : fIntegerType(id, initialState), value(v) {}
 
     int32_t value = 0;
 };
@@ -365,7 +367,8 @@ protected:
 class fULong : public fLong {
 public:
     fULong() : fLong(fIdULong, stateNil, 0) {}
-    explicit fULong(unsigned long v) : fLong(fIdULong, 0, static_cast<int32_t>(static_cast<uint32_t>(v))) {}
+    explicit fULong(unsigned long v)
+        : fLong(fIdULong, 0, static_cast<int32_t>(static_cast<uint32_t>(v))) {}
     fULong(const fULong& other) : fLong(fIdULong, 0, 0) { SetFromObject(&other); }
     fULong& operator=(const fULong& other) {
         SetFromObject(&other);

@@ -98,7 +98,8 @@ public:
 class wRange {
 public:
     wRange() = default;
-    wRange(long first, long last) : lower(static_cast<int32_t>(first)), upper(static_cast<int32_t>(last)) {}
+    wRange(long first, long last)
+        : lower(static_cast<int32_t>(first)), upper(static_cast<int32_t>(last)) {}
 
     int32_t lower = 0;
     int32_t upper = 0;

@@ -13,11 +13,7 @@ public:
     virtual ~bEventListener() = default;
 };
 
-enum bSemType : uint32_t {
-    bSemMutex = 0,
-    bSemEvent = 1,
-    bSemList = 2
-};
+enum bSemType : uint32_t { bSemMutex = 0, bSemEvent = 1, bSemList = 2 };
 
 class bSemaphore {
 public:
@@ -31,7 +27,7 @@ public:
     // True when the last operation timed out (return code 121).
     unsigned long RequestTimeOut() const;
 
-    uint32_t open = 0;    // 1 once creating or opening succeeded
+    uint32_t open = 0;  // 1 once creating or opening succeeded
     bSemType kind;
     uint32_t handle = 0;  // platform handle, 0 for none
     uint32_t user;        // the creator's value, handed to semaphore lists

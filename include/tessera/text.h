@@ -131,7 +131,12 @@ private:
 
 class bModule;
 
-enum bStringOpt { bStrFixedSize = 0x0800, bStrNLS = 0x1000, bStrIgnoreCase = 0x2000, bStrDBCS = 0x4000 };
+enum bStringOpt {
+    bStrFixedSize = 0x0800,
+    bStrNLS = 0x1000,
+    bStrIgnoreCase = 0x2000,
+    bStrDBCS = 0x4000
+};
 
 // A string value: one pointer to a shared, reference-counted representation.
 // Copies share; changes through cat give the string a representation of its
@@ -217,7 +222,8 @@ public:
     }
 
 protected:
-    void cat(bStringRep** target, const char* s, long n, unsigned long copy, unsigned long replace) const;
+    void cat(bStringRep** target, const char* s, long n, unsigned long copy,
+             unsigned long replace) const;
 
 private:
     static constexpr uint16_t kCountMask = 0x03FF;

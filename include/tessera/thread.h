@@ -4,12 +4,12 @@
 #ifndef TESSERA_THREAD_H
 #define TESSERA_THREAD_H
 
-#include <atomic>
-#include <cstdint>
-
 #include <tessera/collections.h>
 #include <tessera/conditions.h>
 #include <tessera/semaphores.h>
+
+#include <atomic>
+#include <cstdint>
 
 class bThread;
 class wWindow;
@@ -22,14 +22,14 @@ struct _CONTEXT;
 // The platform exception handler that InitThread registers for every thread
 // it starts: hands the thread's exceptions to its exception handlers.
 extern "C" uint32_t exceptionCatch(_EXCEPTIONREPORTRECORD* report,
-                                   _EXCEPTIONREGISTRATIONRECORD* registration,
-                                   _CONTEXT* context, void* dispatcher);
+                                   _EXCEPTIONREGISTRATIONRECORD* registration, _CONTEXT* context,
+                                   void* dispatcher);
 
 // Window-system resources of a thread started by Init.
 enum bThreadResc : uint32_t {
     bNoResources = 0,
-    bAnchorBlock = 1,   // an anchor block
-    bMessageQueue = 2   // an anchor block and a message queue
+    bAnchorBlock = 1,  // an anchor block
+    bMessageQueue = 2  // an anchor block and a message queue
 };
 
 using bConditionFn = long (bEventListener::*)(bCondition*);

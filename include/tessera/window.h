@@ -6,8 +6,8 @@
 #include <tessera/collections.h>
 #include <tessera/dragdrop.h>
 #include <tessera/graphics.h>
-#include <tessera/text.h>
 #include <tessera/semaphores.h>
+#include <tessera/text.h>
 
 #include <cstdint>
 
@@ -18,10 +18,7 @@ class wWindow;
 extern "C" const unsigned long ctrlmsg[];
 
 // Delivery flags of a message.
-enum : uint16_t {
-    wMsgReflected = 0x4000,
-    wMsgSubclassed = 0x8000
-};
+enum : uint16_t { wMsgReflected = 0x4000, wMsgSubclassed = 0x8000 };
 
 // One message on its way to a window object. Parameters are pointer-wide;
 // their 16-bit halves are read by the views below.
@@ -50,8 +47,8 @@ private:
 };
 
 // Views of a message value: same layout, built by copying a wMessage.
-#define TSR_MESSAGE_VIEW(name)                                                                     \
-    name() = default;                                                                              \
+#define TSR_MESSAGE_VIEW(name) \
+    name() = default;          \
     explicit name(const wMessage& m) : wMessage(m) {}
 
 // WM_CREATE: mp1 the creation data, mp2 the platform's creation record.
@@ -186,7 +183,8 @@ public:
 class MsgDesc {
 public:
     MsgDesc() = default;
-    MsgDesc(unsigned long msg, unsigned short id) : message(static_cast<uint32_t>(msg)), subId(id) {}
+    MsgDesc(unsigned long msg, unsigned short id)
+        : message(static_cast<uint32_t>(msg)), subId(id) {}
     // a the key looked up or inserted, b the stored key.
     static int CompareMsgKeys(const MsgDesc* a, const MsgDesc* b);
 
@@ -199,7 +197,8 @@ using wMsgHandler = long (bEventListener::*)(wMessage);
 // One handler: a member function run on its listener (not owned).
 class DispatchVector {
 public:
-    DispatchVector(bEventListener* listener, wMsgHandler handler, unsigned long msg, unsigned short id)
+    DispatchVector(bEventListener* listener, wMsgHandler handler, unsigned long msg,
+                   unsigned short id)
         : handler(handler), listener(listener), key(msg, id) {}
     ~DispatchVector() = default;
     long Call(const wMessage& m) const { return (listener->*handler)(m); }

@@ -1,10 +1,9 @@
 // The application object: the running process with its named objects,
 // facilities, country settings and resource modules.
-#include <tessera/app.h>
-#include <tessera/conditions.h>
-
 #include <os2/doscalls.h>
 #include <os2/pmwin.h>
+#include <tessera/app.h>
+#include <tessera/conditions.h>
 
 #include <new>
 
@@ -78,7 +77,8 @@ unsigned long bApp::SetCodePage(bCodePage codePage) {
 
 bModule* bApp::ResourceModule() {
     if (!resourceModule)
-        resourceModule.reset(new (std::nothrow) bModule(static_cast<unsigned long>(tsr::app::LibraryModuleHandle())));
+        resourceModule.reset(new (std::nothrow) bModule(
+            static_cast<unsigned long>(tsr::app::LibraryModuleHandle())));
     return resourceModule.get();
 }
 

@@ -7,10 +7,9 @@
 // table.
 #include "appstate.h"
 
+#include <os2/tsrres.h>
 #include <tessera/thread.h>
 #include <tessera/window.h>
-
-#include <os2/tsrres.h>
 
 namespace tsr::app {
 namespace {

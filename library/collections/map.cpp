@@ -9,14 +9,10 @@ namespace {
 constexpr uint32_t red = 1;
 constexpr uint32_t black = 0;
 
-bool isRed(const bTreeNode* n)
-{
-    return n && n->colour == red;
-}
+bool isRed(const bTreeNode* n) { return n && n->colour == red; }
 
 // The order of keys in a map without a compare function: by address.
-int byAddress(const void* a, const void* b)
-{
+int byAddress(const void* a, const void* b) {
     std::less<const void*> before;
     return before(b, a) - before(a, b);
 }
@@ -24,42 +20,34 @@ int byAddress(const void* a, const void* b)
 }  // namespace
 
 bTreeNode::bTreeNode(const void* k, const void* element)
-    : bNode(const_cast<void*>(element)), key(const_cast<void*>(k))
-{
-}
+    : bNode(const_cast<void*>(element)), key(const_cast<void*>(k)) {}
 
 bTreeNode::~bTreeNode() = default;
 
-void bTreeNode::AssignContents(void* other)
-{
+void bTreeNode::AssignContents(void* other) {
     auto* o = static_cast<bTreeNode*>(other);
     data = o ? o->data : nullptr;
     key = o ? o->key : nullptr;
 }
 
-unsigned long bTreeNode::BlackHeight(bTreeNode* stop)
-{
+unsigned long bTreeNode::BlackHeight(bTreeNode* stop) {
     unsigned long h = 0;
     bTreeNode* n = this;
-    for (; n && n != stop; n = n->parent)
-        h += !isRed(n);
+    for (; n && n != stop; n = n->parent) h += !isRed(n);
     return h + !isRed(stop);
 }
 
 bMap::bMap(bCltnCompare compareFn, unsigned long unique, unsigned long owns, unsigned long ownsKeys)
-    : bCltn(compareFn, owns)
-{
+    : bCltn(compareFn, owns) {
     flags |= (unique ? fUniqueKeys : 0) | (ownsKeys ? fOwnsKeys : 0);
 }
 
-bMap::bMap(const bMap& other) : bCltn(other)
-{
+bMap::bMap(const bMap& other) : bCltn(other) {
     flags &= ~fOwnsKeys;
     insertAll(other);
 }
 
-bMap& bMap::operator=(const bMap& other)
-{
+bMap& bMap::operator=(const bMap& other) {
     if (this != &other) {
         bCltn::operator=(other);
         flags &= ~fOwnsKeys;
@@ -68,100 +56,73 @@ bMap& bMap::operator=(const bMap& other)
     return *this;
 }
 
-bMap::~bMap()
-{
-    Clear();
-}
+bMap::~bMap() { Clear(); }
 
-void bMap::insertAll(const bMap& other)
-{
+void bMap::insertAll(const bMap& other) {
     for (bTreeNode* n = TreeMinimum(other.root); n; n = TreeSuccessor(n))
         TreeInsertAssoc(n->key, n->data);
 }
 
-void* bMap::getSubscript(unsigned long i)
-{
+void* bMap::getSubscript(unsigned long i) {
     void* n = Node(i);
     return n ? static_cast<bTreeNode*>(n)->data : nullptr;
 }
 
-unsigned long bMap::doInsert(const void* e)
-{
-    return TreeInsertAssoc(e, e);
-}
+unsigned long bMap::doInsert(const void* e) { return TreeInsertAssoc(e, e); }
 
-void* bMap::doRemove(bIterator* it)
-{
-    return TreeRemoveAssoc(nullptr, it);
-}
+void* bMap::doRemove(bIterator* it) { return TreeRemoveAssoc(nullptr, it); }
 
 // Without a compare function keys are ordered by their addresses.
-int bMap::Compare(const bTreeNode* a, const bTreeNode* b)
-{
+int bMap::Compare(const bTreeNode* a, const bTreeNode* b) {
     const void* ka = a ? a->key : nullptr;
     const void* kb = b ? b->key : nullptr;
     int r = compare ? compare(ka, kb) : byAddress(ka, kb);
-    if (flags & fReverseOrder)
-        return (r < 0) - (r > 0);
+    if (flags & fReverseOrder) return (r < 0) - (r > 0);
     return r;
 }
 
-void bMap::DeleteKey(void* k)
-{
-    ::operator delete(k);
-}
+void bMap::DeleteKey(void* k) { ::operator delete(k); }
 
-unsigned long bMap::TreeInsertAssoc(const void* key, const void* data)
-{
+unsigned long bMap::TreeInsertAssoc(const void* key, const void* data) {
     auto* n = new (std::nothrow) bTreeNode(key, data);
-    if (!n)
-        return 0;
-    if (InsertNode(n))
-        return 1;
+    if (!n) return 0;
+    if (InsertNode(n)) return 1;
     delete n;
     return 0;
 }
 
-unsigned long bMap::InsertNode(bTreeNode* n)
-{
-    if (!n || !RBInsert(n))
-        return 0;
+unsigned long bMap::InsertNode(bTreeNode* n) {
+    if (!n || !RBInsert(n)) return 0;
     ++count;
     return 1;
 }
 
-void* bMap::getSearch(const void* key, bIterator* it)
-{
+void* bMap::getSearch(const void* key, bIterator* it) {
     bTreeNode probe(key, nullptr);
     bTreeNode* n = root;
     int r = 0;
-    while (n && (r = Compare(&probe, n)) != 0)
-        n = r < 0 ? n->left() : n->right();
+    while (n && (r = Compare(&probe, n)) != 0) n = r < 0 ? n->left() : n->right();
     if (n && !(flags & fUniqueKeys))
-        for (bTreeNode* p = TreePredecessor(n); p && Compare(&probe, p) == 0; p = TreePredecessor(p))
+        for (bTreeNode* p = TreePredecessor(n); p && Compare(&probe, p) == 0;
+             p = TreePredecessor(p))
             n = p;
     stand(iter(it), n);
     return n ? n->data : nullptr;
 }
 
-void* bMap::getSearch(const void* key, bCltnCompare compareFn, bIterator* it)
-{
+void* bMap::getSearch(const void* key, bCltnCompare compareFn, bIterator* it) {
     bCltnCompare own = compare;
-    if (compareFn)
-        compare = compareFn;
+    if (compareFn) compare = compareFn;
     void* e = getSearch(key, it);
     compare = own;
     return e;
 }
 
-void* bMap::TreeRemoveAssoc(void** key, bIterator* it)
-{
+void* bMap::TreeRemoveAssoc(void** key, bIterator* it) {
     bTreeNode* z = NodeOf(it);
-    if (!z)
-        return nullptr;
+    if (!z) return nullptr;
     void* e = z->data;
-    if (key)
-        *key = z->key;
+    if (key) *key = z->key;
     delete RBDelete(z);
     --count;
     iter(it)->current = nullptr;
@@ -169,37 +130,30 @@ void* bMap::TreeRemoveAssoc(void** key, bIterator* it)
     return e;
 }
 
-void bMap::Clear()
-{
+void bMap::Clear() {
     TreeDelete(root);
     root = nullptr;
     count = 0;
     iterator->current = nullptr;
 }
 
-void bMap::TreeDelete(bTreeNode* n)
-{
-    if (!n)
-        return;
+void bMap::TreeDelete(bTreeNode* n) {
+    if (!n) return;
     TreeDelete(n->left());
     TreeDelete(n->right());
-    if (flags & fOwnsElements)
-        DeleteElement(n->data);
+    if (flags & fOwnsElements) DeleteElement(n->data);
     // An element that is its own key is destroyed once.
-    if ((flags & fOwnsKeys) && !((flags & fOwnsElements) && n->key == n->data))
-        DeleteKey(n->key);
+    if ((flags & fOwnsKeys) && !((flags & fOwnsElements) && n->key == n->data)) DeleteKey(n->key);
     delete n;
 }
 
-unsigned long bMap::TreeInsert(bTreeNode* z)
-{
+unsigned long bMap::TreeInsert(bTreeNode* z) {
     bTreeNode* parent = nullptr;
     bTreeNode* q = root;
     int r = 0;
     while (q) {
         r = Compare(z, q);
-        if (r == 0 && (flags & fUniqueKeys))
-            return 0;
+        if (r == 0 && (flags & fUniqueKeys)) return 0;
         parent = q;
         q = r < 0 ? q->left() : q->right();
     }
@@ -214,10 +168,8 @@ unsigned long bMap::TreeInsert(bTreeNode* z)
     return 1;
 }
 
-unsigned long bMap::RBInsert(bTreeNode* x)
-{
-    if (!TreeInsert(x))
-        return 0;
+unsigned long bMap::RBInsert(bTreeNode* x) {
+    if (!TreeInsert(x)) return 0;
     x->colour = red;
     while (x != root && isRed(x->parent)) {
         bTreeNode* p = x->parent;
@@ -243,11 +195,9 @@ unsigned long bMap::RBInsert(bTreeNode* x)
     return 1;
 }
 
-void bMap::replaceChild(bTreeNode* old, bTreeNode* child)
-{
+void bMap::replaceChild(bTreeNode* old, bTreeNode* child) {
     bTreeNode* p = old->parent;
-    if (child)
-        child->parent = p;
+    if (child) child->parent = p;
     if (!p)
         root = child;
     else if (old == p->left())
@@ -256,47 +206,37 @@ void bMap::replaceChild(bTreeNode* old, bTreeNode* child)
         p->next = child;
 }
 
-void bMap::LeftRotate(bTreeNode* x)
-{
+void bMap::LeftRotate(bTreeNode* x) {
     bTreeNode* y = x->right();
-    if (!y)
-        return;
+    if (!y) return;
     x->next = y->prev;
-    if (y->prev)
-        y->left()->parent = x;
+    if (y->prev) y->left()->parent = x;
     replaceChild(x, y);
     y->prev = x;
     x->parent = y;
 }
 
-void bMap::RightRotate(bTreeNode* x)
-{
+void bMap::RightRotate(bTreeNode* x) {
     bTreeNode* y = x->left();
-    if (!y)
-        return;
+    if (!y) return;
     x->prev = y->next;
-    if (y->next)
-        y->right()->parent = x;
+    if (y->next) y->right()->parent = x;
     replaceChild(x, y);
     y->next = x;
     x->parent = y;
 }
 
-bTreeNode* bMap::RBDelete(bTreeNode* z)
-{
+bTreeNode* bMap::RBDelete(bTreeNode* z) {
     bTreeNode* y = (z->prev && z->next) ? TreeSuccessor(z) : z;
     bTreeNode* x = y->prev ? y->left() : y->right();
     bTreeNode* p = y->parent;
     replaceChild(y, x);
-    if (y != z)
-        z->AssignContents(y);
-    if (y->colour == black)
-        RBDeleteFixup(x, p);
+    if (y != z) z->AssignContents(y);
+    if (y->colour == black) RBDeleteFixup(x, p);
     return y;
 }
 
-void bMap::RBDeleteFixup(bTreeNode* x, bTreeNode* p)
-{
+void bMap::RBDeleteFixup(bTreeNode* x, bTreeNode* p) {
     while (x != root && !isRed(x)) {
         bool xIsLeft = x == p->left();
         bTreeNode* w = xIsLeft ? p->right() : p->left();
@@ -327,6 +267,5 @@ void bMap::RBDeleteFixup(bTreeNode* x, bTreeNode* p)
         xIsLeft ? LeftRotate(p) : RightRotate(p);
         x = root;
     }
-    if (x)
-        x->colour = black;
+    if (x) x->colour = black;
 }

@@ -1,6 +1,6 @@
 // Intrusive singly linked lists: plain, locked and named.
-#include <tessera/collections.h>
 #include <tessera/app.h>
+#include <tessera/collections.h>
 
 #include <cstring>
 #include <new>
@@ -22,72 +22,58 @@ private:
 // The link that points at the first node matching, or at the null link
 // that ends the list.
 template <class Match>
-bSNode** findLink(bSNode** link, Match match)
-{
-    while (*link && !match(**link))
-        link = &(*link)->next;
+bSNode** findLink(bSNode** link, Match match) {
+    while (*link && !match(**link)) link = &(*link)->next;
     return link;
 }
 
 }  // namespace
 
-void bSList::Add(bSNode& n)
-{
+void bSList::Add(bSNode& n) {
     n.next = head;
     head = &n;
 }
 
-void bSList::Append(bSNode& n)
-{
+void bSList::Append(bSNode& n) {
     n.next = nullptr;
     *findLink(&head, [](const bSNode&) { return false; }) = &n;
 }
 
-unsigned long bSList::Remove(bSNode& n)
-{
+unsigned long bSList::Remove(bSNode& n) {
     bSNode** link = findLink(&head, [&n](const bSNode& s) { return &s == &n; });
-    if (!*link)
-        return 0;
+    if (!*link) return 0;
     *link = n.next;
     return 1;
 }
 
-unsigned long bSList::Remove(void* data)
-{
+unsigned long bSList::Remove(void* data) {
     bSNode** link = findLink(&head, [data](const bSNode& s) { return s.data == data; });
     bSNode* n = *link;
-    if (!n)
-        return 0;
+    if (!n) return 0;
     *link = n->next;
     ::operator delete(n);
     return 1;
 }
 
-void bSList::Clear()
-{
+void bSList::Clear() {
     while (bSNode* n = head) {
         head = n->next;
         ::operator delete(n);
     }
 }
 
-void* bSList::Iterate(void* (*fn)(void*, void*), void* arg)
-{
-    if (!fn)
-        return nullptr;
+void* bSList::Iterate(void* (*fn)(void*, void*), void* arg) {
+    if (!fn) return nullptr;
     for (bSNode* n = head; n;) {
         bSNode* following = n->next;
-        if (void* r = fn(n->data, arg))
-            return r;
+        if (void* r = fn(n->data, arg)) return r;
         n = following;
     }
     return nullptr;
 }
 
-bSNode* bSList::Split(unsigned long (*fn)(void*, void*), void* arg)
-{
-    if (!fn)
-        return nullptr;
+bSNode* bSList::Split(unsigned long (*fn)(void*, void*), void* arg) {
+    if (!fn) return nullptr;
     bSNode* taken = nullptr;
     bSNode** takenEnd = &taken;
     bSNode** link = &head;
@@ -104,61 +90,49 @@ bSNode* bSList::Split(unsigned long (*fn)(void*, void*), void* arg)
     return taken;
 }
 
-void bLockList::Add(bSNode& n)
-{
+void bLockList::Add(bSNode& n) {
     Hold h(guard);
     bSList::Add(n);
 }
 
-void bLockList::Append(bSNode& n)
-{
+void bLockList::Append(bSNode& n) {
     Hold h(guard);
     bSList::Append(n);
 }
 
-unsigned long bLockList::Remove(bSNode& n)
-{
+unsigned long bLockList::Remove(bSNode& n) {
     Hold h(guard);
     return bSList::Remove(n);
 }
 
-unsigned long bLockList::Remove(void* data)
-{
+unsigned long bLockList::Remove(void* data) {
     Hold h(guard);
     return bSList::Remove(data);
 }
 
-void bLockList::Clear()
-{
+void bLockList::Clear() {
     Hold h(guard);
     bSList::Clear();
 }
 
-void* bLockList::Iterate(void* (*fn)(void*, void*), void* arg)
-{
+void* bLockList::Iterate(void* (*fn)(void*, void*), void* arg) {
     Hold h(guard);
     return bSList::Iterate(fn, arg);
 }
 
-bSNode* bLockList::Split(unsigned long (*fn)(void*, void*), void* arg)
-{
+bSNode* bLockList::Split(unsigned long (*fn)(void*, void*), void* arg) {
     Hold h(guard);
     return bSList::Split(fn, arg);
 }
 
 bNameNode::bNameNode(void* element, unsigned long ident, const char* s)
-    : bSNode(element), id(static_cast<uint32_t>(ident))
-{
+    : bSNode(element), id(static_cast<uint32_t>(ident)) {
     Name(s);
 }
 
-bNameNode::~bNameNode()
-{
-    delete[] name;
-}
+bNameNode::~bNameNode() { delete[] name; }
 
-void bNameNode::Name(const char* s)
-{
+void bNameNode::Name(const char* s) {
     delete[] name;
     name = _cpp_strdup(s);
 }
@@ -167,26 +141,22 @@ namespace {
 
 // Data of the first node of the chain at first that matches, or null.
 template <class Match>
-void* findData(bSNode* first, Match match)
-{
-    bSNode** link = findLink(&first, [&match](const bSNode& s) {
-        return match(static_cast<const bNameNode&>(s));
-    });
+void* findData(bSNode* first, Match match) {
+    bSNode** link = findLink(
+        &first, [&match](const bSNode& s) { return match(static_cast<const bNameNode&>(s)); });
     return *link ? (*link)->data : nullptr;
 }
 
 }  // namespace
 
-void* bNameList::Find(const char* s) const
-{
-    if (!s)
-        return nullptr;
+void* bNameList::Find(const char* s) const {
+    if (!s) return nullptr;
     Hold h(guard);
-    return findData(head, [s](const bNameNode& n) { return n.Name() && std::strcmp(n.Name(), s) == 0; });
+    return findData(head,
+                    [s](const bNameNode& n) { return n.Name() && std::strcmp(n.Name(), s) == 0; });
 }
 
-void* bNameList::Find(unsigned long ident) const
-{
+void* bNameList::Find(unsigned long ident) const {
     Hold h(guard);
     return findData(head, [ident](const bNameNode& n) { return n.id == ident; });
 }

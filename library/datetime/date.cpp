@@ -1,7 +1,7 @@
 // bDate: calendar arithmetic and the date directives of the mask language.
-#include "mask.h"
-
 #include <os2/doscalls.h>
+
+#include "mask.h"
 
 namespace tsr::datetime {
 
@@ -25,7 +25,9 @@ int DaysOf(unsigned char month, long yearField) {
     return month == 1 && IsLeap(yearField) ? 29 : kDaysIn[month];
 }
 
-bool Valid(const bDate& date) { return date.month < 12 && date.day < DaysOf(date.month, date.year); }
+bool Valid(const bDate& date) {
+    return date.month < 12 && date.day < DaysOf(date.month, date.year);
+}
 
 bDate Today() {
     DATETIME now{};
@@ -68,7 +70,8 @@ unsigned char FieldFrom(long value, long count) {
 // 12 (no month) when none does.
 unsigned char MonthOfName(const char* letters, long count) {
     for (int m = 0; m < 12; ++m) {
-        if (BeginsName(letters, count, MonthName(m)) || BeginsName(letters, count, MonthAbbreviation(m)))
+        if (BeginsName(letters, count, MonthName(m)) ||
+            BeginsName(letters, count, MonthAbbreviation(m)))
             return static_cast<unsigned char>(m);
     }
     return 12;
@@ -82,7 +85,9 @@ public:
     bool Valid() const { return datetime::Valid(date_); }
 
 private:
-    static bool IsNumber(char letter) { return letter == 'd' || letter == 'm' || letter == 'y' || letter == 'Y'; }
+    static bool IsNumber(char letter) {
+        return letter == 'd' || letter == 'm' || letter == 'y' || letter == 'Y';
+    }
     // Stores the value of a numeric directive (IsNumber).
     Step Number(char letter, char flag, long value);
 
@@ -113,33 +118,36 @@ private:
 Step DateParse::Parse(const Directive& d, reader& in) {
     long value = 0;
     switch (d.letter) {
-    case 'd':
-    case 'm':
-    case 'y':
-    case 'Y': return in.Number(d, value) ? Number(d.letter, d.flag, value) : Step::failed;
-    case 'j':
-    case 'U':
-    case 'W':
-    case 'w':  // read and ignored
-        return in.Number(d, value) ? Step::done : Step::failed;
-    case 'a':
-    case 'A': {  // passed over
-        const char* letters = nullptr;
-        in.Letters(d, letters, value);
-        return Step::done;
-    }
-    case 'b':
-    case 'B': {
-        const char* letters = nullptr;
-        in.Letters(d, letters, value);
-        date_.month = MonthOfName(letters, value);
-        return Step::done;
-    }
-    case 'c': return ParseNested(in, DefaultDateMask(Settings()).text, set_, *this);
-    case 'r':
-        set_[0] = d.argument;
-        return Step::done;
-    default: return Step::unknown;
+        case 'd':
+        case 'm':
+        case 'y':
+        case 'Y':
+            return in.Number(d, value) ? Number(d.letter, d.flag, value) : Step::failed;
+        case 'j':
+        case 'U':
+        case 'W':
+        case 'w':  // read and ignored
+            return in.Number(d, value) ? Step::done : Step::failed;
+        case 'a':
+        case 'A': {  // passed over
+            const char* letters = nullptr;
+            in.Letters(d, letters, value);
+            return Step::done;
+        }
+        case 'b':
+        case 'B': {
+            const char* letters = nullptr;
+            in.Letters(d, letters, value);
+            date_.month = MonthOfName(letters, value);
+            return Step::done;
+        }
+        case 'c':
+            return ParseNested(in, DefaultDateMask(Settings()).text, set_, *this);
+        case 'r':
+            set_[0] = d.argument;
+            return Step::done;
+        default:
+            return Step::unknown;
     }
 }
 
@@ -164,42 +172,90 @@ inline Step DateParse::Number(char letter, char flag, long value) {
 
 Step DateFormat::Emit(const Directive& d, writer& out) {
     switch (d.letter) {
-    case 'd': out.Number(date_.day + 1, d, 2); break;
-    case 'm': out.Number(date_.month + 1, d, 2); break;
-    case 'y': out.Number(FloorMod(date_.year + 1, 100), d, 2); break;
-    case 'Y': out.Number(date_.year + 1, d, 4); break;
-    case 'j': out.Number(date_.DayOfYear(), d, 3); break;
-    case 'U': out.Number(date_.WeekOfYear(0), d, 2); break;
-    case 'W': out.Number(date_.WeekOfYear(1), d, 2); break;
-    case 'w': out.Number(date_.DayOfWeek(0), d, 2); break;
-    case 'a': out.Name(DayAbbreviation(date_.DayOfWeek(0)), d); break;
-    case 'A': out.Name(DayName(date_.DayOfWeek(0)), d); break;
-    case 'b': out.Name(MonthAbbreviation(date_.month), d); break;
-    case 'B': out.Name(MonthName(date_.month), d); break;
-    case 'c': return EmitNested(out, DefaultDateMask(Settings()).text, set_, *this);
-    case 'r': set_[0] = d.argument; break;
-    default: return Step::unknown;
+        case 'd':
+            out.Number(date_.day + 1, d, 2);
+            break;
+        case 'm':
+            out.Number(date_.month + 1, d, 2);
+            break;
+        case 'y':
+            out.Number(FloorMod(date_.year + 1, 100), d, 2);
+            break;
+        case 'Y':
+            out.Number(date_.year + 1, d, 4);
+            break;
+        case 'j':
+            out.Number(date_.DayOfYear(), d, 3);
+            break;
+        case 'U':
+            out.Number(date_.WeekOfYear(0), d, 2);
+            break;
+        case 'W':
+            out.Number(date_.WeekOfYear(1), d, 2);
+            break;
+        case 'w':
+            out.Number(date_.DayOfWeek(0), d, 2);
+            break;
+        case 'a':
+            out.Name(DayAbbreviation(date_.DayOfWeek(0)), d);
+            break;
+        case 'A':
+            out.Name(DayName(date_.DayOfWeek(0)), d);
+            break;
+        case 'b':
+            out.Name(MonthAbbreviation(date_.month), d);
+            break;
+        case 'B':
+            out.Name(MonthName(date_.month), d);
+            break;
+        case 'c':
+            return EmitNested(out, DefaultDateMask(Settings()).text, set_, *this);
+        case 'r':
+            set_[0] = d.argument;
+            break;
+        default:
+            return Step::unknown;
     }
     return Step::done;
 }
 
 Step DateTemplate::Emit(const Directive& d, writer& out) {
     switch (d.letter) {
-    case 'd':
-    case 'm':
-    case 'y':
-    case 'U':
-    case 'W': out.Run('9', d, 2); break;
-    case 'Y': out.Run('9', d, 4); break;
-    case 'j': out.Run('9', d, 3); break;
-    case 'w': out.Run('9', d, 1); break;
-    case 'a': out.Run('X', d, LongestDayName(true)); break;
-    case 'A': out.Run('X', d, LongestDayName(false)); break;
-    case 'b': out.Run('X', d, LongestMonthName(true)); break;
-    case 'B': out.Run('X', d, LongestMonthName(false)); break;
-    case 'c': return EmitNested(out, DefaultDateMask(Settings()).text, set_, *this);
-    case 'r': set_[0] = d.argument; break;
-    default: return Step::unknown;
+        case 'd':
+        case 'm':
+        case 'y':
+        case 'U':
+        case 'W':
+            out.Run('9', d, 2);
+            break;
+        case 'Y':
+            out.Run('9', d, 4);
+            break;
+        case 'j':
+            out.Run('9', d, 3);
+            break;
+        case 'w':
+            out.Run('9', d, 1);
+            break;
+        case 'a':
+            out.Run('X', d, LongestDayName(true));
+            break;
+        case 'A':
+            out.Run('X', d, LongestDayName(false));
+            break;
+        case 'b':
+            out.Run('X', d, LongestMonthName(true));
+            break;
+        case 'B':
+            out.Run('X', d, LongestMonthName(false));
+            break;
+        case 'c':
+            return EmitNested(out, DefaultDateMask(Settings()).text, set_, *this);
+        case 'r':
+            set_[0] = d.argument;
+            break;
+        default:
+            return Step::unknown;
     }
     return Step::done;
 }
@@ -212,7 +268,8 @@ void TakeDate(bDate& date, const DATETIME& now) {
     date.year = static_cast<short>(now.year - 1);
 }
 
-int ParseDate(bDate& date, const char*& text, const char*& mask, char* separators, ParseReport* report) {
+int ParseDate(bDate& date, const char*& text, const char*& mask, char* separators,
+              ParseReport* report) {
     DateParse steps(date, separators);
     return Parse(text, mask, separators, steps, report);
 }
@@ -303,9 +360,13 @@ int bDate::FirstDayOfYear(unsigned char firstDay) const {
     return static_cast<int>(FloorMod(weekday - firstDay, 7));
 }
 
-int bDate::DayOfWeek(unsigned char firstDay) const { return (FirstDayOfYear(firstDay) + DayOfYear()) % 7; }
+int bDate::DayOfWeek(unsigned char firstDay) const {
+    return (FirstDayOfYear(firstDay) + DayOfYear()) % 7;
+}
 
-int bDate::WeekOfYear(unsigned char firstDay) const { return (FirstDayOfYear(firstDay) + DayOfYear()) / 7; }
+int bDate::WeekOfYear(unsigned char firstDay) const {
+    return (FirstDayOfYear(firstDay) + DayOfYear()) / 7;
+}
 
 void bDate::AddMonths(signed char n) {
     long m = static_cast<long>(month) + n;
@@ -378,7 +439,8 @@ bDate operator-(const bDate& date, const bDeltaDate& d) {
 }
 
 bDeltaDate operator-(const bDate& a, const bDate& b) {
-    return bDeltaDate(static_cast<signed char>(a.day - b.day), static_cast<signed char>(a.month - b.month),
+    return bDeltaDate(static_cast<signed char>(a.day - b.day),
+                      static_cast<signed char>(a.month - b.month),
                       static_cast<short>(a.year - b.year));
 }
 

@@ -61,7 +61,8 @@ void writer::Text(const char* text, long width) {
     long limit = width < 0 ? LONG_MAX : width;
     long room = Room();
     long length = 0;
-    for (; length < limit && text[length] != 0 && length < room; ++length) pos_[length] = text[length];
+    for (; length < limit && text[length] != 0 && length < room; ++length)
+        pos_[length] = text[length];
     bool cut = length < limit && text[length] != 0;
     if (length > 0) Advance(length);
     if (cut) {

@@ -5,10 +5,9 @@
 #ifndef TESSERA_DATETIME_MASK_H
 #define TESSERA_DATETIME_MASK_H
 
+#include <os2/doscalls.h>
 #include <tessera/app.h>
 #include <tessera/datetime.h>
-
-#include <os2/doscalls.h>
 
 #include <climits>
 #include <cstddef>
@@ -41,13 +40,13 @@ inline long FloorMod(long n, long d) { return n - FloorDiv(n, d) * d; }
 // One directive: %, then a flag, width digits, the letter and, for r and R,
 // an argument character, for p window digits.
 struct Directive {
-    char flag = 0;            // '+', '-' or 0
+    char flag = 0;  // '+', '-' or 0
     bool hasWidth = false;
-    bool blankFill = false;   // the width began with 0
+    bool blankFill = false;  // the width began with 0
     char letter = 0;
-    char argument = 0;        // of %r and %R
+    char argument = 0;  // of %r and %R
     long width = 0;
-    long window = 0;          // digits after %p
+    long window = 0;  // digits after %p
 };
 
 // Numbers and widths stop growing here: far beyond any field and any buffer.
@@ -248,7 +247,8 @@ inline bool Matches(char text, char mask, const char* set) {
 // the directive record and the dispatch of Parse; it answers unknown for
 // the others.  set is the separator set.
 template <typename Steps>
-int Parse(const char*& text, const char*& mask, const char* set, Steps& steps, ParseReport* report = nullptr) {
+int Parse(const char*& text, const char*& mask, const char* set, Steps& steps,
+          ParseReport* report = nullptr) {
     reader in(text);
     const char* m = mask;
     const char* at = mask;  // the last directive met
@@ -446,7 +446,8 @@ inline char* TimeSet(char* separators) { return separators + 1; }
 
 // What one conversion takes from the country: the separator set and the
 // mask, the country's default one when none is given.
-template <size_t Size, DefaultMask (*DefaultOf)(const Settings&), void (*SetOf)(const Settings&, char*)>
+template <size_t Size, DefaultMask (*DefaultOf)(const Settings&),
+          void (*SetOf)(const Settings&, char*)>
 struct Conversion {
     explicit Conversion(const char* given) {
         Settings settings;
@@ -468,8 +469,10 @@ using TimeConversion = Conversion<kTimeSeparatorSize, DefaultTimeMask, TimeSepar
 long DateOrdinal(long yearField, long month, long day);
 
 // The date and time parsers with their reports (null for none).
-int ParseDate(bDate& date, const char*& text, const char*& mask, char* separators, ParseReport* report);
-int ParseTime(bTime& time, const char*& text, const char*& mask, char* separators, ParseReport* report);
+int ParseDate(bDate& date, const char*& text, const char*& mask, char* separators,
+              ParseReport* report);
+int ParseTime(bTime& time, const char*& text, const char*& mask, char* separators,
+              ParseReport* report);
 
 // The date, the time of day of a clock reading put into the fields.
 void TakeDate(bDate& date, const DATETIME& now);
@@ -477,9 +480,9 @@ void TakeTime(bTime& time, const DATETIME& now);
 
 // ---- Names --------------------------------------------------------------------
 
-const char* MonthName(int month);        // 0 = January
+const char* MonthName(int month);  // 0 = January
 const char* MonthAbbreviation(int month);
-const char* DayName(int weekday);        // 0 = Sunday
+const char* DayName(int weekday);  // 0 = Sunday
 const char* DayAbbreviation(int weekday);
 long LongestMonthName(bool abbreviated);
 long LongestDayName(bool abbreviated);

@@ -1,9 +1,9 @@
 // Currency amounts: parsing and formatting by the country's currency
 // settings, read afresh at every conversion, and 32-bit wrapping arithmetic.
-#include "mask.h"
-
 #include <cstdint>
 #include <cstring>
+
+#include "mask.h"
 
 namespace tsr::datetime {
 
@@ -78,7 +78,8 @@ void RemoveFirst(char* text, const char* part) {
 // The digits as a number, held at kAmountMax + 1 once beyond kAmountMax.
 int64_t Digits(const char* begin, const char* end) {
     int64_t value = 0;
-    for (const char* p = begin; p < end && value <= kAmountMax; ++p) value = value * 10 + (*p - '0');
+    for (const char* p = begin; p < end && value <= kAmountMax; ++p)
+        value = value * 10 + (*p - '0');
     return value > kAmountMax ? kAmountMax + 1 : value;
 }
 

@@ -2,13 +2,12 @@
 // (months), 32 to 43 (their abbreviations), 48 to 54 (weekdays) and 55 to 61
 // (their abbreviations).  Each bundle of sixteen ids is loaded the first
 // time one of its names is needed and kept for the life of the process.
-#include "mask.h"
-
 #include <os2/doscalls.h>
 
 #include <cstring>
 
 #include "app/appstate.h"
+#include "mask.h"
 
 namespace tsr::datetime {
 
@@ -58,9 +57,12 @@ struct Bundles {
 const char* Name(int id) {
     static const Bundles bundles;
     switch (id / 16) {
-    case 1: return bundles.months.text[id % 16];
-    case 2: return bundles.abbreviations.text[id % 16];
-    default: return bundles.days.text[id % 16];
+        case 1:
+            return bundles.months.text[id % 16];
+        case 2:
+            return bundles.abbreviations.text[id % 16];
+        default:
+            return bundles.days.text[id % 16];
     }
 }
 

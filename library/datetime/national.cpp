@@ -1,10 +1,10 @@
 // The window system's country settings and the default masks, taken afresh
 // for every conversion so that new settings take effect at once.
-#include "mask.h"
-
 #include <tessera/app.h>
 
 #include <cstring>
+
+#include "mask.h"
 
 namespace tsr::datetime {
 
@@ -35,9 +35,12 @@ const bCountry& SystemCountry(std::optional<bCountry>& spare) { return spare.emp
 
 DefaultMask DefaultDateMask(const Settings& s) {
     switch (s.DateFormat()) {
-    case 1: return FieldsMask("dmy", s.DateSeparator(), "");
-    case 2: return FieldsMask("ymd", s.DateSeparator(), "");
-    default: return FieldsMask("mdy", s.DateSeparator(), "");
+        case 1:
+            return FieldsMask("dmy", s.DateSeparator(), "");
+        case 2:
+            return FieldsMask("ymd", s.DateSeparator(), "");
+        default:
+            return FieldsMask("mdy", s.DateSeparator(), "");
     }
 }
 

@@ -1,11 +1,11 @@
 // bTime: times of day, the time directives of the mask language with the
 // day-half logic, and the process's time zone.
-#include "mask.h"
-
 #include <os2/doscalls.h>
 
 #include <cstdlib>
 #include <cstring>
+
+#include "mask.h"
 
 namespace tsr::datetime {
 
@@ -37,13 +37,16 @@ unsigned char ByteFrom(long value) { return static_cast<unsigned char>(value > 2
 
 class TimeParse {
 public:
-    TimeParse(bTime& time, char* separators) : time_(time), state_(separators[0]), set_(TimeSet(separators)) {}
+    TimeParse(bTime& time, char* separators)
+        : time_(time), state_(separators[0]), set_(TimeSet(separators)) {}
     Step Parse(const Directive& d, reader& in);
     Step Plain(char letter, reader& in);
     bool Valid() const { return time_.IsValid(); }
 
 private:
-    static bool IsNumber(char letter) { return letter == 'H' || letter == 'M' || letter == 'S' || letter == 'I'; }
+    static bool IsNumber(char letter) {
+        return letter == 'H' || letter == 'M' || letter == 'S' || letter == 'I';
+    }
     // Stores the value of a numeric directive (IsNumber): an hour, minute
     // or second field takes the number, 255 at most.
     Step Number(char letter, long value);
@@ -80,20 +83,24 @@ private:
 Step TimeParse::Parse(const Directive& d, reader& in) {
     long value = 0;
     switch (d.letter) {
-    case 'H':
-    case 'M':
-    case 'S':
-    case 'I': return in.Number(d, value) ? Number(d.letter, value) : Step::failed;
-    case 'h':
-        if (!in.Fraction(d, value)) return Step::failed;
-        time_.hundredths = static_cast<unsigned char>(value);
-        return Step::done;
-    case 'p': return DayHalf(d, in);
-    case 'C': return ParseNested(in, DefaultTimeMask(Settings()).text, set_, *this);
-    case 'R':
-        set_[0] = d.argument;
-        return Step::done;
-    default: return Step::unknown;
+        case 'H':
+        case 'M':
+        case 'S':
+        case 'I':
+            return in.Number(d, value) ? Number(d.letter, value) : Step::failed;
+        case 'h':
+            if (!in.Fraction(d, value)) return Step::failed;
+            time_.hundredths = static_cast<unsigned char>(value);
+            return Step::done;
+        case 'p':
+            return DayHalf(d, in);
+        case 'C':
+            return ParseNested(in, DefaultTimeMask(Settings()).text, set_, *this);
+        case 'R':
+            set_[0] = d.argument;
+            return Step::done;
+        default:
+            return Step::unknown;
     }
 }
 
@@ -119,7 +126,8 @@ inline Step TimeParse::Number(char letter, long value) {
 
 Step TimeParse::DayHalf(const Directive& d, reader& in) {
     unsigned char state = static_cast<unsigned char>(state_);
-    state = static_cast<unsigned char>((state & ~kWindow) | (d.window > kWindow ? kWindow : d.window));
+    state =
+        static_cast<unsigned char>((state & ~kWindow) | (d.window > kWindow ? kWindow : d.window));
     const char* letters = nullptr;
     long count = 0;
     in.Letters(d, letters, count);
@@ -151,41 +159,61 @@ void TimeParse::ApplyDayHalf() {
 Step TimeFormat::Emit(const Directive& d, writer& out) {
     long hours = time_.hours;
     switch (d.letter) {
-    case 'H': out.Number(hours, d, 2); break;
-    case 'I': out.Number(hours > 12 ? hours - 12 : hours == 0 ? 12 : hours, d, 2); break;
-    case 'M': out.Number(time_.minutes, d, 2); break;
-    case 'S': out.Number(time_.seconds, d, 2); break;
-    case 'h': {
-        Directive digits = d;
-        if (digits.width > 2) digits.width = 2;
-        out.Number(time_.hundredths, digits, 2);
-        if (d.width > 2) out.Repeat('0', d.width - 2);
-        break;
-    }
-    case 'p': {
-        if (d.window != 0 && d.window <= hours && hours < d.window + 12) break;
-        Settings settings;
-        out.Name(hours >= 12 ? settings.Afternoon() : settings.Morning(), d);
-        break;
-    }
-    case 'C': return EmitNested(out, DefaultTimeMask(Settings()).text, set_, *this);
-    case 'R': set_[0] = d.argument; break;
-    default: return Step::unknown;
+        case 'H':
+            out.Number(hours, d, 2);
+            break;
+        case 'I':
+            out.Number(hours > 12 ? hours - 12 : hours == 0 ? 12 : hours, d, 2);
+            break;
+        case 'M':
+            out.Number(time_.minutes, d, 2);
+            break;
+        case 'S':
+            out.Number(time_.seconds, d, 2);
+            break;
+        case 'h': {
+            Directive digits = d;
+            if (digits.width > 2) digits.width = 2;
+            out.Number(time_.hundredths, digits, 2);
+            if (d.width > 2) out.Repeat('0', d.width - 2);
+            break;
+        }
+        case 'p': {
+            if (d.window != 0 && d.window <= hours && hours < d.window + 12) break;
+            Settings settings;
+            out.Name(hours >= 12 ? settings.Afternoon() : settings.Morning(), d);
+            break;
+        }
+        case 'C':
+            return EmitNested(out, DefaultTimeMask(Settings()).text, set_, *this);
+        case 'R':
+            set_[0] = d.argument;
+            break;
+        default:
+            return Step::unknown;
     }
     return Step::done;
 }
 
 Step TimeTemplate::Emit(const Directive& d, writer& out) {
     switch (d.letter) {
-    case 'H':
-    case 'I':
-    case 'M':
-    case 'S':
-    case 'h': out.Run('9', d, 2); break;
-    case 'p': out.Run('X', d, 2); break;
-    case 'C': return EmitNested(out, DefaultTimeMask(Settings()).text, set_, *this);
-    case 'R': set_[0] = d.argument; break;
-    default: return Step::unknown;
+        case 'H':
+        case 'I':
+        case 'M':
+        case 'S':
+        case 'h':
+            out.Run('9', d, 2);
+            break;
+        case 'p':
+            out.Run('X', d, 2);
+            break;
+        case 'C':
+            return EmitNested(out, DefaultTimeMask(Settings()).text, set_, *this);
+        case 'R':
+            set_[0] = d.argument;
+            break;
+        default:
+            return Step::unknown;
     }
     return Step::done;
 }
@@ -207,7 +235,8 @@ bool ZoneHours(const char* tz, long& hours) {
 
 }  // namespace
 
-int ParseTime(bTime& time, const char*& text, const char*& mask, char* separators, ParseReport* report) {
+int ParseTime(bTime& time, const char*& text, const char*& mask, char* separators,
+              ParseReport* report) {
     TimeParse steps(time, separators);
     return Parse(text, mask, TimeSet(separators), steps, report);
 }
@@ -260,7 +289,9 @@ bString bTime::BuildMask(const char* mask) {
     });
 }
 
-int bTime::IsValid() const { return hours < 24 && minutes < 60 && seconds < 60 && hundredths < 100; }
+int bTime::IsValid() const {
+    return hours < 24 && minutes < 60 && seconds < 60 && hundredths < 100;
+}
 
 long bTime::Ordinal() const { return TimeOrdinal(hours, minutes, seconds, hundredths); }
 
@@ -348,7 +379,8 @@ bTime operator-(const bTime& time, const bDeltaTime& d) {
 }
 
 bDeltaTime operator-(const bTime& a, const bTime& b) {
-    return bDeltaTime(static_cast<signed char>(a.hours - b.hours), static_cast<signed char>(a.minutes - b.minutes),
+    return bDeltaTime(static_cast<signed char>(a.hours - b.hours),
+                      static_cast<signed char>(a.minutes - b.minutes),
                       static_cast<signed char>(a.seconds - b.seconds),
                       static_cast<signed char>(a.hundredths - b.hundredths));
 }

@@ -1,8 +1,8 @@
 // bTimeStamp: a time and a date converted over one mask, the date and the
 // time machinery taking turns; and the difference of two time stamps.
-#include "mask.h"
-
 #include <os2/doscalls.h>
+
+#include "mask.h"
 
 namespace tsr::datetime {
 
@@ -72,26 +72,28 @@ int bTimeStamp::SetTime(const char* text, const char* mask) {
 bString bTimeStamp::Format(const char* mask) const {
     if (!IsValid()) return bString();
     Separators sets;
-    return FormatText(mask ? mask : kDefaultStampMask, [&](const char*& m, char*& out, const char* end) {
-        const char* before = m;
-        int result = bDate::format(m, out, sets.date, end);
-        if (result <= 0) return result;
-        result = bTime::format(m, out, sets.time, end);
-        if (result <= 0) return result;
-        return m == before ? 1 : 2;
-    });
+    return FormatText(mask ? mask : kDefaultStampMask,
+                      [&](const char*& m, char*& out, const char* end) {
+                          const char* before = m;
+                          int result = bDate::format(m, out, sets.date, end);
+                          if (result <= 0) return result;
+                          result = bTime::format(m, out, sets.time, end);
+                          if (result <= 0) return result;
+                          return m == before ? 1 : 2;
+                      });
 }
 
 bString bTimeStamp::BuildMask(const char* mask) {
     Separators sets;
-    return FormatText(mask ? mask : kDefaultStampMask, [&](const char*& m, char*& out, const char* end) {
-        const char* before = m;
-        int result = bDate::build(out, m, sets.date, end);
-        if (result <= 0) return result;
-        result = bTime::build(out, m, sets.time, end);
-        if (result <= 0) return result;
-        return m == before ? -1 : 2;
-    });
+    return FormatText(mask ? mask : kDefaultStampMask,
+                      [&](const char*& m, char*& out, const char* end) {
+                          const char* before = m;
+                          int result = bDate::build(out, m, sets.date, end);
+                          if (result <= 0) return result;
+                          result = bTime::build(out, m, sets.time, end);
+                          if (result <= 0) return result;
+                          return m == before ? -1 : 2;
+                      });
 }
 
 int bTimeStamp::Compare(const bTimeStamp& o) const {
@@ -101,9 +103,7 @@ int bTimeStamp::Compare(const bTimeStamp& o) const {
 
 long bTimeStamp::Ordinal() const { return bDate::Ordinal() * kHundredthsPerDay + bTime::Ordinal(); }
 
-void bTimeStamp::Ordinal(long n) {
-    bDate::Ordinal(bTime::Normalize(n));
-}
+void bTimeStamp::Ordinal(long n) { bDate::Ordinal(bTime::Normalize(n)); }
 
 bTimeStamp& bTimeStamp::operator+=(const bDeltaTimeStamp& d) {
     bDate::operator+=(static_cast<const bDeltaDate&>(d));

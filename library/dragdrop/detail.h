@@ -3,9 +3,8 @@
 #ifndef TESSERA_DRAGDROP_DETAIL_H
 #define TESSERA_DRAGDROP_DETAIL_H
 
-#include <tessera/dragdrop.h>
-
 #include <os2/pmdrag.h>
+#include <tessera/dragdrop.h>
 
 #include <atomic>
 #include <cstdint>
@@ -13,18 +12,18 @@
 // How a workplace object looks as a drag item, and where it stands in the
 // drag message being handled.
 struct wDragDetail {
-    bString type;           // what follows the first comma of the type text
-    bString trueType;       // what precedes it
+    bString type;      // what follows the first comma of the type text
+    bString trueType;  // what precedes it
     bString targetName;
     bString containerName;
     wObjectExchangeList exchangeMethods;
     int32_t imageOffsetX = 0;
     int32_t imageOffsetY = 0;
-    wDragImage* dragImage = nullptr;      // not owned
-    uintptr_t dragID = 0;                 // ulItemID of the item rebuilt from
-    DRAGTRANSFER* transfer = nullptr;     // of the last render request sent
-    DRAGINFO* transferDrag = nullptr;     // a use of the drag holding the transfer's item
-    DRAGITEM* dragItem = nullptr;         // during one drag message only
+    wDragImage* dragImage = nullptr;   // not owned
+    uintptr_t dragID = 0;              // ulItemID of the item rebuilt from
+    DRAGTRANSFER* transfer = nullptr;  // of the last render request sent
+    DRAGINFO* transferDrag = nullptr;  // a use of the drag holding the transfer's item
+    DRAGITEM* dragItem = nullptr;      // during one drag message only
 };
 
 namespace tsr::dragdrop {
@@ -53,8 +52,7 @@ bool IsOwnDragItem(const DRAGITEM* item);
 
 // Calls fn with every listed object, in list order.
 template <class Fn>
-void ForEachItem(tDList<wWorkplaceObject>& items, Fn fn)
-{
+void ForEachItem(tDList<wWorkplaceObject>& items, Fn fn) {
     bIterator at(&items);
     for (items.First(&at); void* item = items.getCurrent(&at); items.Next(&at))
         fn(*static_cast<wWorkplaceObject*>(item));

@@ -1,10 +1,9 @@
 // How an item looks while dragged, the shared shadow icon and the process's
 // drag counter.
+#include <os2/pmdrag.h>
 #include <tessera/app.h>
 #include <tessera/dragdrop.h>
 #include <tessera/window.h>
-
-#include <os2/pmdrag.h>
 
 #include <algorithm>
 #include <new>
@@ -17,25 +16,21 @@ constexpr unsigned short kShadowIconResource = 10;
 
 // Pointer resource 10 of the application's resource module, made current
 // for the load.
-wIcon* makeShadowIcon()
-{
+wIcon* makeShadowIcon() {
     bApp* app = AppPointer();
     bModule* previous = app ? app->SetResourceCurrent() : nullptr;
     auto* icon = new (std::nothrow) wIcon(-1, kShadowIconResource);
-    if (app)
-        app->SetCurrentModule(previous);
+    if (app) app->SetCurrentModule(previous);
     return icon;
 }
 
-bool showsImage(wWorkplaceObject& object)
-{
+bool showsImage(wWorkplaceObject& object) {
     return !(object.GetFlags() & tsr::dragdrop::kNoImage) && object.GetDragImage();
 }
 
 // The image record of one object; previous is the record filled before it,
 // or null.  The shadow icon stands in for the object's own image.
-DRAGIMAGE imageRecord(wWorkplaceObject& object, const DRAGIMAGE* previous)
-{
+DRAGIMAGE imageRecord(wWorkplaceObject& object, const DRAGIMAGE* previous) {
     DRAGIMAGE record{};
     record.cb = sizeof(DRAGIMAGE);
     if (object.GetFlags() & tsr::dragdrop::kShadowIcon) {
@@ -61,8 +56,7 @@ DRAGIMAGE imageRecord(wWorkplaceObject& object, const DRAGIMAGE* previous)
 
 }  // namespace
 
-DRAGIMAGE* tsr::dragdrop::DragImages(tDList<wWorkplaceObject>& items, ULONG& count)
-{
+DRAGIMAGE* tsr::dragdrop::DragImages(tDList<wWorkplaceObject>& items, ULONG& count) {
     count = 0;
     ForEachItem(items, [&count](wWorkplaceObject& object) { count += showsImage(object) ? 1 : 0; });
     DRAGIMAGE* images = count ? new (std::nothrow) DRAGIMAGE[count] : nullptr;
@@ -80,20 +74,15 @@ DRAGIMAGE* tsr::dragdrop::DragImages(tDList<wWorkplaceObject>& items, ULONG& cou
     return images;
 }
 
-std::atomic<uint16_t>& tsr::dragdrop::DragCounter()
-{
+std::atomic<uint16_t>& tsr::dragdrop::DragCounter() {
     static std::atomic<uint16_t> counter{0};
     return counter;
 }
 
-unsigned short IsAppDragging()
-{
-    return tsr::dragdrop::DragCounter().load();
-}
+unsigned short IsAppDragging() { return tsr::dragdrop::DragCounter().load(); }
 
 // Made on first use and kept for the life of the process.
-unsigned long GetShadowIcon()
-{
+unsigned long GetShadowIcon() {
     static wIcon* const icon = makeShadowIcon();
     return icon ? icon->GetHandle() : 0;
 }
@@ -101,30 +90,24 @@ unsigned long GetShadowIcon()
 // ---- wDragImage -----------------------------------------------------------------------
 
 wDragImage::wDragImage(wIcon* icon, unsigned long transparent)
-    : fl(transparent ? DRG_ICON | DRG_TRANSPARENT : DRG_ICON), image(icon ? icon->GetHandle() : 0)
-{
-}
+    : fl(transparent ? DRG_ICON | DRG_TRANSPARENT : DRG_ICON),
+      image(icon ? icon->GetHandle() : 0) {}
 
 // The image keeps its own copy of the points.
 wDragImage::wDragImage(wPointl* points, unsigned short count, unsigned long closed)
-    : fl(closed ? DRG_POLYGON | DRG_CLOSED : DRG_POLYGON)
-{
+    : fl(closed ? DRG_POLYGON | DRG_CLOSED : DRG_POLYGON) {
     wPointl* copy = points && count ? new (std::nothrow) wPointl[count] : nullptr;
-    if (!copy)
-        return;
+    if (!copy) return;
     std::copy(points, points + count, copy);
     pointCount = count;
     image = reinterpret_cast<uintptr_t>(copy);
 }
 
-wDragImage::~wDragImage()
-{
-    if (GetType() == DRG_POLYGON)
-        delete[] reinterpret_cast<wPointl*>(image);
+wDragImage::~wDragImage() {
+    if (GetType() == DRG_POLYGON) delete[] reinterpret_cast<wPointl*>(image);
 }
 
-void wDragImage::SetImageSize(wDimension size)
-{
+void wDragImage::SetImageSize(wDimension size) {
     imageSize = size;
     fl |= DRG_STRETCH;
 }

@@ -5,7 +5,9 @@
 
 namespace {
 
-char upperOf(char c) { return static_cast<char>(bUChar(static_cast<unsigned char>(c)).ToUpper().First()); }
+char upperOf(char c) {
+    return static_cast<char>(bUChar(static_cast<unsigned char>(c)).ToUpper().First());
+}
 
 // Letters by the runtime's fixed classes, not the national tables.
 bool isClass(bUChar ch, int cls) {
@@ -25,8 +27,12 @@ void fBool::ParseFmt(const char* mask, unsigned short* flags) {
     for (const char* p = mask; p && *p; ++p) {
         if (*p != '%' || !p[1]) continue;
         switch (*++p) {
-            case '!': result |= fmtUpper; break;
-            case '~': result |= fmtLower; break;
+            case '!':
+                result |= fmtUpper;
+                break;
+            case '~':
+                result |= fmtLower;
+                break;
             case 'r':
                 if (p[1] && p[2]) {
                     falseChar = upperOf(p[1]);
@@ -34,7 +40,8 @@ void fBool::ParseFmt(const char* mask, unsigned short* flags) {
                     p += 2;
                 }
                 break;
-            default: break;
+            default:
+                break;
         }
     }
     if (flags) *flags = result;

@@ -3,9 +3,9 @@
 #ifndef TESSERA_FIELDS_CALENDAR_H
 #define TESSERA_FIELDS_CALENDAR_H
 
-#include "numeric.h"
-
 #include <new>
+
+#include "numeric.h"
 
 namespace tsr::fields {
 

@@ -15,12 +15,23 @@ void fStringType::ParseFmt(const char* mask, unsigned short* flags) {
     for (const char* p = mask; p && *p; ++p) {
         if (*p != '%' || !p[1]) continue;
         switch (*++p) {
-            case '9': result |= strDigit; break;
-            case 'A': result |= strWhite | strUpper | strLower; break;
-            case 'X': result |= fmtAnyChar; break;
-            case '~': result |= fmtLower; break;
-            case '!': result |= fmtUpper; break;
-            default: break;
+            case '9':
+                result |= strDigit;
+                break;
+            case 'A':
+                result |= strWhite | strUpper | strLower;
+                break;
+            case 'X':
+                result |= fmtAnyChar;
+                break;
+            case '~':
+                result |= fmtLower;
+                break;
+            case '!':
+                result |= fmtUpper;
+                break;
+            default:
+                break;
         }
     }
     if (!(result & (strDigit | strUpper | strLower))) result |= fmtDefaultClasses;

@@ -13,7 +13,9 @@ short fDate::SetFromString(const char* text, const char* mask) {
     return Protocol::SetFromString(*this, text, mask);
 }
 
-short fDate::SetFromNativeType(const void* value, unsigned long) { return Protocol::SetFromNative(*this, value); }
+short fDate::SetFromNativeType(const void* value, unsigned long) {
+    return Protocol::SetFromNative(*this, value);
+}
 
 short fDate::SetFromObject(const fDataType* source) { return Protocol::Assign(*this, source); }
 

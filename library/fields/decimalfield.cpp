@@ -1,12 +1,12 @@
 // The decimal mask language and the floating-point field fDouble.
-#include "numeric.h"
-
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <new>
+
+#include "numeric.h"
 
 using namespace tsr::fields;
 
@@ -50,18 +50,31 @@ void fDecimalType::ParseFmt(const char* mask, unsigned short* options, short* de
     for (const char* p = mask; p && *p; ++p) {
         if (*p != '%' || !p[1]) continue;
         switch (*++p) {
-            case '(': o |= fmtParens; break;
-            case ',': o |= fmtThousands; break;
-            case '+': o |= fmtPlus; break;
-            case '$': o |= fmtSymbol; break;
-            case 'z': o |= fmtPoint; break;
-            case 'e': o |= fmtExponent; break;
+            case '(':
+                o |= fmtParens;
+                break;
+            case ',':
+                o |= fmtThousands;
+                break;
+            case '+':
+                o |= fmtPlus;
+                break;
+            case '$':
+                o |= fmtSymbol;
+                break;
+            case 'z':
+                o |= fmtPoint;
+                break;
+            case 'e':
+                o |= fmtExponent;
+                break;
             case 'd': {
                 long n = ReadCount(p, kMaxDecimals);
                 if (n >= 0) d = static_cast<short>(n);
                 break;
             }
-            default: break;
+            default:
+                break;
         }
     }
     if (options) *options = o;
@@ -85,7 +98,8 @@ short fDecimalType::ValidateChar(bUChar ch, const char* mask) {
     ParseFmt(mask, &options, nullptr);
     const char c = static_cast<char>(ch.First());
     const Separators s = CurrentSeparators();
-    if (IsDigit(ch.First()) || c == '+' || c == '-' || c == s.decimal || (s.thousands && c == s.thousands))
+    if (IsDigit(ch.First()) || c == '+' || c == '-' || c == s.decimal ||
+        (s.thousands && c == s.thousands))
         return fStatusOk;
     if ((c == 'E' || c == 'e') && (options & fmtExponent)) return fStatusUpper;
     if ((c == '(' || c == ')') && (options & fmtParens)) return fStatusOk;

@@ -1,11 +1,11 @@
 // The integer fields: the integer mask language, typed text checked and
 // converted in a base, values written with widths, signs and separators.
-#include "numeric.h"
-
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <new>
+
+#include "numeric.h"
 
 using namespace tsr::fields;
 
@@ -91,9 +91,15 @@ void fIntegerType::ParseFmt(const char* mask, unsigned short* options, unsigned 
     for (const char* p = mask; p && *p; ++p) {
         if (*p != '%' || !p[1]) continue;
         switch (*++p) {
-            case '-': o |= fmtSign; break;
-            case ',': o |= fmtThousands; break;
-            case '+': o |= fmtPlus; break;
+            case '-':
+                o |= fmtSign;
+                break;
+            case ',':
+                o |= fmtThousands;
+                break;
+            case '+':
+                o |= fmtPlus;
+                break;
             case 'b': {
                 long n = ReadCount(p, kMaxBase);
                 if (n >= kMinBase) b = static_cast<unsigned short>(n);
@@ -104,7 +110,8 @@ void fIntegerType::ParseFmt(const char* mask, unsigned short* options, unsigned 
                 if (n >= 0) w = static_cast<unsigned short>(n);
                 break;
             }
-            default: break;
+            default:
+                break;
         }
     }
     if (options) *options = o;
@@ -184,7 +191,8 @@ short fIntegerType::store(const char* text, const char* mask, bool narrow, uint3
 // The sign, the zeros that make up the width, then the digits; separators
 // (base 10, a value of at least 1000 as written) after every digit that has
 // a multiple of three digits after it.
-short fIntegerType::write(char* buffer, short size, const char* mask, uint32_t bits, bool narrow) const {
+short fIntegerType::write(char* buffer, short size, const char* mask, uint32_t bits,
+                          bool narrow) const {
     Output out(buffer, size);
     if (state & stateNil) return out.Finish(fStatusCut);
     unsigned short options, width, base;
@@ -201,7 +209,8 @@ short fIntegerType::write(char* buffer, short size, const char* mask, uint32_t b
     const long count = Digits(magnitude, base, digits);
     const long zeros = width > count + negative ? width - count - negative : 0;
     const char thousands = CurrentSeparators().thousands;
-    const bool separate = (options & fmtThousands) && base == kDefaultBase && !negative && magnitude >= 1000 && thousands;
+    const bool separate = (options & fmtThousands) && base == kDefaultBase && !negative &&
+                          magnitude >= 1000 && thousands;
 
     if ((options & fmtPlus) && !negative && magnitude > 0) out.Put('+');
     if (negative) out.Put('-');
@@ -269,11 +278,17 @@ short fShort::CopyToNativeType(void* target) {
 
 short fShort::CopyToObject(fDataType* target) { return GiveTo(this, target); }
 
-unsigned long fShort::IsLessThan(fDataType* other) { return Order<fShort>(*this, other, SignedShort) == -1; }
+unsigned long fShort::IsLessThan(fDataType* other) {
+    return Order<fShort>(*this, other, SignedShort) == -1;
+}
 
-unsigned long fShort::IsGreaterThan(fDataType* other) { return Order<fShort>(*this, other, SignedShort) == 1; }
+unsigned long fShort::IsGreaterThan(fDataType* other) {
+    return Order<fShort>(*this, other, SignedShort) == 1;
+}
 
-unsigned long fShort::IsEqual(fDataType* other) { return Order<fShort>(*this, other, SignedShort) == 0; }
+unsigned long fShort::IsEqual(fDataType* other) {
+    return Order<fShort>(*this, other, SignedShort) == 0;
+}
 
 fDataType* fShort::Copy() { return new (std::nothrow) fShort(*this); }
 
@@ -282,9 +297,13 @@ unsigned short fUShort::operator=(unsigned short v) {
     return Value();
 }
 
-unsigned long fUShort::IsLessThan(fDataType* other) { return Order<fShort>(*this, other, UnsignedShort) == -1; }
+unsigned long fUShort::IsLessThan(fDataType* other) {
+    return Order<fShort>(*this, other, UnsignedShort) == -1;
+}
 
-unsigned long fUShort::IsGreaterThan(fDataType* other) { return Order<fShort>(*this, other, UnsignedShort) == 1; }
+unsigned long fUShort::IsGreaterThan(fDataType* other) {
+    return Order<fShort>(*this, other, UnsignedShort) == 1;
+}
 
 fDataType* fUShort::Copy() { return new (std::nothrow) fUShort(*this); }
 
@@ -331,11 +350,17 @@ short fLong::CopyToNativeType(void* target) {
 
 short fLong::CopyToObject(fDataType* target) { return GiveTo(this, target); }
 
-unsigned long fLong::IsLessThan(fDataType* other) { return Order<fLong>(*this, other, SignedLong) == -1; }
+unsigned long fLong::IsLessThan(fDataType* other) {
+    return Order<fLong>(*this, other, SignedLong) == -1;
+}
 
-unsigned long fLong::IsGreaterThan(fDataType* other) { return Order<fLong>(*this, other, SignedLong) == 1; }
+unsigned long fLong::IsGreaterThan(fDataType* other) {
+    return Order<fLong>(*this, other, SignedLong) == 1;
+}
 
-unsigned long fLong::IsEqual(fDataType* other) { return Order<fLong>(*this, other, SignedLong) == 0; }
+unsigned long fLong::IsEqual(fDataType* other) {
+    return Order<fLong>(*this, other, SignedLong) == 0;
+}
 
 fDataType* fLong::Copy() { return new (std::nothrow) fLong(*this); }
 
@@ -345,8 +370,12 @@ unsigned long fULong::operator=(unsigned long v) {
     return Value();
 }
 
-unsigned long fULong::IsLessThan(fDataType* other) { return Order<fLong>(*this, other, UnsignedLong) == -1; }
+unsigned long fULong::IsLessThan(fDataType* other) {
+    return Order<fLong>(*this, other, UnsignedLong) == -1;
+}
 
-unsigned long fULong::IsGreaterThan(fDataType* other) { return Order<fLong>(*this, other, UnsignedLong) == 1; }
+unsigned long fULong::IsGreaterThan(fDataType* other) {
+    return Order<fLong>(*this, other, UnsignedLong) == 1;
+}
 
 fDataType* fULong::Copy() { return new (std::nothrow) fULong(*this); }

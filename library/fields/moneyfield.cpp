@@ -1,9 +1,9 @@
 // The currency field fMoney: typed text read by bMoney, written by
 // bMoney::Format with the options of the decimal mask.
-#include "numeric.h"
-
 #include <cstring>
 #include <new>
+
+#include "numeric.h"
 
 using namespace tsr::fields;
 
@@ -28,7 +28,9 @@ short fMoney::ValidateChar(bUChar ch, const char* mask) {
     return fDecimalType::ValidateChar(ch, mask);
 }
 
-short fMoney::Validate(const char* text, const char*) { return static_cast<short>(IsStringValid(text)); }
+short fMoney::Validate(const char* text, const char*) {
+    return static_cast<short>(IsStringValid(text));
+}
 
 // A refused text leaves amount and nil state as they were.
 short fMoney::SetFromString(const char* text, const char*) {

@@ -2,11 +2,11 @@
 // fields.
 #include "numeric.h"
 
-#include "datetime/mask.h"
-
 #include <cstring>
 #include <new>
 #include <optional>
+
+#include "datetime/mask.h"
 
 namespace tsr::fields {
 

@@ -59,7 +59,8 @@ long ReadCount(const char*& code, long limit);
 class Output {
 public:
     Output(char* buffer, short size)
-        : buffer_(buffer), room_(buffer && size > 0 ? static_cast<size_t>(size) - 1 : 0),
+        : buffer_(buffer),
+          room_(buffer && size > 0 ? static_cast<size_t>(size) - 1 : 0),
           usable_(buffer && size > 0) {}
 
     void Put(char c) {

@@ -13,7 +13,9 @@ short fTime::SetFromString(const char* text, const char* mask) {
     return Protocol::SetFromString(*this, text, mask);
 }
 
-short fTime::SetFromNativeType(const void* value, unsigned long) { return Protocol::SetFromNative(*this, value); }
+short fTime::SetFromNativeType(const void* value, unsigned long) {
+    return Protocol::SetFromNative(*this, value);
+}
 
 short fTime::SetFromObject(const fDataType* source) { return Protocol::Assign(*this, source); }
 

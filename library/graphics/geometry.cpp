@@ -7,8 +7,10 @@
 #include <cstddef>
 
 static_assert(sizeof(wPointl) == sizeof(POINTL) && offsetof(wPointl, y) == offsetof(POINTL, y));
-static_assert(sizeof(wDimension) == sizeof(SIZEL) && offsetof(wDimension, cy) == offsetof(SIZEL, cy));
-static_assert(sizeof(wRectl) == sizeof(RECTL) && offsetof(wRectl, yBottom) == offsetof(RECTL, yBottom) &&
+static_assert(sizeof(wDimension) == sizeof(SIZEL) &&
+              offsetof(wDimension, cy) == offsetof(SIZEL, cy));
+static_assert(sizeof(wRectl) == sizeof(RECTL) &&
+              offsetof(wRectl, yBottom) == offsetof(RECTL, yBottom) &&
               offsetof(wRectl, xRight) == offsetof(RECTL, xRight) &&
               offsetof(wRectl, yTop) == offsetof(RECTL, yTop));
 static_assert(sizeof(wFixed) == sizeof(FIXED));
@@ -55,7 +57,9 @@ wDimension::wDimension(long cx, long cy, wWinCoordUnit unit) {
 }
 
 long wDimension::SetxWidth(long value, wWinCoordUnit unit) { return cx = InPels(value, 0, unit).x; }
-long wDimension::SetyHeight(long value, wWinCoordUnit unit) { return cy = InPels(0, value, unit).y; }
+long wDimension::SetyHeight(long value, wWinCoordUnit unit) {
+    return cy = InPels(0, value, unit).y;
+}
 
 // ---- wRectl --------------------------------------------------------------------------
 
@@ -75,14 +79,17 @@ wRectl::wRectl(wPointl origin, wDimension size)
       yTop(Wrap(int64_t{origin.y} + size.cy)) {}
 
 long wRectl::SetxLeft(long value, wWinCoordUnit unit) { return xLeft = InPels(value, 0, unit).x; }
-long wRectl::SetyBottom(long value, wWinCoordUnit unit) { return yBottom = InPels(0, value, unit).y; }
+long wRectl::SetyBottom(long value, wWinCoordUnit unit) {
+    return yBottom = InPels(0, value, unit).y;
+}
 long wRectl::SetxRight(long value, wWinCoordUnit unit) { return xRight = InPels(value, 0, unit).x; }
 long wRectl::SetyTop(long value, wWinCoordUnit unit) { return yTop = InPels(0, value, unit).y; }
 
 int wRectl::PtInRectangle(wPointl pt) const {
     wRectl box = *this;
     box.Normalize();
-    return box.xLeft <= pt.x && pt.x <= box.xRight && box.yBottom <= pt.y && pt.y <= box.yTop ? 1 : 0;
+    return box.xLeft <= pt.x && pt.x <= box.xRight && box.yBottom <= pt.y && pt.y <= box.yTop ? 1
+                                                                                              : 0;
 }
 
 wRectl& wRectl::Normalize() {
@@ -119,8 +126,12 @@ wFixed& wFixed::operator=(double value) {
     return *this;
 }
 
-wFixed operator+(const wFixed& a, const wFixed& b) { return wFixed::FromRaw(Wrap(int64_t{a.raw} + b.raw)); }
-wFixed operator-(const wFixed& a, const wFixed& b) { return wFixed::FromRaw(Wrap(int64_t{a.raw} - b.raw)); }
+wFixed operator+(const wFixed& a, const wFixed& b) {
+    return wFixed::FromRaw(Wrap(int64_t{a.raw} + b.raw));
+}
+wFixed operator-(const wFixed& a, const wFixed& b) {
+    return wFixed::FromRaw(Wrap(int64_t{a.raw} - b.raw));
+}
 wFixed operator-(const wFixed& a) { return wFixed::FromRaw(Wrap(-int64_t{a.raw})); }
 wFixed operator*(const wFixed& a, const wFixed& b) {
     return wFixed::FromRaw(static_cast<int32_t>(MulDiv(a.raw, b.raw, 65536)));

@@ -24,7 +24,8 @@ DialogUnitFactors ScreenFontFactors() {
     FONTMETRICS metrics{};
     bool read = hps != 0 && GpiQueryFontMetrics(hps, sizeof metrics, &metrics);
     if (hps != 0) WinReleasePS(hps);
-    return read ? FactorsFromMetrics(metrics.lAveCharWidth, metrics.lMaxBaselineExt) : DialogUnitFactors{};
+    return read ? FactorsFromMetrics(metrics.lAveCharWidth, metrics.lMaxBaselineExt)
+                : DialogUnitFactors{};
 }
 
 DialogUnitFactors LoadFactors() {
@@ -48,7 +49,9 @@ DialogUnitFactors ProcessFactors() {
     return factors;
 }
 
-int32_t Scale(int32_t value, int32_t factor) { return static_cast<int32_t>(MulDiv(value, factor, 1000)); }
+int32_t Scale(int32_t value, int32_t factor) {
+    return static_cast<int32_t>(MulDiv(value, factor, 1000));
+}
 
 }  // namespace
 

@@ -1,7 +1,6 @@
 // bCountry: the national settings, from the window system's "PM_National"
 // keys or from the system's country information.
 #include <os2/doscalls.h>
-
 #include <tessera/app.h>
 
 namespace {
@@ -12,10 +11,10 @@ struct CountryName {
 };
 
 constexpr CountryName kCountryNames[] = {
-    {1, "United States"}, {2, "Canada"},     {3, "Latin America"},  {31, "Netherlands"},
-    {32, "Belgium"},      {33, "France"},    {34, "Spain"},         {39, "Italy"},
-    {41, "Switzerland"},  {44, "United Kingdom"}, {45, "Denmark"},  {46, "Sweden"},
-    {47, "Norway"},       {49, "Germany"},   {61, "Australia"},     {351, "Portugal"},
+    {1, "United States"}, {2, "Canada"},          {3, "Latin America"}, {31, "Netherlands"},
+    {32, "Belgium"},      {33, "France"},         {34, "Spain"},        {39, "Italy"},
+    {41, "Switzerland"},  {44, "United Kingdom"}, {45, "Denmark"},      {46, "Sweden"},
+    {47, "Norway"},       {49, "Germany"},        {61, "Australia"},    {351, "Portugal"},
     {358, "Finland"},
 };
 

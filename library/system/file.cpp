@@ -1,10 +1,9 @@
 // bFile: a named file opened by a mode string, read in blocks or lines.
 #include <os2/doscalls.h>
+#include <tessera/app.h>
 
 #include <cstring>
 #include <limits>
-
-#include <tessera/app.h>
 
 namespace {
 
@@ -22,26 +21,26 @@ OpenRequest ParseMode(const char* mode) {
     for (const char* at = mode ? mode : ""; *at; ++at) {
         bool plus = at[1] == '+';
         switch (*at) {
-        case 'r':
-            request.access |= plus ? OPEN_ACCESS_READWRITE : OPEN_ACCESS_READONLY;
-            request.actions |= OPEN_ACTION_OPEN_IF_EXISTS | OPEN_ACTION_FAIL_IF_NEW;
-            break;
-        case 'w':
-            request.access |= plus ? OPEN_ACCESS_READWRITE : OPEN_ACCESS_WRITEONLY;
-            request.actions |= OPEN_ACTION_REPLACE_IF_EXISTS | OPEN_ACTION_CREATE_IF_NEW;
-            break;
-        case 'a':
-            request.access |= plus ? OPEN_ACCESS_READWRITE : OPEN_ACCESS_WRITEONLY;
-            request.actions |= OPEN_ACTION_OPEN_IF_EXISTS | OPEN_ACTION_CREATE_IF_NEW;
-            break;
-        case 'x':
-            request.sharing |= plus ? OPEN_SHARE_DENYWRITE : OPEN_SHARE_DENYREADWRITE;
-            break;
-        case 'n':
-            request.sharing |= plus ? OPEN_SHARE_DENYNONE : OPEN_SHARE_DENYREAD;
-            break;
-        default:
-            break;
+            case 'r':
+                request.access |= plus ? OPEN_ACCESS_READWRITE : OPEN_ACCESS_READONLY;
+                request.actions |= OPEN_ACTION_OPEN_IF_EXISTS | OPEN_ACTION_FAIL_IF_NEW;
+                break;
+            case 'w':
+                request.access |= plus ? OPEN_ACCESS_READWRITE : OPEN_ACCESS_WRITEONLY;
+                request.actions |= OPEN_ACTION_REPLACE_IF_EXISTS | OPEN_ACTION_CREATE_IF_NEW;
+                break;
+            case 'a':
+                request.access |= plus ? OPEN_ACCESS_READWRITE : OPEN_ACCESS_WRITEONLY;
+                request.actions |= OPEN_ACTION_OPEN_IF_EXISTS | OPEN_ACTION_CREATE_IF_NEW;
+                break;
+            case 'x':
+                request.sharing |= plus ? OPEN_SHARE_DENYWRITE : OPEN_SHARE_DENYREADWRITE;
+                break;
+            case 'n':
+                request.sharing |= plus ? OPEN_SHARE_DENYNONE : OPEN_SHARE_DENYREAD;
+                break;
+            default:
+                break;
         }
     }
     if (request.sharing == 0) request.sharing = OPEN_SHARE_DENYWRITE;

@@ -1,8 +1,7 @@
 // Module objects: the running program, modules found loaded by name, and
 // modules this object loaded (and unloads).
-#include <tessera/app.h>
-
 #include <os2/doscalls.h>
+#include <tessera/app.h>
 
 namespace {
 
@@ -28,7 +27,8 @@ bModule::bModule(const char* name) {
     }
     char failure[20] = {};
     HMODULE loadedModule = 0;
-    handle = DosLoadModule(failure, sizeof failure, name, &loadedModule) == NO_ERROR ? loadedModule : 0;
+    handle =
+        DosLoadModule(failure, sizeof failure, name, &loadedModule) == NO_ERROR ? loadedModule : 0;
 }
 
 bModule::bModule(unsigned long moduleHandle)

@@ -1,8 +1,7 @@
 // Process objects: the running process, records, and children started from
 // argument and environment blocks, all kept in the process chain.
-#include <tessera/app.h>
-
 #include <os2/doscalls.h>
+#include <tessera/app.h>
 
 #include <cstring>
 #include <new>

@@ -1,5 +1,7 @@
 // bProfile: text, integer and raw byte values of a window-system profile.
 #include <os2/pmshapi.h>
+#include <tessera/app.h>
+#include <tessera/thread.h>
 
 #include <algorithm>
 #include <cinttypes>
@@ -8,9 +10,6 @@
 #include <limits>
 #include <memory>
 #include <new>
-
-#include <tessera/app.h>
-#include <tessera/thread.h>
 
 namespace {
 
@@ -22,7 +21,8 @@ unsigned long CallingAnchorBlock() {
 }
 
 bool FitsLong32(long value) {
-    return value >= std::numeric_limits<int32_t>::min() && value <= std::numeric_limits<int32_t>::max();
+    return value >= std::numeric_limits<int32_t>::min() &&
+           value <= std::numeric_limits<int32_t>::max();
 }
 
 // Adds each name of a block (names ended by a NUL, an empty name last) to
@@ -42,7 +42,8 @@ void AddNames(tDList<bString>& list, const char* block, unsigned long size) {
 }  // namespace
 
 bProfile::bProfile(const char* fileName)
-    : handle(PrfOpenProfile(static_cast<HAB>(CallingAnchorBlock()), fileName)), usable(handle != 0) {}
+    : handle(PrfOpenProfile(static_cast<HAB>(CallingAnchorBlock()), fileName)),
+      usable(handle != 0) {}
 
 bProfile::bProfile(unsigned long handle) : handle(static_cast<uint32_t>(handle)), usable(true) {}
 
@@ -108,7 +109,8 @@ unsigned char* bProfile::GetKeyValue(const char* app, const char* key, unsigned 
                                      unsigned long* length) {
     if (!length) return nullptr;
     std::unique_ptr<unsigned char[]> made;
-    ULONG room = static_cast<ULONG>(std::min<unsigned long>(*length, std::numeric_limits<ULONG>::max()));
+    ULONG room =
+        static_cast<ULONG>(std::min<unsigned long>(*length, std::numeric_limits<ULONG>::max()));
     if (!buffer) {
         room = 0;
         if (usable) PrfQueryProfileSize(handle, app, key, &room);

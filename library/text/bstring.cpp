@@ -1,10 +1,10 @@
 // bString: the shared, reference-counted string value.
-#include <strings.h>
 #include <tessera/text.h>
 
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <strings.h>
 
 namespace {
 
@@ -47,7 +47,8 @@ bString::bStringRep* bString::newPlain(uint16_t bits, size_t length) {
 
 // The buffer form: room for the larger of capacity and room, and the NUL.
 bString::BufferRep* bString::newBuffer(uint16_t bits, size_t capacity, size_t room) {
-    auto* rep = static_cast<BufferRep*>(std::malloc(sizeof(BufferRep) + std::max(capacity, room) + 1));
+    auto* rep =
+        static_cast<BufferRep*>(std::malloc(sizeof(BufferRep) + std::max(capacity, room) + 1));
     rep->header = static_cast<uint16_t>((bits & kOptionMask) | kBufferForm | 1);
     rep->capacity = static_cast<uint32_t>(capacity);
     rep->length = 0;
@@ -230,8 +231,8 @@ short bString::Compare(const char* s, short n) const {
         return n == 0 ? 0 : sign(std::strncmp(text, s, static_cast<size_t>(n)));
     }
     for (long i = 0; n < 0 || i < n; ++i) {
-        short difference =
-            bUChar(static_cast<unsigned char>(text[i])).Compare(bUChar(static_cast<unsigned char>(s[i])));
+        short difference = bUChar(static_cast<unsigned char>(text[i]))
+                               .Compare(bUChar(static_cast<unsigned char>(s[i])));
         if (difference) return difference;
         if (!text[i]) break;
     }
@@ -246,8 +247,8 @@ short bString::ICompare(const char* s, short n) const {
         return n == 0 ? 0 : toShort(strncasecmp(text, s, static_cast<size_t>(n)));
     }
     for (long i = 0; n < 0 || i < n; ++i) {
-        short difference =
-            bUChar(static_cast<unsigned char>(text[i])).ICompare(bUChar(static_cast<unsigned char>(s[i])));
+        short difference = bUChar(static_cast<unsigned char>(text[i]))
+                               .ICompare(bUChar(static_cast<unsigned char>(s[i])));
         if (difference) return difference;
         if (!text[i] || !s[i]) break;  // equal weights: stop at the end of either text
     }

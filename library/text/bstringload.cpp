@@ -1,8 +1,7 @@
 // The bString constructors that load their text from a module's string
 // table or from a message file.
-#include <tessera/app.h>
-
 #include <os2/doscalls.h>
+#include <tessera/app.h>
 
 #include <cstring>
 #include <memory>
@@ -68,7 +67,8 @@ Text MessageText(unsigned short number, unsigned short bufferSize, const char** 
     if (!buffer) return nullptr;
     const char* file = fileName ? fileName : static_cast<const char*>(tsr::app::CurrentMsgFile());
     ULONG length = 0;
-    DosTrueGetMessage(nullptr, inserts, insertCount, buffer.get(), bufferSize, number, file, &length);
+    DosTrueGetMessage(nullptr, inserts, insertCount, buffer.get(), bufferSize, number, file,
+                      &length);
     if (length > bufferSize) length = 0;
     if (length >= 2 && buffer[length - 2] == '\r' && buffer[length - 1] == '\n') length -= 2;
     buffer[length] = '\0';

@@ -1,10 +1,10 @@
 // Compare functions in the shape collections take: pointers to two values in,
 // a negative, zero or positive int out.
-#include <strings.h>
 #include <tessera/text.h>
 
 #include <cmath>
 #include <cstring>
+#include <strings.h>
 
 namespace {
 
@@ -45,9 +45,13 @@ int cmp_STRING(const void* a, const void* b) { return sign(std::strcmp(text(a), 
 
 int cmpi_STRING(const void* a, const void* b) { return strcasecmp(text(a), text(b)); }
 
-int cmpn_STRING(const void* a, const void* b) { return std::strncmp(text(a), text(b), std::strlen(text(a))); }
+int cmpn_STRING(const void* a, const void* b) {
+    return std::strncmp(text(a), text(b), std::strlen(text(a)));
+}
 
-int cmpni_STRING(const void* a, const void* b) { return strncasecmp(text(a), text(b), std::strlen(text(a))); }
+int cmpni_STRING(const void* a, const void* b) {
+    return strncasecmp(text(a), text(b), std::strlen(text(a)));
+}
 
 int cmp_SHORT(const void* a, const void* b) { return valueAt<int16_t>(a) - valueAt<int16_t>(b); }
 
@@ -63,9 +67,13 @@ int cmp_ULONG(const void* a, const void* b) { return cmp_LONG(a, b); }
 
 int cmp_UINT(const void* a, const void* b) { return cmp_LONG(a, b); }
 
-int cmp_CHAR(const void* a, const void* b) { return valueAt<signed char>(a) - valueAt<signed char>(b); }
+int cmp_CHAR(const void* a, const void* b) {
+    return valueAt<signed char>(a) - valueAt<signed char>(b);
+}
 
-int cmp_UCHAR(const void* a, const void* b) { return valueAt<unsigned char>(a) - valueAt<unsigned char>(b); }
+int cmp_UCHAR(const void* a, const void* b) {
+    return valueAt<unsigned char>(a) - valueAt<unsigned char>(b);
+}
 
 int cmpi_CHAR(const void* a, const void* b) {
     return foldedChar(valueAt<unsigned char>(a)) - foldedChar(valueAt<unsigned char>(b));

@@ -15,7 +15,8 @@ constexpr unsigned char classOf(int b) {
     if (b >= 'a' && b <= 'z') bits |= strLower;
     if ((b >= 'A' && b <= 'F') || (b >= 'a' && b <= 'f')) bits |= strHexDigit;
     if (b < 32 || b == 127) bits |= strControl;
-    if ((b >= 33 && b <= 47) || (b >= 58 && b <= 64) || (b >= 91 && b <= 96) || (b >= 123 && b <= 126))
+    if ((b >= 33 && b <= 47) || (b >= 58 && b <= 64) || (b >= 91 && b <= 96) ||
+        (b >= 123 && b <= 126))
         bits |= strPunct;
     if (b == 32) bits |= strBlank;
     return bits;
@@ -120,7 +121,8 @@ char* strstrip(char* s) {
 
 char* strestrip(char* s) {
     if (!s) return s;
-    for (size_t length = std::strlen(s); length > 0 && isWhite(s[length - 1]); --length) s[length - 1] = 0;
+    for (size_t length = std::strlen(s); length > 0 && isWhite(s[length - 1]); --length)
+        s[length - 1] = 0;
     return s;
 }
 

@@ -1,7 +1,7 @@
 #include <tessera/semlist.h>
 
-#include <new>
 #include <memory>
+#include <new>
 
 #include "semcalls.h"
 
@@ -22,7 +22,8 @@ void* TakeElement(bNode* n) {
 
 // ---- bSemaphoreList --------------------------------------------------------
 
-bSemaphoreList::bSemaphoreList(unsigned long waitAll, unsigned long user) : bSemaphore(bSemList, user) {
+bSemaphoreList::bSemaphoreList(unsigned long waitAll, unsigned long user)
+    : bSemaphore(bSemList, user) {
     createEmpty(nullptr, waitAll);
 }
 
@@ -145,13 +146,15 @@ unsigned long bSemaphoreList::InsertAtHead(const void* e) {
     return InsertNodeAtHead(new (std::nothrow) bNode(const_cast<void*>(e)));
 }
 
-unsigned long bSemaphoreList::OrderedInsertNode(bNode* n, bCltnCompare compareFn, unsigned long ascending) {
+unsigned long bSemaphoreList::OrderedInsertNode(bNode* n, bCltnCompare compareFn,
+                                                unsigned long ascending) {
     const unsigned long done = bDList::OrderedInsertNode(n, compareFn, ascending);
     if (done) enter(ElementOf(n));
     return done;
 }
 
-unsigned long bSemaphoreList::OrderedInsert(const void* e, bCltnCompare compareFn, unsigned long ascending) {
+unsigned long bSemaphoreList::OrderedInsert(const void* e, bCltnCompare compareFn,
+                                            unsigned long ascending) {
     return OrderedInsertNode(new (std::nothrow) bNode(const_cast<void*>(e)), compareFn, ascending);
 }
 
@@ -218,9 +221,11 @@ unsigned long bNamedSemaphoreList::Open(const char* name) {
     DosQueryMuxWaitSem(handle, &count, nullptr, &attributes);
     if (count == 0) return rc;
     std::unique_ptr<SEMRECORD[]> records(new (std::nothrow) SEMRECORD[count]);
-    if (!records || DosQueryMuxWaitSem(handle, &count, records.get(), &attributes) != NO_ERROR) return rc;
+    if (!records || DosQueryMuxWaitSem(handle, &count, records.get(), &attributes) != NO_ERROR)
+        return rc;
     ULONG posts = 0;
-    const bSemType kind = DosQueryEventSem(records[0].hsemCur, &posts) == NO_ERROR ? bSemEvent : bSemMutex;
+    const bSemType kind =
+        DosQueryEventSem(records[0].hsemCur, &posts) == NO_ERROR ? bSemEvent : bSemMutex;
     for (ULONG i = 0; i < count; ++i) {
         const SEMRECORD& record = records[i];
         auto* member = new (std::nothrow) bSemaphore(kind, record.hsemCur, record.ulUser);

@@ -9,19 +9,14 @@ namespace {
 // Condition masks: only the low 16 bits select conditions to dispatch.
 constexpr uint32_t notifyMask = 0xFFFF;
 
-unsigned long takeAll(void*, void*)
-{
-    return 1;
-}
+unsigned long takeAll(void*, void*) { return 1; }
 
 // Takes the conditions whose class mask meets *arg.
-unsigned long conditionMeets(void* data, void* arg)
-{
+unsigned long conditionMeets(void* data, void* arg) {
     return (static_cast<bCondition*>(data)->Mask() & *static_cast<unsigned long*>(arg)) != 0;
 }
 
-void* firstConditionMeeting(void* data, void* arg)
-{
+void* firstConditionMeeting(void* data, void* arg) {
     return conditionMeets(data, arg) ? data : nullptr;
 }
 
@@ -30,36 +25,30 @@ struct Count {
     unsigned short found;
 };
 
-void* countConditions(void* data, void* arg)
-{
+void* countConditions(void* data, void* arg) {
     auto* count = static_cast<Count*>(arg);
-    if (conditionMeets(data, &count->mask))
-        ++count->found;
+    if (conditionMeets(data, &count->mask)) ++count->found;
     return nullptr;
 }
 
 // Takes the conditions from the limit-th on.
-unsigned long pastLimit(void*, void* arg)
-{
+unsigned long pastLimit(void*, void* arg) {
     return ++*static_cast<unsigned*>(arg) >= bThread::maxConditions;
 }
 
-void* handlerMeets(void* data, void* arg)
-{
+void* handlerMeets(void* data, void* arg) {
     auto* handler = static_cast<bConditionHandler*>(data);
     return (handler->mask & *static_cast<unsigned long*>(arg)) ? handler : nullptr;
 }
 
-void* handlerHolds(void* data, void* arg)
-{
+void* handlerHolds(void* data, void* arg) {
     auto* handler = static_cast<bExceptionHandler*>(data);
     ExceptionNum number = *static_cast<ExceptionNum*>(arg);
     return handler->low <= number && number <= handler->high ? handler : nullptr;
 }
 
 // Destroys a chain of conditions taken out of a queue.
-void destroyConditions(bSNode* first)
-{
+void destroyConditions(bSNode* first) {
     while (first) {
         bSNode* following = first->next;
         delete static_cast<bCondition*>(first->data);
@@ -71,20 +60,15 @@ void destroyConditions(bSNode* first)
 
 bConditionHandler::bConditionHandler(unsigned long classMask, bEventListener* target,
                                      bConditionFn fn)
-    : mask(static_cast<uint32_t>(classMask)), listener(target), handler(fn)
-{
-}
+    : mask(static_cast<uint32_t>(classMask)), listener(target), handler(fn) {}
 
 void bConditionHandler::trick() {}
 
 bExceptionHandler::bExceptionHandler(ExceptionNum lowest, ExceptionNum highest,
                                      bEventListener* target, bExceptionFn fn)
-    : low(lowest), high(highest), listener(target), handler(fn)
-{
-}
+    : low(lowest), high(highest), listener(target), handler(fn) {}
 
-void bThread::clearHandlers()
-{
+void bThread::clearHandlers() {
     for (bSNode* n = handlers.Split(takeAll, nullptr); n;) {
         bSNode* following = n->next;
         auto* handler = static_cast<bConditionHandler*>(n->data);
@@ -102,13 +86,10 @@ void bThread::clearHandlers()
 }
 
 bConditionHandler* bThread::AddConditionHandler(unsigned long mask, bEventListener* listener,
-                                                bConditionFn fn, unsigned long atFront)
-{
-    if (!listener || !fn)
-        return nullptr;
+                                                bConditionFn fn, unsigned long atFront) {
+    if (!listener || !fn) return nullptr;
     auto* handler = new (std::nothrow) bConditionHandler(mask, listener, fn);
-    if (!handler)
-        return nullptr;
+    if (!handler) return nullptr;
     handler->owned = 1;
     if (atFront)
         handlers.Add(handler->link);
@@ -117,22 +98,16 @@ bConditionHandler* bThread::AddConditionHandler(unsigned long mask, bEventListen
     return handler;
 }
 
-unsigned long bThread::RemoveConditionHandler(bConditionHandler* handler)
-{
-    if (!handler || !handlers.Remove(handler->link))
-        return 0;
-    if (handler->owned)
-        delete handler;
+unsigned long bThread::RemoveConditionHandler(bConditionHandler* handler) {
+    if (!handler || !handlers.Remove(handler->link)) return 0;
+    if (handler->owned) delete handler;
     return 1;
 }
 
-unsigned long bThread::AddEventHandler(bConditionHandler* handler, unsigned long atFront)
-{
-    if (!handler)
-        return 0;
+unsigned long bThread::AddEventHandler(bConditionHandler* handler, unsigned long atFront) {
+    if (!handler) return 0;
     auto* entry = new (std::nothrow) bSNode(handler);
-    if (!entry)
-        return 0;
+    if (!entry) return 0;
     if (atFront)
         handlers.Add(*entry);
     else
@@ -140,45 +115,35 @@ unsigned long bThread::AddEventHandler(bConditionHandler* handler, unsigned long
     return 1;
 }
 
-unsigned long bThread::RemoveEventHandler(bConditionHandler* handler)
-{
+unsigned long bThread::RemoveEventHandler(bConditionHandler* handler) {
     // An owned handler is listed through its own link, never an entry.
-    if (!handler || handler->owned)
-        return 0;
+    if (!handler || handler->owned) return 0;
     return handlers.Remove(static_cast<void*>(handler));
 }
 
 bExceptionHandler* bThread::AddExceptionHandler(ExceptionNum low, ExceptionNum high,
-                                                bEventListener* listener, bExceptionFn fn)
-{
-    if (!listener || !fn)
-        return nullptr;
+                                                bEventListener* listener, bExceptionFn fn) {
+    if (!listener || !fn) return nullptr;
     auto* handler = new (std::nothrow) bExceptionHandler(low, high, listener, fn);
-    if (handler)
-        exceptionHandlers.Add(handler->link);
+    if (handler) exceptionHandlers.Add(handler->link);
     return handler;
 }
 
-unsigned long bThread::RemoveExceptionHandler(bExceptionHandler* handler)
-{
-    if (!handler || !exceptionHandlers.Remove(handler->link))
-        return 0;
+unsigned long bThread::RemoveExceptionHandler(bExceptionHandler* handler) {
+    if (!handler || !exceptionHandlers.Remove(handler->link)) return 0;
     delete handler;
     return 1;
 }
 
-bExceptionHandler* bThread::findExceptionHandler(ExceptionNum number)
-{
+bExceptionHandler* bThread::findExceptionHandler(ExceptionNum number) {
     return static_cast<bExceptionHandler*>(exceptionHandlers.Iterate(handlerHolds, &number));
 }
 
-bConditionHandler* bThread::findConditionHandler(unsigned long mask)
-{
+bConditionHandler* bThread::findConditionHandler(unsigned long mask) {
     return static_cast<bConditionHandler*>(handlers.Iterate(handlerMeets, &mask));
 }
 
-bCondition* bThread::NewCondition(unsigned short id, unsigned long mask, long code)
-{
+bCondition* bThread::NewCondition(unsigned short id, unsigned long mask, long code) {
     unsigned seen = 0;
     bSNode* beyond = conditions.Split(pastLimit, &seen);
     bCondition* condition = nullptr;
@@ -198,14 +163,11 @@ bCondition* bThread::NewCondition(unsigned short id, unsigned long mask, long co
     return condition;
 }
 
-unsigned long bThread::ConditionNotify(unsigned long mask, unsigned long single)
-{
+unsigned long bThread::ConditionNotify(unsigned long mask, unsigned long single) {
     unsigned long selected = mask & notifyMask;
-    if (!selected)
-        return 0;
+    if (!selected) return 0;
     bSNode* taken = conditions.Split(conditionMeets, &selected);
-    if (!taken)
-        return 0;
+    if (!taken) return 0;
     bSNode* rest = taken->next;  // read first: the dispatch destroys the newest
     dispatchCondition(static_cast<bCondition*>(taken->data), this);
     if (single) {
@@ -220,10 +182,8 @@ unsigned long bThread::ConditionNotify(unsigned long mask, unsigned long single)
     return 1;
 }
 
-void* bThread::dispatchCondition(bCondition* condition, void* start)
-{
-    if (!condition)
-        return nullptr;
+void* bThread::dispatchCondition(bCondition* condition, void* start) {
+    if (!condition) return nullptr;
     for (auto* thread = static_cast<bThread*>(start); thread; thread = thread->parent) {
         if (bConditionHandler* handler = thread->findConditionHandler(condition->Mask())) {
             if (handler->listener && handler->handler)
@@ -235,20 +195,17 @@ void* bThread::dispatchCondition(bCondition* condition, void* start)
     return nullptr;
 }
 
-bCondition* bThread::LastCondition(unsigned long mask)
-{
+bCondition* bThread::LastCondition(unsigned long mask) {
     return static_cast<bCondition*>(conditions.Iterate(firstConditionMeeting, &mask));
 }
 
-unsigned short bThread::Conditions(unsigned long mask)
-{
+unsigned short bThread::Conditions(unsigned long mask) {
     Count count{mask, 0};
     conditions.Iterate(countConditions, &count);
     return count.found;
 }
 
-unsigned long bThread::ClearConditions()
-{
+unsigned long bThread::ClearConditions() {
     destroyConditions(conditions.Split(takeAll, nullptr));
     return 0;
 }

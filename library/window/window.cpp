@@ -11,29 +11,23 @@
 
 namespace tsr::window {
 
-wWindow* ChainWindow(uint32_t hwnd)
-{
+wWindow* ChainWindow(uint32_t hwnd) {
     bThread* thread = bThread::WorkingThread();
     for (wWindow* w = thread ? thread->firstWindow : nullptr; w; w = w->NextWindow())
-        if (w->GetWindowHandle() == hwnd)
-            return w;
+        if (w->GetWindowHandle() == hwnd) return w;
     return nullptr;
 }
 
-wWindow* TakePendingWindow()
-{
+wWindow* TakePendingWindow() {
     bThread* thread = bThread::WorkingThread();
-    if (!thread)
-        return nullptr;
+    if (!thread) return nullptr;
     wWindow* window = thread->createWindow;
     thread->createWindow = nullptr;
     return window;
 }
 
-void SetPendingWindow(wWindow* window)
-{
-    if (bThread* thread = bThread::WorkingThread())
-        thread->createWindow = window;
+void SetPendingWindow(wWindow* window) {
+    if (bThread* thread = bThread::WorkingThread()) thread->createWindow = window;
 }
 
 }  // namespace tsr::window
@@ -42,34 +36,25 @@ namespace {
 
 constexpr uint32_t kEveryObject = 0x40000000;
 
-const CREATESTRUCT* record(const wCreateMsg& m)
-{
-    return static_cast<const CREATESTRUCT*>(m.mp2);
-}
+const CREATESTRUCT* record(const wCreateMsg& m) { return static_cast<const CREATESTRUCT*>(m.mp2); }
 
 // The low 16 bits of a coordinate, signed, as the platform's positioning
 // calls take them.
-LONG low16(long value)
-{
-    return static_cast<int16_t>(value);
-}
+LONG low16(long value) { return static_cast<int16_t>(value); }
 
 }  // namespace
 
-wWindow* wCreateMsg::GetOwnerWindow() const
-{
+wWindow* wCreateMsg::GetOwnerWindow() const {
     const CREATESTRUCT* r = record(*this);
     return r ? tsr::window::ChainWindow(r->hwndOwner) : nullptr;
 }
 
-wWindow* wCreateMsg::GetParentWindow() const
-{
+wWindow* wCreateMsg::GetParentWindow() const {
     const CREATESTRUCT* r = record(*this);
     return r ? tsr::window::ChainWindow(r->hwndParent) : nullptr;
 }
 
-wPointl wCreateMsg::GetPosition() const
-{
+wPointl wCreateMsg::GetPosition() const {
     wPointl pos;
     if (const CREATESTRUCT* r = record(*this)) {
         pos.x = r->x;
@@ -78,8 +63,7 @@ wPointl wCreateMsg::GetPosition() const
     return pos;
 }
 
-wDimension wCreateMsg::GetSize() const
-{
+wDimension wCreateMsg::GetSize() const {
     wDimension size;
     if (const CREATESTRUCT* r = record(*this)) {
         size.cx = r->cx;
@@ -88,15 +72,13 @@ wDimension wCreateMsg::GetSize() const
     return size;
 }
 
-wWindow::wWindow(unsigned long chained) : wWorkplaceObject(1)
-{
+wWindow::wWindow(unsigned long chained) : wWorkplaceObject(1) {
     if (!chained) {
         kind = kindUnchained;
         return;
     }
     bThread* thread = bThread::WorkingThread();
-    if (!thread)
-        return;
+    if (!thread) return;
     if (thread->lastWindow)
         thread->lastWindow->next = this;
     else
@@ -104,8 +86,7 @@ wWindow::wWindow(unsigned long chained) : wWorkplaceObject(1)
     thread->lastWindow = this;
 }
 
-wWindow::~wWindow()
-{
+wWindow::~wWindow() {
     // The window's WM_DESTROY still reaches this object, as a plain wWindow.
     if (!(kind & (kindDesktop | kindObject | kindUnchained)) && GetWindowHandle())
         WinDestroyWindow(GetWindowHandle());
@@ -113,33 +94,27 @@ wWindow::~wWindow()
     delete table;
 }
 
-void wWindow::unchain()
-{
+void wWindow::unchain() {
     bThread* thread = bThread::WorkingThread();
-    if (!thread)
-        return;
+    if (!thread) return;
     wWindow* before = nullptr;
     wWindow* w = thread->firstWindow;
     while (w && w != this) {
         before = w;
         w = w->next;
     }
-    if (!w)
-        return;
+    if (!w) return;
     if (before)
         before->next = next;
     else
         thread->firstWindow = next;
-    if (thread->lastWindow == this)
-        thread->lastWindow = before;
+    if (thread->lastWindow == this) thread->lastWindow = before;
     next = nullptr;
 }
 
 unsigned long wWindow::CreateWindow(wWindow* parentWindow, unsigned short id, wPointl pos,
-                                    wDimension size, unsigned long style)
-{
-    if (!parentWindow)
-        return 0;
+                                    wDimension size, unsigned long style) {
+    if (!parentWindow) return 0;
     parent = owner = parentWindow;
     HWND parentHandle = parentWindow->GetWindowHandle();
     SetCreateWindowPointer(this, szTesseraClass);
@@ -151,19 +126,14 @@ unsigned long wWindow::CreateWindow(wWindow* parentWindow, unsigned short id, wP
     return hwnd;
 }
 
-long wWindow::DestroyWindow()
-{
-    return WinDestroyWindow(GetWindowHandle());
-}
+long wWindow::DestroyWindow() { return WinDestroyWindow(GetWindowHandle()); }
 
-void wWindow::EnumChildWindows(unsigned long mask)
-{
+void wWindow::EnumChildWindows(unsigned long mask) {
     cursor = nullptr;
     enumMask = mask ? static_cast<uint32_t>(mask) : 0xFFFFFFFFu;
 }
 
-wWindow* wWindow::NextChildWindow()
-{
+wWindow* wWindow::NextChildWindow() {
     wWindow* w = cursor;
     if (w) {
         w = w->next;
@@ -180,51 +150,39 @@ wWindow* wWindow::NextChildWindow()
 namespace {
 
 // The handler was cast to the argument type by the caller: cast back.
-wMsgHandler handlerOf(wMsgHandlerArg handler)
-{
-    return std::bit_cast<wMsgHandler>(handler);
-}
+wMsgHandler handlerOf(wMsgHandlerArg handler) { return std::bit_cast<wMsgHandler>(handler); }
 
 }  // namespace
 
 unsigned long wWindow::AddMessageHandler(bEventListener* listener, wMsgHandlerArg handler, long msg,
-                                         unsigned short id)
-{
+                                         unsigned short id) {
     return AddMessageHandler(listener, handlerOf(handler), msg, id);
 }
 
 unsigned long wWindow::AddMessageHandler(bEventListener* listener, wMsgHandler handler, long msg,
-                                         unsigned short id)
-{
-    if (!table)
-        table = new (std::nothrow) wDispatchTable();
-    if (!table)
-        return 0;
+                                         unsigned short id) {
+    if (!table) table = new (std::nothrow) wDispatchTable();
+    if (!table) return 0;
     return table->Enable(listener, handler, static_cast<unsigned long>(msg), id);
 }
 
 unsigned long wWindow::AddMessageHandler(bEventListener* listener, wMsgHandlerArg handler, long msg,
-                                         unsigned short firstId, unsigned short lastId)
-{
+                                         unsigned short firstId, unsigned short lastId) {
     return AddMessageHandler(listener, handlerOf(handler), msg, firstId, lastId);
 }
 
 unsigned long wWindow::AddMessageHandler(bEventListener* listener, wMsgHandler handler, long msg,
-                                         unsigned short firstId, unsigned short lastId)
-{
+                                         unsigned short firstId, unsigned short lastId) {
     for (unsigned id = firstId; id <= lastId; ++id)
-        if (!AddMessageHandler(listener, handler, msg, static_cast<unsigned short>(id)))
-            return 0;
+        if (!AddMessageHandler(listener, handler, msg, static_cast<unsigned short>(id))) return 0;
     return 1;
 }
 
-unsigned long wWindow::RemoveMessageHandler(long msg, unsigned short id)
-{
+unsigned long wWindow::RemoveMessageHandler(long msg, unsigned short id) {
     return table ? table->Disable(static_cast<unsigned long>(msg), id) : 0;
 }
 
-void wWindow::ChangeKindFlags(unsigned long mask, unsigned long on)
-{
+void wWindow::ChangeKindFlags(unsigned long mask, unsigned long on) {
     if (on)
         kind |= static_cast<uint32_t>(mask);
     else

@@ -21,14 +21,8 @@ void SetPendingWindow(wWindow* window);
 
 // A handler's result as a window procedure's reply, and back: both carry a
 // pointer-wide value unchanged.
-inline void* ToReply(long result)
-{
-    return reinterpret_cast<void*>(static_cast<intptr_t>(result));
-}
-inline long FromReply(void* reply)
-{
-    return static_cast<long>(reinterpret_cast<intptr_t>(reply));
-}
+inline void* ToReply(long result) { return reinterpret_cast<void*>(static_cast<intptr_t>(result)); }
+inline long FromReply(void* reply) { return static_cast<long>(reinterpret_cast<intptr_t>(reply)); }
 
 }  // namespace tsr::window
 

@@ -17,16 +17,14 @@ constexpr uint32_t kSaveApplication = 0x003E;
 // Bit 15 of a WM_SYSCOMMAND's command: one of the platform's system commands.
 constexpr uintptr_t kSystemCommand = 0x8000;
 
-bool isButtonMessage(uint32_t msg)
-{
+bool isButtonMessage(uint32_t msg) {
     return (msg >= WM_BUTTON1DOWN && msg <= WM_BUTTON3DBLCLK) || msg == WM_BUTTON1CLICK ||
            msg == WM_BUTTON2CLICK || msg == WM_BUTTON3CLICK;
 }
 
 // The pointer position of a drag-over message (x low, y high, unsigned),
 // mapped from the desktop to hwnd.
-wPointl dragPoint(const wMessage& m, HWND hwnd)
-{
+wPointl dragPoint(const wMessage& m, HWND hwnd) {
     POINTL pt = {wMessage::Low(m.mp2), wMessage::High(m.mp2)};
     WinMapWindowPoints(HWND_DESKTOP, hwnd, &pt, 1);
     wPointl pos;
@@ -37,29 +35,26 @@ wPointl dragPoint(const wMessage& m, HWND hwnd)
 
 // The item of the drag item that a transfer record names, taken as the
 // object whose address the item ID holds.
-wWorkplaceObject* transferItem(void* mp1)
-{
+wWorkplaceObject* transferItem(void* mp1) {
     const DRAGTRANSFER* transfer = static_cast<const DRAGTRANSFER*>(mp1);
-    if (!transfer || !transfer->pditem)
-        return nullptr;
+    if (!transfer || !transfer->pditem) return nullptr;
     return reinterpret_cast<wWorkplaceObject*>(transfer->pditem->ulItemID);
 }
 
 }  // namespace
 
-long wWindow::Dispatch(wMessage m)
-{
+long wWindow::Dispatch(wMessage m) {
     if (!(m.flags & wMsgReflected)) {
         unsigned short id = m.GetId();
         if (table)
-            if (DispatchVector* entry = table->Lookup(m.msg, id))
-                return entry->Call(m);
+            if (DispatchVector* entry = table->Lookup(m.msg, id)) return entry->Call(m);
         // A control message (commands only from a push button or source 0)
         // goes first to the object of its control.
         HWND hwnd = GetWindowHandle();
         if (m.IsControl() && hwnd) {
             HWND child = WinWindowFromID(hwnd, static_cast<ULONG>(static_cast<int16_t>(id)));
-            auto* object = child ? static_cast<wWindow*>(WinQueryWindowPtr(child, QWL_USER)) : nullptr;
+            auto* object =
+                child ? static_cast<wWindow*>(WinQueryWindowPtr(child, QWL_USER)) : nullptr;
             if (object) {
                 m.window = object;
                 m.flags |= wMsgReflected;
@@ -70,76 +65,92 @@ long wWindow::Dispatch(wMessage m)
     return dispatchById(m);
 }
 
-long wWindow::dispatchById(wMessage& m)
-{
+long wWindow::dispatchById(wMessage& m) {
     switch (m.msg) {
-        case WM_CREATE: return Create(wCreateMsg(m));
-        case WM_DESTROY: return Destroy(m);
-        case WM_MOVE: return Move(m);
-        case WM_SIZE: return Size(wSizeMsg(m));
-        case WM_ACTIVATE: return Activate(wActivateMsg(m));
-        case WM_SETFOCUS: return FocusChange(wFocusChangeMsg(m));
-        case WM_COMMAND: return commandMessage(m);
-        case WM_SYSCOMMAND:
-            if (reinterpret_cast<uintptr_t>(m.mp1) & kSystemCommand)
-                return Default(m);
+        case WM_CREATE:
+            return Create(wCreateMsg(m));
+        case WM_DESTROY:
+            return Destroy(m);
+        case WM_MOVE:
+            return Move(m);
+        case WM_SIZE:
+            return Size(wSizeMsg(m));
+        case WM_ACTIVATE:
+            return Activate(wActivateMsg(m));
+        case WM_SETFOCUS:
+            return FocusChange(wFocusChangeMsg(m));
+        case WM_COMMAND:
             return commandMessage(m);
-        case WM_PAINT: return paintMessage(m);
-        case WM_TIMER: return TimeOut(wTimerMsg(m));
+        case WM_SYSCOMMAND:
+            if (reinterpret_cast<uintptr_t>(m.mp1) & kSystemCommand) return Default(m);
+            return commandMessage(m);
+        case WM_PAINT:
+            return paintMessage(m);
+        case WM_TIMER:
+            return TimeOut(wTimerMsg(m));
         case WM_SEM1:
         case WM_SEM2:
         case WM_SEM3:
-        case WM_SEM4: return SemSignal(wSemaphoreMsg(m.msg, m.mp1, m.mp2, m.window));
+        case WM_SEM4:
+            return SemSignal(wSemaphoreMsg(m.msg, m.mp1, m.mp2, m.window));
         case WM_CLOSE:
-            if (!Close(m))
-                return 0;
+            if (!Close(m)) return 0;
             WinPostMsg(GetWindowHandle(), WM_QUIT, nullptr, nullptr);
             return 1;
-        case WM_CONTROL: return Control(wControlMsg(m));
+        case WM_CONTROL:
+            return Control(wControlMsg(m));
         case WM_VSCROLL:
-        case WM_HSCROLL: return ScrollBarChange(wScrollBarMsg(m));
-        case WM_INITDLG: return InitDlg(wInitDlgMsg(m));
-        case kSaveApplication: return SaveApplication(m);
-        case WM_MOUSEMOVE: return MouseMove(wMouseMoveMsg(m));
-        case WM_CHAR: return KeyStroke(wKeyStrokeMsg(m));
-        case WM_BEGINDRAG: return BeginDrag(wBeginDragMsg(m));
-        default: break;
+        case WM_HSCROLL:
+            return ScrollBarChange(wScrollBarMsg(m));
+        case WM_INITDLG:
+            return InitDlg(wInitDlgMsg(m));
+        case kSaveApplication:
+            return SaveApplication(m);
+        case WM_MOUSEMOVE:
+            return MouseMove(wMouseMoveMsg(m));
+        case WM_CHAR:
+            return KeyStroke(wKeyStrokeMsg(m));
+        case WM_BEGINDRAG:
+            return BeginDrag(wBeginDragMsg(m));
+        default:
+            break;
     }
-    if (isButtonMessage(m.msg))
-        return ButtonClick(wButtonClickMsg(m.msg, m.mp1, m.mp2, m.window));
+    if (isButtonMessage(m.msg)) return ButtonClick(wButtonClickMsg(m.msg, m.mp1, m.mp2, m.window));
     return dispatchDrag(m);
 }
 
-long wWindow::commandMessage(wMessage& m)
-{
+long wWindow::commandMessage(wMessage& m) {
     switch (wMessage::Low(m.mp2)) {
         case CMDSRC_MENU:
-        case CMDSRC_ACCELERATOR: return MenuCommand(wCommandMsg(m));
-        case CMDSRC_PUSHBUTTON: return PushButtonCommand(wCommandMsg(m));
-        default: return Control(wControlMsg(m));
+        case CMDSRC_ACCELERATOR:
+            return MenuCommand(wCommandMsg(m));
+        case CMDSRC_PUSHBUTTON:
+            return PushButtonCommand(wCommandMsg(m));
+        default:
+            return Control(wControlMsg(m));
     }
 }
 
 // The drag conversation's messages; their wrappers live for the one call,
 // but the render request, which belongs to the handler.  Without a record
 // in mp1 a message gets the default processing.
-long wWindow::dispatchDrag(wMessage& m)
-{
+long wWindow::dispatchDrag(wMessage& m) {
     switch (m.msg) {
         case DM_RENDERCOMPLETE:
             RenderComplete(transferItem(m.mp1), wMessage::Low(m.mp2));
             return 0;
-        case DM_ENDCONVERSATION: return EndConversation(reinterpret_cast<uintptr_t>(m.mp1));
+        case DM_ENDCONVERSATION:
+            return EndConversation(reinterpret_cast<uintptr_t>(m.mp1));
         case DM_DRAGOVER:
         case DM_DRAGLEAVE:
         case DM_DROP:
         case DM_DROPHELP:
         case DM_DISCARDOBJECT:
         case DM_RENDER:
-            if (m.mp1)
-                break;
+            if (m.mp1) break;
             [[fallthrough]];
-        default: return Default(m);
+        default:
+            return Default(m);
     }
     if (m.msg == DM_RENDER) {
         auto* request = new (std::nothrow) wRenderRequest(static_cast<DRAGTRANSFER*>(m.mp1));
@@ -150,27 +161,28 @@ long wWindow::dispatchDrag(wMessage& m)
         case DM_DRAGOVER:
             info.SetPosition(dragPoint(m, GetWindowHandle()));
             return DragOver(&info);
-        case DM_DRAGLEAVE: return DragLeave(&info);
-        case DM_DROP: return Drop(&info);
-        case DM_DROPHELP: return DropHelp(&info);
-        default: return Shred(&info);
+        case DM_DRAGLEAVE:
+            return DragLeave(&info);
+        case DM_DROP:
+            return Drop(&info);
+        case DM_DROPHELP:
+            return DropHelp(&info);
+        default:
+            return Shred(&info);
     }
 }
 
 // A control paints itself; every other window paints inside the paint
 // bracket.
-long wWindow::paintMessage(wMessage& m)
-{
-    if (kind & kindControl)
-        return Default(m);
+long wWindow::paintMessage(wMessage& m) {
+    if (kind & kindControl) return Default(m);
     BeginPaint();
     Paint();
     EndPaint();
     return 0;
 }
 
-long wWindow::Default(wMessage m)
-{
+long wWindow::Default(wMessage m) {
     HWND hwnd = m.window ? m.window->GetWindowHandle() : GetWindowHandle();
     if (m.flags & wMsgSubclassed) {
         auto* object = static_cast<wWindow*>(WinQueryWindowPtr(GetWindowHandle(), QWL_USER));

@@ -10,8 +10,7 @@ static_assert(sizeof(wPointl) == sizeof(POINTL) && std::is_standard_layout_v<wPo
 
 // The window has no presentation space of its own here: the platform makes
 // one for the paint, which EndPaint releases again.
-long wWindow::BeginPaint()
-{
+long wWindow::BeginPaint() {
     RECTL area = {};
     paintHandle = WinBeginPaint(GetWindowHandle(), 0, &area);
     updateRect.xLeft = area.xLeft;
@@ -21,28 +20,21 @@ long wWindow::BeginPaint()
     return paintHandle;
 }
 
-long wWindow::EndPaint()
-{
+long wWindow::EndPaint() {
     BOOL ended = WinEndPaint(paintHandle);
     paintHandle = 0;
     return ended;
 }
 
-long wWindow::Show()
-{
+long wWindow::Show() {
     HWND hwnd = GetWindowHandle();
     return WinIsWindowVisible(hwnd) ? WinUpdateWindow(hwnd) : WinShowWindow(hwnd, TRUE);
 }
 
-long wWindow::Hide()
-{
-    return WinShowWindow(GetWindowHandle(), FALSE);
-}
+long wWindow::Hide() { return WinShowWindow(GetWindowHandle(), FALSE); }
 
-long wWindow::ConvertWindowPoint(wPointl* points, wWindow* to, short count)
-{
-    if (!to)
-        return 0;
+long wWindow::ConvertWindowPoint(wPointl* points, wWindow* to, short count) {
+    if (!to) return 0;
     return WinMapWindowPoints(GetWindowHandle(), to->GetWindowHandle(),
                               reinterpret_cast<PPOINTL>(points), count);
 }

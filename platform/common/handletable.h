@@ -110,8 +110,10 @@ public:
         // Freed slots are reused oldest first, so generations wrap slowly.
         uint32_t index = IndexOf(handle);
         slot->nextFree = 0;
-        if (freeTail_ != 0) SlotAt(freeTail_).nextFree = index;
-        else freeHead_ = index;
+        if (freeTail_ != 0)
+            SlotAt(freeTail_).nextFree = index;
+        else
+            freeHead_ = index;
         freeTail_ = index;
         return true;
     }
@@ -132,7 +134,9 @@ private:
     using Chunk = std::array<Slot, kChunkSize>;
 
     static uint32_t IndexOf(uint32_t handle) { return handle & kIndexMask; }
-    static uint32_t GenerationOf(uint32_t handle) { return (handle >> IndexBits) & kGenerationMask; }
+    static uint32_t GenerationOf(uint32_t handle) {
+        return (handle >> IndexBits) & kGenerationMask;
+    }
     static uint32_t Compose(uint32_t index, uint32_t generation) {
         return (generation << IndexBits) | index;
     }
@@ -147,7 +151,8 @@ private:
     }
 
     Slot& SlotAt(uint32_t index) const {
-        return (*chunks_[index >> kChunkBits].load(std::memory_order_acquire))[index & (kChunkSize - 1)];
+        return (*chunks_[index >> kChunkBits].load(
+            std::memory_order_acquire))[index & (kChunkSize - 1)];
     }
 
     const Slot* Find(uint32_t handle) const {
@@ -166,7 +171,7 @@ private:
     mutable std::mutex lock_;
     uint32_t freeHead_ = 0;  // oldest freed index, 0 = none
     uint32_t freeTail_ = 0;
-    uint32_t next_ = 1;      // lowest index never used
+    uint32_t next_ = 1;  // lowest index never used
 };
 
 }  // namespace tsr

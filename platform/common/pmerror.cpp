@@ -23,9 +23,7 @@ void RecordBaseError(APIRET rc) {
     slot.record.baseRc = static_cast<USHORT>(rc);
 }
 
-ULONG LastError() {
-    return slot.unanswered ? slot.record.code : 0;
-}
+ULONG LastError() { return slot.unanswered ? slot.record.code : 0; }
 
 ERRORID TakeLastError() {
     if (!slot.unanswered) return 0;

@@ -18,9 +18,7 @@ struct Span {
 };
 using Spans = std::vector<Span>;
 
-bool IsEmpty(const RECTL& rect) {
-    return rect.xLeft >= rect.xRight || rect.yBottom >= rect.yTop;
-}
+bool IsEmpty(const RECTL& rect) { return rect.xLeft >= rect.xRight || rect.yBottom >= rect.yTop; }
 
 // The bands of a canonical rectangle list: rects [begin, end) share their
 // bottom and top.
@@ -43,7 +41,8 @@ public:
     // The spans of the current band.
     void SpansInto(Spans& out) const {
         out.clear();
-        for (size_t i = band_.begin; i < band_.end; ++i) out.push_back({rects_[i].xLeft, rects_[i].xRight});
+        for (size_t i = band_.begin; i < band_.end; ++i)
+            out.push_back({rects_[i].xLeft, rects_[i].xRight});
     }
 
 private:
@@ -109,10 +108,14 @@ enum class Op { Unite, Intersect, Subtract, Xor };
 
 bool Keeps(Op op, bool inA, bool inB) {
     switch (op) {
-        case Op::Unite: return inA || inB;
-        case Op::Intersect: return inA && inB;
-        case Op::Subtract: return inA && !inB;
-        case Op::Xor: return inA != inB;
+        case Op::Unite:
+            return inA || inB;
+        case Op::Intersect:
+            return inA && inB;
+        case Op::Subtract:
+            return inA && !inB;
+        case Op::Xor:
+            return inA != inB;
     }
     return false;
 }
@@ -141,13 +144,16 @@ void CombineSpans(Op op, const Spans& a, const Spans& b, Spans& out) {
         }
         bool keeps = Keeps(op, inA, inB);
         if (keeps == kept) continue;
-        if (keeps) start = x;
-        else AppendSpan(out, start, x);
+        if (keeps)
+            start = x;
+        else
+            AppendSpan(out, start, x);
         kept = keeps;
     }
 }
 
-void Combine(Op op, const std::vector<RECTL>& a, const std::vector<RECTL>& b, std::vector<RECTL>& out) {
+void Combine(Op op, const std::vector<RECTL>& a, const std::vector<RECTL>& b,
+             std::vector<RECTL>& out) {
     BandCursor ca(a), cb(b);
     BandWriter writer(out);
     Spans sa, sb, combined;
@@ -201,7 +207,8 @@ void Canonical(const RECTL* rects, size_t count, std::vector<RECTL>& out) {
     }
     std::sort(edges.begin(), edges.end());
     edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
-    std::sort(live.begin(), live.end(), [](const RECTL* l, const RECTL* r) { return l->xLeft < r->xLeft; });
+    std::sort(live.begin(), live.end(),
+              [](const RECTL* l, const RECTL* r) { return l->xLeft < r->xLeft; });
     BandWriter writer(out);
     Spans spans;
     for (size_t e = 0; e + 1 < edges.size(); ++e) {
@@ -230,7 +237,8 @@ Region::Region(const RECTL* rects, size_t count) {
 
 RECTL Region::Box() const {
     if (rects_.empty()) return RECTL{0, 0, 0, 0};
-    RECTL box{rects_.front().xLeft, rects_.front().yBottom, rects_.front().xRight, rects_.back().yTop};
+    RECTL box{rects_.front().xLeft, rects_.front().yBottom, rects_.front().xRight,
+              rects_.back().yTop};
     for (const RECTL& rect : rects_) {
         box.xLeft = std::min(box.xLeft, rect.xLeft);
         box.xRight = std::max(box.xRight, rect.xRight);
@@ -238,21 +246,13 @@ RECTL Region::Box() const {
     return box;
 }
 
-void Region::Unite(const Region& other) {
-    Replace(Op::Unite, rects_, other.rects_);
-}
+void Region::Unite(const Region& other) { Replace(Op::Unite, rects_, other.rects_); }
 
-void Region::Intersect(const Region& other) {
-    Replace(Op::Intersect, rects_, other.rects_);
-}
+void Region::Intersect(const Region& other) { Replace(Op::Intersect, rects_, other.rects_); }
 
-void Region::Subtract(const Region& other) {
-    Replace(Op::Subtract, rects_, other.rects_);
-}
+void Region::Subtract(const Region& other) { Replace(Op::Subtract, rects_, other.rects_); }
 
-void Region::Xor(const Region& other) {
-    Replace(Op::Xor, rects_, other.rects_);
-}
+void Region::Xor(const Region& other) { Replace(Op::Xor, rects_, other.rects_); }
 
 // Edges pushed past the coordinate range stop at its end; rectangles that
 // lose all their pels there drop out.
@@ -264,7 +264,8 @@ void Region::Offset(LONG dx, LONG dy) {
         return Clamp(moved);
     };
     for (RECTL& rect : rects_)
-        rect = RECTL{shift(rect.xLeft, dx), shift(rect.yBottom, dy), shift(rect.xRight, dx), shift(rect.yTop, dy)};
+        rect = RECTL{shift(rect.xLeft, dx), shift(rect.yBottom, dy), shift(rect.xRight, dx),
+                     shift(rect.yTop, dy)};
     if (!clamped) return;
     std::vector<RECTL> moved;
     moved.swap(rects_);
@@ -273,8 +274,9 @@ void Region::Offset(LONG dx, LONG dy) {
 
 bool Region::Contains(LONG x, LONG y) const {
     // The first rectangle whose band lies above y, then back through y's band.
-    auto above = std::upper_bound(rects_.begin(), rects_.end(), y,
-                                  [](LONG value, const RECTL& rect) { return value < rect.yBottom; });
+    auto above =
+        std::upper_bound(rects_.begin(), rects_.end(), y,
+                         [](LONG value, const RECTL& rect) { return value < rect.yBottom; });
     for (auto it = above; it != rects_.begin();) {
         --it;
         if (it->yTop <= y) return false;
@@ -294,8 +296,8 @@ int Region::Overlap(const RECTL& rect) const {
 bool Region::operator==(const Region& other) const {
     return std::equal(rects_.begin(), rects_.end(), other.rects_.begin(), other.rects_.end(),
                       [](const RECTL& l, const RECTL& r) {
-                          return l.xLeft == r.xLeft && l.yBottom == r.yBottom && l.xRight == r.xRight &&
-                                 l.yTop == r.yTop;
+                          return l.xLeft == r.xLeft && l.yBottom == r.yBottom &&
+                                 l.xRight == r.xRight && l.yTop == r.yTop;
                       });
 }
 

@@ -4,9 +4,9 @@
 #ifndef TESSERA_PLATFORM_DISPLAY_DISPLAY_H
 #define TESSERA_PLATFORM_DISPLAY_DISPLAY_H
 
-#include <cairo.h>
 #include <os2/os2def.h>
 
+#include <cairo.h>
 #include <mutex>
 
 namespace tsr::display {

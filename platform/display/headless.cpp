@@ -3,6 +3,7 @@
 // in: every setting gives the headless display, and TsrQueryDisplay says so.
 #include <os2/pmwin.h>
 #include <os2/tsrdisplay.h>
+
 #include <errno.h>
 #include <stdlib.h>
 #include <string.h>
@@ -94,9 +95,7 @@ void ScreenSize(LONG& cx, LONG& cy) {
     cy = height;
 }
 
-std::mutex& ScreenLock() {
-    return TheScreen().lock;
-}
+std::mutex& ScreenLock() { return TheScreen().lock; }
 
 cairo_surface_t* ScreenSurface() {
     Screen& screen = TheScreen();
@@ -142,8 +141,9 @@ extern "C" BOOL APIENTRY TsrQueryPel(LONG x, LONG y, PULONG pulRgb) {
         return FALSE;
     }
     cairo_surface_flush(surface);
-    const unsigned char* row = cairo_image_surface_get_data(surface) +
-                               static_cast<size_t>(height - 1 - y) * cairo_image_surface_get_stride(surface);
+    const unsigned char* row =
+        cairo_image_surface_get_data(surface) +
+        static_cast<size_t>(height - 1 - y) * cairo_image_surface_get_stride(surface);
     uint32_t pel = 0;
     memcpy(&pel, row + static_cast<size_t>(x) * 4, sizeof pel);
     *pulRgb = (Unpremultiply(pel, 16) << 16) | (Unpremultiply(pel, 8) << 8) | Unpremultiply(pel, 0);

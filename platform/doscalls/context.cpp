@@ -132,7 +132,9 @@ void WriteContext(const CONTEXTRECORD& context, ucontext_t& machine) {
             memcpy(fp->vregs, context.ctx_FloatSave, sizeof context.ctx_FloatSave);
 }
 
-void* FaultAddress(const ucontext_t& machine) { return reinterpret_cast<void*>(machine.uc_mcontext.pc); }
+void* FaultAddress(const ucontext_t& machine) {
+    return reinterpret_cast<void*>(machine.uc_mcontext.pc);
+}
 
 ULONG AccessKind(const ucontext_t& machine) {
     auto* esr = FindRecord<esr_context>(machine, ESR_MAGIC);

@@ -18,9 +18,9 @@ namespace {
 
 // Currency formats: where the symbol stands and whether a space parts it
 // from the amount.
-constexpr UCHAR kBefore = 0;        // $1.00
-constexpr UCHAR kBeforeSpace = 2;   // $ 1.00
-constexpr UCHAR kAfterSpace = 3;    // 1.00 $
+constexpr UCHAR kBefore = 0;       // $1.00
+constexpr UCHAR kBeforeSpace = 2;  // $ 1.00
+constexpr UCHAR kAfterSpace = 3;   // 1.00 $
 
 constexpr UCHAR kMDY = 0, kDMY = 1, kYMD = 2;
 constexpr UCHAR k12 = 0, k24 = 1;

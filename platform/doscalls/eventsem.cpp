@@ -25,7 +25,7 @@ APIRET WithEvent(HEV hev, Step&& step) {
     if (!object) return ERROR_INVALID_HANDLE;
     LockObject(*object);
     APIRET rc = object->handle.load(std::memory_order_relaxed) == hev ? step(*object)
-                                                                       : ERROR_INVALID_HANDLE;
+                                                                      : ERROR_INVALID_HANDLE;
     pthread_mutex_unlock(&object->lock);
     return rc;
 }
@@ -39,7 +39,8 @@ APIRET Wait(HEV hev, SemObject& object, ULONG timeout) {
     WaitCount counted(hev, object.listeners);
     while (object.postGeneration == generation) {
         int64_t left = -1;
-        if (timeout != SEM_INDEFINITE_WAIT && (left = NsUntil(deadline)) <= 0) return ERROR_SEM_TIMEOUT;
+        if (timeout != SEM_INDEFINITE_WAIT && (left = NsUntil(deadline)) <= 0)
+            return ERROR_SEM_TIMEOUT;
         // A post changes the word under the lock, after this read: the futex
         // wait either sees the new value or is woken.
         uint32_t seen = object.changes.load(std::memory_order_acquire);
@@ -90,7 +91,8 @@ extern "C" APIRET APIENTRY DosPostEventSem(HEV hev) {
 }
 
 extern "C" APIRET APIENTRY DosWaitEventSem(HEV hev, ULONG ulTimeout) {
-    return WithEvent(hev, [hev, ulTimeout](SemObject& object) { return Wait(hev, object, ulTimeout); });
+    return WithEvent(hev,
+                     [hev, ulTimeout](SemObject& object) { return Wait(hev, object, ulTimeout); });
 }
 
 extern "C" APIRET APIENTRY DosQueryEventSem(HEV hev, PULONG pulPostCt) {

@@ -87,14 +87,22 @@ bool Dispatch(ThreadRecord& self, EXCEPTIONREPORTRECORD& report, CONTEXTRECORD& 
 
 ULONG FpeNumber(int code) {
     switch (code) {
-    case FPE_INTDIV: return XCPT_INTEGER_DIVIDE_BY_ZERO;
-    case FPE_INTOVF: return XCPT_INTEGER_OVERFLOW;
-    case FPE_FLTDIV: return XCPT_FLOAT_DIVIDE_BY_ZERO;
-    case FPE_FLTOVF: return XCPT_FLOAT_OVERFLOW;
-    case FPE_FLTUND: return XCPT_FLOAT_UNDERFLOW;
-    case FPE_FLTRES: return XCPT_FLOAT_INEXACT_RESULT;
-    case FPE_FLTSUB: return XCPT_ARRAY_BOUNDS_EXCEEDED;
-    default: return XCPT_FLOAT_INVALID_OPERATION;
+        case FPE_INTDIV:
+            return XCPT_INTEGER_DIVIDE_BY_ZERO;
+        case FPE_INTOVF:
+            return XCPT_INTEGER_OVERFLOW;
+        case FPE_FLTDIV:
+            return XCPT_FLOAT_DIVIDE_BY_ZERO;
+        case FPE_FLTOVF:
+            return XCPT_FLOAT_OVERFLOW;
+        case FPE_FLTUND:
+            return XCPT_FLOAT_UNDERFLOW;
+        case FPE_FLTRES:
+            return XCPT_FLOAT_INEXACT_RESULT;
+        case FPE_FLTSUB:
+            return XCPT_ARRAY_BOUNDS_EXCEEDED;
+        default:
+            return XCPT_FLOAT_INVALID_OPERATION;
     }
 }
 
@@ -102,19 +110,21 @@ EXCEPTIONREPORTRECORD FaultReport(int signal, const siginfo_t& info, const ucont
     EXCEPTIONREPORTRECORD report{};
     report.ExceptionAddress = FaultAddress(machine);
     switch (signal) {
-    case SIGSEGV:
-    case SIGBUS:
-        report.ExceptionNum = XCPT_ACCESS_VIOLATION;
-        report.cParameters = 2;
-        report.ExceptionInfo[0] = AccessKind(machine);
-        report.ExceptionInfo[1] = reinterpret_cast<ULONG_PTR>(info.si_addr);
-        break;
-    case SIGFPE: report.ExceptionNum = FpeNumber(info.si_code); break;
-    default:
-        report.ExceptionNum = info.si_code == ILL_PRVOPC || info.si_code == ILL_PRVREG
-                                  ? XCPT_PRIVILEGED_INSTRUCTION
-                                  : XCPT_ILLEGAL_INSTRUCTION;
-        break;
+        case SIGSEGV:
+        case SIGBUS:
+            report.ExceptionNum = XCPT_ACCESS_VIOLATION;
+            report.cParameters = 2;
+            report.ExceptionInfo[0] = AccessKind(machine);
+            report.ExceptionInfo[1] = reinterpret_cast<ULONG_PTR>(info.si_addr);
+            break;
+        case SIGFPE:
+            report.ExceptionNum = FpeNumber(info.si_code);
+            break;
+        default:
+            report.ExceptionNum = info.si_code == ILL_PRVOPC || info.si_code == ILL_PRVREG
+                                      ? XCPT_PRIVILEGED_INSTRUCTION
+                                      : XCPT_ILLEGAL_INSTRUCTION;
+            break;
     }
     return report;
 }
@@ -123,12 +133,16 @@ EXCEPTIONREPORTRECORD FaultReport(int signal, const siginfo_t& info, const ucont
 // exception.
 int SignalOf(ULONG number) {
     switch (number) {
-    case XCPT_ACCESS_VIOLATION: return SIGSEGV;
-    case XCPT_ILLEGAL_INSTRUCTION:
-    case XCPT_PRIVILEGED_INSTRUCTION: return SIGILL;
-    case XCPT_INTEGER_DIVIDE_BY_ZERO:
-    case XCPT_INTEGER_OVERFLOW: return SIGFPE;
-    default: return SIGABRT;
+        case XCPT_ACCESS_VIOLATION:
+            return SIGSEGV;
+        case XCPT_ILLEGAL_INSTRUCTION:
+        case XCPT_PRIVILEGED_INSTRUCTION:
+            return SIGILL;
+        case XCPT_INTEGER_DIVIDE_BY_ZERO:
+        case XCPT_INTEGER_OVERFLOW:
+            return SIGFPE;
+        default:
+            return SIGABRT;
     }
 }
 
@@ -141,7 +155,8 @@ public:
     }
     Line& Hex(uint64_t value, int digits) {
         char digitsText[17] = {};
-        for (int i = digits - 1; i >= 0; --i, value >>= 4) digitsText[i] = "0123456789ABCDEF"[value & 0xF];
+        for (int i = digits - 1; i >= 0; --i, value >>= 4)
+            digitsText[i] = "0123456789ABCDEF"[value & 0xF];
         return Text("0x").Text(digitsText);
     }
     Line& Decimal(uint64_t value) {
@@ -292,7 +307,8 @@ void GiveSignalStack(ThreadRecord& record) {
     if (sigaltstack(nullptr, &current) != 0 || !(current.ss_flags & SS_DISABLE)) return;
     size_t guard = static_cast<size_t>(sysconf(_SC_PAGESIZE));
     size_t bytes = kSignalStackBytes + guard;
-    void* block = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_STACK, -1, 0);
+    void* block = mmap(nullptr, bytes, PROT_READ | PROT_WRITE,
+                       MAP_PRIVATE | MAP_ANONYMOUS | MAP_STACK, -1, 0);
     if (block == MAP_FAILED) return;
     mprotect(block, guard, PROT_NONE);
     stack_t mine{};
@@ -361,7 +377,8 @@ extern "C" APIRET APIENTRY DosUnsetExceptionHandler(PEXCEPTIONREGISTRATIONRECORD
 
 // A handler answers the raised report itself; continue-execution returns.
 extern "C" APIRET APIENTRY DosRaiseException(PEXCEPTIONREPORTRECORD report) {
-    if (!report || report->cParameters > EXCEPTION_MAXIMUM_PARAMETERS) return ERROR_INVALID_PARAMETER;
+    if (!report || report->cParameters > EXCEPTION_MAXIMUM_PARAMETERS)
+        return ERROR_INVALID_PARAMETER;
     ThreadRecord& self = Self();
     CONTEXTRECORD context;
     CaptureContext(context);
@@ -406,7 +423,8 @@ extern "C" APIRET APIENTRY DosAcknowledgeSignalException(ULONG signal) {
 }
 
 extern "C" APIRET APIENTRY DosError(ULONG error) {
-    if (error & ~static_cast<ULONG>(FERR_ENABLEHARDERR | FERR_DISABLEEXCEPTION)) return ERROR_INVALID_PARAMETER;
+    if (error & ~static_cast<ULONG>(FERR_ENABLEHARDERR | FERR_DISABLEEXCEPTION))
+        return ERROR_INVALID_PARAMETER;
     errorFlags.store(error, std::memory_order_relaxed);
     return NO_ERROR;
 }

@@ -19,16 +19,15 @@
 // write-only open holds them on a read-only twin of its descriptor.  A file
 // that cannot be locked (no lock support, a write-only file that cannot be
 // opened for reading) is opened without sharing control.
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <fcntl.h>
 #include <limits>
 #include <mutex>
 #include <new>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <utility>
 
 #include "internal.h"
@@ -211,9 +210,12 @@ APIRET ApplySharing(OpenFile& file, const Sharing& sharing) {
     file.lockFd = LockDescriptor(file);
     if (file.lockFd < 0) return NO_ERROR;
     switch (Share(file.lockFd, sharing)) {
-    case Lock::kTaken: return NO_ERROR;
-    case Lock::kConflict: return ERROR_SHARING_VIOLATION;
-    case Lock::kUnsupported: break;
+        case Lock::kTaken:
+            return NO_ERROR;
+        case Lock::kConflict:
+            return ERROR_SHARING_VIOLATION;
+        case Lock::kUnsupported:
+            break;
     }
     if (file.lockFd != file.fd) close(file.lockFd);
     file.lockFd = -1;

@@ -1,9 +1,8 @@
 // Thread and process information blocks.
 #include <fcntl.h>
 #include <pthread.h>
-#include <unistd.h>
-
 #include <string>
+#include <unistd.h>
 
 #include "common/immortal.h"
 #include "internal.h"

@@ -3,14 +3,14 @@
 #define TESSERA_PLATFORM_DOSCALLS_INTERNAL_H
 
 #include <os2/doscalls.h>
-#include <pthread.h>
-#include <sys/types.h>
-#include <time.h>
-#include <ucontext.h>
 
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <pthread.h>
+#include <sys/types.h>
+#include <time.h>
+#include <ucontext.h>
 
 // Internals are not part of the library's interface: hidden, and called
 // directly rather than through the procedure linkage table.
@@ -33,9 +33,9 @@ constexpr ULONG kDefaultPriority = 0x0200;
 // A thread the platform knows: every thread that made a platform call.  The
 // record lives from the thread's first call until it ends.
 struct ThreadRecord {
-    TID tid = 0;                  // small id of the process, 1 = primary thread
-    uint64_t ownerKey = 0;        // OwnerKey(pid, tid)
-    pid_t kernelTid = 0;          // gettid()
+    TID tid = 0;            // small id of the process, 1 = primary thread
+    uint64_t ownerKey = 0;  // OwnerKey(pid, tid)
+    pid_t kernelTid = 0;    // gettid()
     pthread_t thread{};
     TIB tib{};
     TIB2 tib2{};
@@ -59,7 +59,8 @@ struct ThreadRecord {
 
 // The calling thread's record, made on its first call; never null.  The
 // pointer is in static TLS: the stop signal handler reads it.
-extern constinit __attribute__((tls_model("initial-exec"))) thread_local ThreadRecord* currentThread;
+extern constinit
+    __attribute__((tls_model("initial-exec"))) thread_local ThreadRecord* currentThread;
 ThreadRecord* RegisterCurrentThread();
 inline ThreadRecord* CurrentThread() {
     ThreadRecord* self = currentThread;
@@ -80,7 +81,8 @@ void WakeStopped();
 
 // A kill is due once the thread is outside every must-complete section.
 inline bool KillDue(const ThreadRecord& record) {
-    return record.killPending.load(std::memory_order_acquire) != 0 && record.tib2.tib2_usMCCount == 0;
+    return record.killPending.load(std::memory_order_acquire) != 0 &&
+           record.tib2.tib2_usMCCount == 0;
 }
 
 // Ends the calling thread when a kill is due; the safe points call it.
@@ -152,7 +154,8 @@ void ForEachOtherThread(Visit&& visit) {
 // by several processes.  Every platform wait goes through here, which makes
 // it the safe point where a killed thread ends: call it without holding
 // locks, with the state to undo in destructors.
-void FutexWait(std::atomic<uint32_t>& word, uint32_t expected, int64_t timeoutNs, bool shared = false);
+void FutexWait(std::atomic<uint32_t>& word, uint32_t expected, int64_t timeoutNs,
+               bool shared = false);
 void FutexWakeAll(std::atomic<uint32_t>& word, bool shared = false);
 void FutexWakeOne(std::atomic<uint32_t>& word, bool shared = false);
 
@@ -203,19 +206,19 @@ struct SemObject {
     // wait on it as a futex word (a futex keeps no state that a process
     // ending in the middle of a wait could leave inconsistent).
     std::atomic<uint32_t> changes{0};
-    bool shared = false;              // in the shared segment
+    bool shared = false;  // in the shared segment
     // Mutex state.  A private mutex is locked through word (0 free, 1 held,
     // 2 held and waited for) and abandoned when its owner thread ends; a
     // shared one holds lock, which the system hands on when the owner ends.
     std::atomic<uint32_t> word{0};
-    std::atomic<uint64_t> owner{0};   // OwnerKey of the owner, 0 = unowned
+    std::atomic<uint64_t> owner{0};  // OwnerKey of the owner, 0 = unowned
     std::atomic<uint32_t> requests{0};
-    std::atomic<uint32_t> waiters{0}; // threads blocked on the mutex's lock
+    std::atomic<uint32_t> waiters{0};    // threads blocked on the mutex's lock
     std::atomic<uint32_t> listeners{0};  // threads waiting on changes
     std::atomic<uint32_t> ownerDied{0};  // owner ended and nobody took it since
     // Event state (under lock).
     uint32_t postCount = 0;
-    uint32_t postGeneration = 0;      // changes at every post
+    uint32_t postGeneration = 0;  // changes at every post
     // Mux-wait state (under lock): DCMW_WAIT_ANY or DCMW_WAIT_ALL, and the
     // members in the order they were added.
     uint32_t muxFlags = 0;

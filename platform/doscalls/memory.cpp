@@ -2,13 +2,12 @@
 // lists them (/proc/self/maps).  A page is committed when it may be accessed;
 // committing gives it access and makes it present, decommitting takes the
 // access away and gives its contents back to the system.
+#include <algorithm>
+#include <cstdlib>
 #include <errno.h>
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <unistd.h>
-
-#include <algorithm>
-#include <cstdlib>
 
 #include "internal.h"
 
@@ -80,7 +79,8 @@ private:
         run.low = std::strtoull(line, &rest, 16);
         if (*rest != '-') return false;
         run.high = std::strtoull(rest + 1, &rest, 16);
-        if (*rest != ' ' || rest[1] == '\0' || rest[2] == '\0' || rest[3] == '\0' || rest[4] == '\0')
+        if (*rest != ' ' || rest[1] == '\0' || rest[2] == '\0' || rest[3] == '\0' ||
+            rest[4] == '\0')
             return false;
         const char* perms = rest + 1;
         ULONG flags = 0;
@@ -143,8 +143,9 @@ bool AllMapped(uintptr_t low, uintptr_t high, bool& committed) {
 }
 
 APIRET FromMprotect(int error) {
-    return error == EACCES ? ERROR_ACCESS_DENIED : error == ENOMEM ? ERROR_INVALID_ADDRESS
-                                                                   : ERROR_INVALID_PARAMETER;
+    return error == EACCES   ? ERROR_ACCESS_DENIED
+           : error == ENOMEM ? ERROR_INVALID_ADDRESS
+                             : ERROR_INVALID_PARAMETER;
 }
 
 int Protection(ULONG flag) {
@@ -162,11 +163,14 @@ int Protection(ULONG flag) {
 // a sanitizer keeps no record of what is valid.
 __attribute__((no_sanitize("address", "undefined"))) void TouchPages(void* low, size_t bytes,
                                                                      bool writable) {
-    auto* page = static_cast<unsigned char*>(reinterpret_cast<void*>(PageBelow(reinterpret_cast<uintptr_t>(low))));
+    auto* page = static_cast<unsigned char*>(
+        reinterpret_cast<void*>(PageBelow(reinterpret_cast<uintptr_t>(low))));
     auto* end = static_cast<unsigned char*>(low) + bytes;
     for (; page < end; page += PageBytes()) {
-        if (writable) __atomic_fetch_or(page, 0, __ATOMIC_RELAXED);  // leaves a concurrent write intact
-        else (void)__atomic_load_n(page, __ATOMIC_RELAXED);
+        if (writable)
+            __atomic_fetch_or(page, 0, __ATOMIC_RELAXED);  // leaves a concurrent write intact
+        else
+            (void)__atomic_load_n(page, __ATOMIC_RELAXED);
     }
 }
 
@@ -187,11 +191,12 @@ extern "C" APIRET APIENTRY DosQueryMem(PVOID pb, PULONG pcb, PULONG pFlag) {
 }
 
 extern "C" APIRET APIENTRY DosSetMem(PVOID pb, ULONG cb, ULONG flag) {
-    constexpr ULONG kKnown = PAG_READ | PAG_WRITE | PAG_EXECUTE | PAG_COMMIT | PAG_DECOMMIT | PAG_DEFAULT;
+    constexpr ULONG kKnown =
+        PAG_READ | PAG_WRITE | PAG_EXECUTE | PAG_COMMIT | PAG_DECOMMIT | PAG_DEFAULT;
     bool commit = flag & PAG_COMMIT, decommit = flag & PAG_DECOMMIT;
     int prot = Protection(flag);
-    if (!pb || cb == 0 || (flag & ~kKnown) != 0 || (commit && decommit) || (!decommit && prot == PROT_NONE) ||
-        (decommit && prot != PROT_NONE))
+    if (!pb || cb == 0 || (flag & ~kKnown) != 0 || (commit && decommit) ||
+        (!decommit && prot == PROT_NONE) || (decommit && prot != PROT_NONE))
         return ERROR_INVALID_PARAMETER;
     uintptr_t low = PageBelow(reinterpret_cast<uintptr_t>(pb));
     uintptr_t end = reinterpret_cast<uintptr_t>(pb) + cb;

@@ -26,9 +26,7 @@
 //   319 "SYS0319: Message file NAME is not a valid message file."
 //   320 "SYS0320: The number of message inserts is more than 9."
 // A text longer than the buffer is cut to fit and answers 316.
-#include <strings.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <os2/doscalls.h>
 
 #include <cctype>
 #include <cstdio>
@@ -39,10 +37,11 @@
 #include <mutex>
 #include <sstream>
 #include <string>
+#include <strings.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <unordered_map>
 #include <vector>
-
-#include <os2/doscalls.h>
 
 namespace tsr::dos {
 namespace {
@@ -270,7 +269,8 @@ APIRET Load(const MSGSEG* segment, const std::string& name, FilePtr* file) {
         std::lock_guard<std::mutex> hold(cache.lock);
         auto found = cache.byPath.find(path);
         if (found != cache.byPath.end() && found->second.modified == info.st_mtim.tv_sec &&
-            found->second.modifiedNs == info.st_mtim.tv_nsec && found->second.size == info.st_size) {
+            found->second.modifiedNs == info.st_mtim.tv_nsec &&
+            found->second.size == info.st_size) {
             *file = found->second.file;
             return *file ? NO_ERROR : ERROR_MR_INV_MSGF_FORMAT;
         }
@@ -280,7 +280,8 @@ APIRET Load(const MSGSEG* segment, const std::string& name, FilePtr* file) {
     FilePtr parsed = Parse(source);
     {
         std::lock_guard<std::mutex> hold(cache.lock);
-        cache.byPath[path] = CachedFile{info.st_mtim.tv_sec, info.st_mtim.tv_nsec, info.st_size, parsed};
+        cache.byPath[path] =
+            CachedFile{info.st_mtim.tv_sec, info.st_mtim.tv_nsec, info.st_size, parsed};
     }
     *file = parsed;
     return parsed ? NO_ERROR : ERROR_MR_INV_MSGF_FORMAT;
@@ -312,15 +313,15 @@ std::string Expand(const std::string& text, const PCSZ* inserts, ULONG count) {
 
 std::string ErrorText(APIRET rc, const std::string& fileName, const std::string& messageId) {
     switch (rc) {
-    case ERROR_MR_UN_ACC_MSGF:
-        return "SYS0318: Message file " + fileName + " cannot be found.\r\n";
-    case ERROR_MR_MID_NOT_FOUND:
-        return "SYS0317: The system cannot find message " + messageId + " in message file " +
-               fileName + ".\r\n";
-    case ERROR_MR_INV_MSGF_FORMAT:
-        return "SYS0319: Message file " + fileName + " is not a valid message file.\r\n";
-    default:
-        return "SYS0320: The number of message inserts is more than 9.\r\n";
+        case ERROR_MR_UN_ACC_MSGF:
+            return "SYS0318: Message file " + fileName + " cannot be found.\r\n";
+        case ERROR_MR_MID_NOT_FOUND:
+            return "SYS0317: The system cannot find message " + messageId + " in message file " +
+                   fileName + ".\r\n";
+        case ERROR_MR_INV_MSGF_FORMAT:
+            return "SYS0319: Message file " + fileName + " is not a valid message file.\r\n";
+        default:
+            return "SYS0320: The number of message inserts is more than 9.\r\n";
     }
 }
 

@@ -11,14 +11,13 @@
 // that was loaded by someone else and found by DosQueryModuleHandle or
 // TsrQueryModuleFromAddress.  A module loaded only through DosLoadModule
 // leaves the table, and its handle turns stale, when its last load is freed.
+#include <cstring>
 #include <dlfcn.h>
 #include <limits.h>
 #include <link.h>
-#include <unistd.h>
-
-#include <cstring>
 #include <mutex>
 #include <string>
+#include <unistd.h>
 #include <unordered_map>
 #include <vector>
 
@@ -187,8 +186,7 @@ APIRET APIENTRY DosQueryModuleHandle(PCSZ pszModName, PHMODULE phmod) {
     return HandleOfObject(object, false, phmod);
 }
 
-APIRET APIENTRY DosLoadModule(PSZ pszFailName, ULONG cbFailName, PCSZ pszModName,
-                              PHMODULE phmod) {
+APIRET APIENTRY DosLoadModule(PSZ pszFailName, ULONG cbFailName, PCSZ pszModName, PHMODULE phmod) {
     if (!pszModName || !phmod) return ERROR_INVALID_PARAMETER;
     *phmod = 0;
     CopyCut(pszFailName, cbFailName, "");
@@ -229,7 +227,8 @@ APIRET APIENTRY DosQueryModuleName(HMODULE hmod, ULONG cbName, PCHAR pch) {
     if (!pch) return ERROR_INVALID_PARAMETER;
     std::string name;
     APIRET rc = WithModule(hmod, [&](ModuleKey key) -> APIRET {
-        name = key == ProgramKey() ? ProgramPath() : std::string(static_cast<const link_map*>(key)->l_name);
+        name = key == ProgramKey() ? ProgramPath()
+                                   : std::string(static_cast<const link_map*>(key)->l_name);
         return NO_ERROR;
     });
     if (rc != NO_ERROR) return rc;

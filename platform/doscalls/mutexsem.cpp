@@ -21,7 +21,8 @@ constexpr uint32_t kFree = 0, kHeld = 1, kWaitedFor = 2;
 int TryLock(SemObject& object) {
     if (object.shared) return pthread_mutex_trylock(&object.lock);
     uint32_t expected = kFree;
-    return object.word.compare_exchange_strong(expected, kHeld, std::memory_order_acquire) ? 0 : EBUSY;
+    return object.word.compare_exchange_strong(expected, kHeld, std::memory_order_acquire) ? 0
+                                                                                           : EBUSY;
 }
 
 int LockPrivate(SemObject& object, ULONG timeout) {
@@ -43,8 +44,10 @@ int Lock(HMTX hmtx, SemObject& object, ULONG timeout) {
 }
 
 void Unlock(SemObject& object) {
-    if (object.shared) pthread_mutex_unlock(&object.lock);
-    else if (object.word.exchange(kFree, std::memory_order_release) == kWaitedFor) FutexWakeOne(object.word);
+    if (object.shared)
+        pthread_mutex_unlock(&object.lock);
+    else if (object.word.exchange(kFree, std::memory_order_release) == kWaitedFor)
+        FutexWakeOne(object.word);
 }
 
 // ---- Ownership ---------------------------------------------------------------
@@ -65,8 +68,8 @@ void SetupMutex(SemObject& object, BOOL owned) {
     Own(object, *CurrentThread());
 }
 
-// Busy while owned or waited on (for the lock or for changes).  Holding the lock for the check keeps any
-// request out until the handle is cleared.
+// Busy while owned or waited on (for the lock or for changes).  Holding the lock for the check
+// keeps any request out until the handle is cleared.
 APIRET RetireMutex(SemObject& object) {
     int rc = TryLock(object);
     if (rc == EOWNERDEAD) {
@@ -99,8 +102,10 @@ APIRET Request(HMTX hmtx, SemObject& object, ULONG timeout) {
     }
     if (rc == ETIMEDOUT) return ERROR_SEM_TIMEOUT;
     bool died = rc == EOWNERDEAD;
-    if (died) pthread_mutex_consistent(&object.lock);
-    else if (rc != 0) return ERROR_INVALID_HANDLE;
+    if (died)
+        pthread_mutex_consistent(&object.lock);
+    else if (rc != 0)
+        return ERROR_INVALID_HANDLE;
     if (object.handle.load(std::memory_order_acquire) != hmtx) {
         // Closed while this thread waited for it.
         Unlock(object);
@@ -145,8 +150,10 @@ void AbandonMutexes(const ThreadRecord& record) {
     ForEachPrivateSem(
         [](SemObject& object, const void* context) {
             const auto& ended = *static_cast<const ThreadRecord*>(context);
-            if (object.kind.load(std::memory_order_acquire) != static_cast<uint32_t>(SemKind::Mutex) ||
-                object.owner.load(std::memory_order_acquire) != ended.ownerKey || object.handle.load() == 0)
+            if (object.kind.load(std::memory_order_acquire) !=
+                    static_cast<uint32_t>(SemKind::Mutex) ||
+                object.owner.load(std::memory_order_acquire) != ended.ownerKey ||
+                object.handle.load() == 0)
                 return;
             // The owner key stays, so that a query names the thread that ended.
             object.ownerDied.store(1, std::memory_order_release);

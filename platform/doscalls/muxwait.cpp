@@ -12,14 +12,13 @@
 // Waiting for all mutexes takes each with an immediate request and gives all
 // back when one is busy, so a waiter never holds some members while blocked
 // on others: no deadlock, and no thread sees it holding only part of the list.
-#include <linux/futex.h>
-#include <sys/syscall.h>
-#include <unistd.h>
-
 #include <algorithm>
+#include <linux/futex.h>
 #include <map>
 #include <mutex>
 #include <optional>
+#include <sys/syscall.h>
+#include <unistd.h>
 #include <vector>
 
 #include "internal.h"
@@ -99,7 +98,8 @@ APIRET WithMux(HMUX hmux, Step&& step) {
     SemObject* mux = ResolveSem(hmux, SemKind::MuxWait);
     if (!mux) return ERROR_INVALID_HANDLE;
     LockObject(*mux);
-    APIRET rc = mux->handle.load(std::memory_order_relaxed) == hmux ? step(*mux) : ERROR_INVALID_HANDLE;
+    APIRET rc =
+        mux->handle.load(std::memory_order_relaxed) == hmux ? step(*mux) : ERROR_INVALID_HANDLE;
     pthread_mutex_unlock(&mux->lock);
     if (rc == NO_ERROR) NotifyChanged(*mux);
     return rc;
@@ -158,7 +158,8 @@ void OpenMembers(HMUX hmux, SemObject& mux) {
     std::vector<SEMRECORD> opened;
     for (const SEMRECORD& record : records) {
         HSEM handle = record.hsemCur;
-        if (DosOpenEventSem(nullptr, &handle) == NO_ERROR || DosOpenMutexSem(nullptr, &handle) == NO_ERROR)
+        if (DosOpenEventSem(nullptr, &handle) == NO_ERROR ||
+            DosOpenMutexSem(nullptr, &handle) == NO_ERROR)
             opened.push_back(record);
     }
     TheMemberOpens().Opened(hmux, std::move(opened));
@@ -184,7 +185,8 @@ public:
     // meanwhile ends here.
     void Wait(const timespec* deadline) {
         AtSafePoint([&] {
-            syscall(SYS_futex_waitv, words_, static_cast<unsigned>(size_), 0u, deadline, CLOCK_MONOTONIC);
+            syscall(SYS_futex_waitv, words_, static_cast<unsigned>(size_), 0u, deadline,
+                    CLOCK_MONOTONIC);
         });
     }
 
@@ -310,7 +312,8 @@ private:
         LockObject(object);
         bool live = object.handle.load(std::memory_order_relaxed) == member.record.hsemCur;
         uint32_t generation = object.postGeneration;
-        bool posted = object.postCount != 0 || generation != StartGeneration(member.record.hsemCur, generation);
+        bool posted = object.postCount != 0 ||
+                      generation != StartGeneration(member.record.hsemCur, generation);
         pthread_mutex_unlock(&object.lock);
         return live && posted;
     }
@@ -373,7 +376,8 @@ private:
 
     void GiveBack(size_t taken, const bool* abandoned) {
         while (taken-- > 0) {
-            if (abandoned[taken]) members_[taken].object->ownerDied.store(1, std::memory_order_release);
+            if (abandoned[taken])
+                members_[taken].object->ownerDied.store(1, std::memory_order_release);
             DosReleaseMutexSem(members_[taken].record.hsemCur);
         }
     }
@@ -399,10 +403,11 @@ private:
 
 using namespace tsr::dos;
 
-extern "C" APIRET APIENTRY DosCreateMuxWaitSem(PCSZ pszName, PHMUX phmux, ULONG cSemRec, PSEMRECORD pSemRec,
-                                               ULONG flAttr) {
+extern "C" APIRET APIENTRY DosCreateMuxWaitSem(PCSZ pszName, PHMUX phmux, ULONG cSemRec,
+                                               PSEMRECORD pSemRec, ULONG flAttr) {
     ULONG wait = flAttr & (DCMW_WAIT_ANY | DCMW_WAIT_ALL);
-    if (!phmux || (flAttr & ~(wait | DC_SEM_SHARED)) != 0 || (cSemRec != 0 && !pSemRec) || (wait != DCMW_WAIT_ANY && wait != DCMW_WAIT_ALL))
+    if (!phmux || (flAttr & ~(wait | DC_SEM_SHARED)) != 0 || (cSemRec != 0 && !pSemRec) ||
+        (wait != DCMW_WAIT_ANY && wait != DCMW_WAIT_ALL))
         return ERROR_INVALID_PARAMETER;
     if (cSemRec > kMaxMuxRecords) return ERROR_TOO_MANY_SEMAPHORES;
     // The records are checked before the list exists: a failed create leaves nothing.
@@ -449,7 +454,8 @@ extern "C" APIRET APIENTRY DosDeleteMuxWaitSem(HMUX hmux, HSEM hSem) {
 
 // With *pcSemRec too small for the records, answers ERROR_PARAM_TOO_SMALL and
 // the number needed.
-extern "C" APIRET APIENTRY DosQueryMuxWaitSem(HMUX hmux, PULONG pcSemRec, PSEMRECORD pSemRec, PULONG pflAttr) {
+extern "C" APIRET APIENTRY DosQueryMuxWaitSem(HMUX hmux, PULONG pcSemRec, PSEMRECORD pSemRec,
+                                              PULONG pflAttr) {
     if (!pcSemRec || !pflAttr || (*pcSemRec != 0 && !pSemRec)) return ERROR_INVALID_PARAMETER;
     SemObject* mux = ResolveSem(hmux, SemKind::MuxWait);
     if (!mux) return ERROR_INVALID_HANDLE;
@@ -458,8 +464,10 @@ extern "C" APIRET APIENTRY DosQueryMuxWaitSem(HMUX hmux, PULONG pcSemRec, PSEMRE
     if (mux->handle.load(std::memory_order_relaxed) != hmux) {
         rc = ERROR_INVALID_HANDLE;
     } else {
-        if (*pcSemRec < mux->muxCount) rc = ERROR_PARAM_TOO_SMALL;
-        else std::copy(mux->muxRecords, mux->muxRecords + mux->muxCount, pSemRec);
+        if (*pcSemRec < mux->muxCount)
+            rc = ERROR_PARAM_TOO_SMALL;
+        else
+            std::copy(mux->muxRecords, mux->muxRecords + mux->muxCount, pSemRec);
         *pcSemRec = mux->muxCount;
         *pflAttr = mux->muxFlags | (mux->shared ? DC_SEM_SHARED : 0);
     }

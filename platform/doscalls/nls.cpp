@@ -23,11 +23,6 @@
 // ASCII order.
 #include "nls.h"
 
-#include <iconv.h>
-#include <langinfo.h>
-#include <locale.h>
-#include <wctype.h>
-
 #include <algorithm>
 #include <array>
 #include <atomic>
@@ -35,9 +30,13 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <iconv.h>
+#include <langinfo.h>
+#include <locale.h>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <wctype.h>
 
 namespace tsr::dos {
 namespace {
@@ -137,7 +136,9 @@ struct ByteInfo {
 class CodePageConverter {
 public:
     explicit CodePageConverter(const char* name)
-        : decode_("WCHAR_T", name), encode_(name, "WCHAR_T"), ascii_("ASCII//TRANSLIT", "WCHAR_T") {}
+        : decode_("WCHAR_T", name),
+          encode_(name, "WCHAR_T"),
+          ascii_("ASCII//TRANSLIT", "WCHAR_T") {}
 
     bool ok() const { return decode_.ok() && encode_.ok() && ascii_.ok(); }
 
@@ -231,7 +232,8 @@ void DeriveCollation(CodePageTables& tables, const std::array<ByteInfo, 256>& in
     std::array<CollationKey, 256> keys;
     for (int b = 0; b < 256; ++b) keys[b] = KeyOf(static_cast<UCHAR>(b), info[b], converter);
     std::sort(keys.begin(), keys.end());
-    for (int rank = 0; rank < 256; ++rank) tables.collate[keys[rank].byte] = static_cast<UCHAR>(rank);
+    for (int rank = 0; rank < 256; ++rank)
+        tables.collate[keys[rank].byte] = static_cast<UCHAR>(rank);
 }
 
 void DeriveLeadBytes(CodePageTables& tables, const std::array<ByteInfo, 256>& info) {
@@ -366,7 +368,9 @@ struct ProcessState {
         ULONG localeCountry = CountryOfTerritory(LocaleTerritory(locale));
 
         ULONG setCountry = ParseNumber(std::getenv("TESSERA_COUNTRY"));
-        ULONG chosenCountry = FindCountry(setCountry) ? setCountry : localeCountry ? localeCountry : 1;
+        ULONG chosenCountry = FindCountry(setCountry) ? setCountry
+                              : localeCountry         ? localeCountry
+                                                      : 1;
 
         ULONG setCodePage = ParseNumber(std::getenv("TESSERA_CODEPAGE"));
         ULONG chosenCodePage =

@@ -24,9 +24,9 @@ struct CountryEntry {
     char decimal;
     char dateSeparator;
     char timeSeparator;
-    UCHAR currencyFormat;       // the fsCurrencyFmt bits
+    UCHAR currencyFormat;  // the fsCurrencyFmt bits
     UCHAR decimalPlaces;
-    UCHAR timeFormat;           // 1 24-hour clock, 0 12-hour clock
+    UCHAR timeFormat;  // 1 24-hour clock, 0 12-hour clock
     char listSeparator;
 };
 

@@ -13,25 +13,24 @@
 // its exit code; a processor fault (SIGSEGV, SIGBUS, SIGFPE, SIGILL) TC_TRAP;
 // SIGTERM, SIGKILL, SIGINT, SIGQUIT and SIGHUP TC_KILLPROCESS; any other
 // signal TC_EXCEPTION; a signal's number is the result code then.
+#include <algorithm>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <mutex>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <string>
 #include <sys/eventfd.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <algorithm>
-#include <climits>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <mutex>
-#include <string>
 #include <vector>
 
 #include "internal.h"
@@ -188,16 +187,21 @@ RESULTCODES ResultsOf(int status) {
     int signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
     ULONG how = TC_EXCEPTION;
     switch (signal) {
-    case SIGSEGV:
-    case SIGBUS:
-    case SIGFPE:
-    case SIGILL: how = TC_TRAP; break;
-    case SIGTERM:
-    case SIGKILL:
-    case SIGINT:
-    case SIGQUIT:
-    case SIGHUP: how = TC_KILLPROCESS; break;
-    default: break;
+        case SIGSEGV:
+        case SIGBUS:
+        case SIGFPE:
+        case SIGILL:
+            how = TC_TRAP;
+            break;
+        case SIGTERM:
+        case SIGKILL:
+        case SIGINT:
+        case SIGQUIT:
+        case SIGHUP:
+            how = TC_KILLPROCESS;
+            break;
+        default:
+            break;
     }
     return {how, static_cast<ULONG>(signal)};
 }

@@ -4,6 +4,8 @@
 // DosGetResource hands out a private copy of the resource's data, so that a
 // caller that writes into it or keeps it after the module is unloaded never
 // reaches the module's own memory; DosFreeResource releases the copy.
+#include <os2/tsrres.h>
+
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
@@ -11,8 +13,6 @@
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
-
-#include <os2/tsrres.h>
 
 #include "moduletable.h"
 
@@ -94,19 +94,20 @@ APIRET APIENTRY TsrUnregisterResources(const TSRRESOURCE* table) {
 APIRET APIENTRY DosGetResource(HMODULE hmod, ULONG idType, ULONG idName, PPVOID ppb) {
     if (!ppb) return ERROR_INVALID_PARAMETER;
     *ppb = nullptr;
-    return WithResource(hmod, idType, idName, [&](ResourceState& state, const TSRRESOURCE& resource) {
-        void* copy = malloc(resource.cb ? resource.cb : 1);
-        if (!copy) return ERROR_NOT_ENOUGH_MEMORY;
-        if (resource.cb) memcpy(copy, resource.pData, resource.cb);
-        try {
-            state.handedOut.insert(copy);
-        } catch (const std::bad_alloc&) {
-            free(copy);
-            return ERROR_NOT_ENOUGH_MEMORY;
-        }
-        *ppb = copy;
-        return NO_ERROR;
-    });
+    return WithResource(hmod, idType, idName,
+                        [&](ResourceState& state, const TSRRESOURCE& resource) {
+                            void* copy = malloc(resource.cb ? resource.cb : 1);
+                            if (!copy) return ERROR_NOT_ENOUGH_MEMORY;
+                            if (resource.cb) memcpy(copy, resource.pData, resource.cb);
+                            try {
+                                state.handedOut.insert(copy);
+                            } catch (const std::bad_alloc&) {
+                                free(copy);
+                                return ERROR_NOT_ENOUGH_MEMORY;
+                            }
+                            *ppb = copy;
+                            return NO_ERROR;
+                        });
 }
 
 APIRET APIENTRY DosQueryResourceSize(HMODULE hmod, ULONG idType, ULONG idName, PULONG pcb) {

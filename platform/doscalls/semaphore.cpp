@@ -6,6 +6,9 @@
 // slots; the segment's header lock guards slot allocation and open counts.
 // Each slot records the processes that have it open, so a slot whose openers
 // all ended without closing it is reclaimed at the next create or open.
+#include <cctype>
+#include <cstdio>
+#include <cstring>
 #include <errno.h>
 #include <fcntl.h>
 #include <sched.h>
@@ -14,10 +17,6 @@
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <cctype>
-#include <cstdio>
-#include <cstring>
 
 #include "common/handletable.h"
 #include "common/immortal.h"
@@ -151,7 +150,8 @@ Segment* TheSegment() {
 class SegmentLock {
 public:
     explicit SegmentLock(Segment& segment) : segment_(segment) {
-        if (pthread_mutex_lock(&segment_.lock) == EOWNERDEAD) pthread_mutex_consistent(&segment_.lock);
+        if (pthread_mutex_lock(&segment_.lock) == EOWNERDEAD)
+            pthread_mutex_consistent(&segment_.lock);
     }
     ~SegmentLock() { pthread_mutex_unlock(&segment_.lock); }
     SegmentLock(const SegmentLock&) = delete;
@@ -204,7 +204,8 @@ void FreeSlot(SharedSlot& slot) {
 // Takes back the waits that an ended process left counted on a semaphore.
 void TakeBackWaits(SemObject& object, uint32_t waits) {
     if (waits == 0) return;
-    bool mutex = object.kind.load(std::memory_order_relaxed) == static_cast<uint32_t>(SemKind::Mutex);
+    bool mutex =
+        object.kind.load(std::memory_order_relaxed) == static_cast<uint32_t>(SemKind::Mutex);
     (mutex ? object.waiters : object.listeners).fetch_sub(waits, std::memory_order_acq_rel);
 }
 
@@ -214,7 +215,8 @@ void Sweep(Segment& segment) {
     for (SharedSlot& slot : segment.slots) {
         if (!slot.used) continue;
         for (Opener& opener : slot.openers) {
-            if (opener.count == 0 || opener.pid == ProcessId() || !ProcessEnded(opener.pid)) continue;
+            if (opener.count == 0 || opener.pid == ProcessId() || !ProcessEnded(opener.pid))
+                continue;
             slot.opens -= opener.count;
             TakeBackWaits(slot.object, opener.waiting.load(std::memory_order_relaxed));
             ClearOpener(opener);
@@ -345,7 +347,8 @@ SharedSlot* FindShared(Segment& segment, SemKind kind, const char* name, HSEM ha
         slot = &segment.slots[index];
     }
     if (!slot || !slot->used) return nullptr;
-    if (slot->object.kind.load(std::memory_order_relaxed) != static_cast<uint32_t>(kind)) return nullptr;
+    if (slot->object.kind.load(std::memory_order_relaxed) != static_cast<uint32_t>(kind))
+        return nullptr;
     if (!name[0] && slot->object.handle.load(std::memory_order_relaxed) != handle) return nullptr;
     return slot;
 }
@@ -394,7 +397,8 @@ APIRET CloseShared(HSEM handle, SemRetire retire) {
     pthread_mutex_lock(&bookLock);
     APIRET rc = NO_ERROR;
     Opener* mine = local.opener.load(std::memory_order_relaxed);
-    if (local.handle.load(std::memory_order_relaxed) != handle || slot.object.handle.load() != handle) {
+    if (local.handle.load(std::memory_order_relaxed) != handle ||
+        slot.object.handle.load() != handle) {
         rc = ERROR_INVALID_HANDLE;
     } else if (slot.opens == 1) {
         rc = retire(slot.object);
@@ -414,7 +418,8 @@ APIRET CloseShared(HSEM handle, SemRetire retire) {
 
 WaitCount::WaitCount(HSEM handle, std::atomic<uint32_t>& count) : count_(count) {
     count_.fetch_add(1, std::memory_order_acq_rel);
-    if (int index = SlotOf(handle); index >= 0) opener_ = localOpens[index].opener.load(std::memory_order_relaxed);
+    if (int index = SlotOf(handle); index >= 0)
+        opener_ = localOpens[index].opener.load(std::memory_order_relaxed);
     if (opener_) opener_->waiting.fetch_add(1, std::memory_order_acq_rel);
 }
 
@@ -424,7 +429,8 @@ WaitCount::~WaitCount() {
 }
 
 void ForEachPrivateSem(void (*visit)(SemObject& object, const void* context), const void* context) {
-    PrivateTable().ForEachLive([visit, context](uint32_t, PrivateSem& sem) { visit(sem.object, context); });
+    PrivateTable().ForEachLive(
+        [visit, context](uint32_t, PrivateSem& sem) { visit(sem.object, context); });
 }
 
 void InitSemObject(SemObject& object, bool shared) {
@@ -488,14 +494,16 @@ SemObject* ResolveSem(HSEM handle, SemKind kind) {
 
 APIRET CreateSem(SemKind kind, PCSZ name, ULONG attributes, BOOL initialState, HSEM* handle,
                  SemSetup setup) {
-    if (!handle || (attributes & ~static_cast<ULONG>(DC_SEM_SHARED)) != 0) return ERROR_INVALID_PARAMETER;
+    if (!handle || (attributes & ~static_cast<ULONG>(DC_SEM_SHARED)) != 0)
+        return ERROR_INVALID_PARAMETER;
     CurrentThread();
     char full[CCHMAXSEMNAME + 1] = "";
     if (name) {
         APIRET rc = NormaliseName(name, full);
         if (rc != NO_ERROR) return rc;
     }
-    if (!name && !(attributes & DC_SEM_SHARED)) return CreatePrivate(kind, initialState, handle, setup);
+    if (!name && !(attributes & DC_SEM_SHARED))
+        return CreatePrivate(kind, initialState, handle, setup);
     return CreateShared(kind, full, initialState, handle, setup);
 }
 

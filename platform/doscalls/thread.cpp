@@ -9,6 +9,7 @@
 // must-complete section ends when it leaves the section.  Ending a thread
 // at an arbitrary instruction could leave runtime locks held for ever, so a
 // thread that never waits again is not ended.
+#include <algorithm>
 #include <errno.h>
 #include <linux/futex.h>
 #include <sched.h>
@@ -16,8 +17,6 @@
 #include <sys/syscall.h>
 #include <time.h>
 #include <unistd.h>
-
-#include <algorithm>
 
 #include "internal.h"
 
@@ -42,7 +41,8 @@ std::atomic<uint32_t> stopEpoch{0};
 int FutexOp(int op, bool shared) { return shared ? op : op | FUTEX_PRIVATE_FLAG; }
 
 // The futex wait itself, never a kill point.  Async-signal-safe.
-void RawFutexWait(std::atomic<uint32_t>& word, uint32_t expected, int64_t timeoutNs, bool shared = false) {
+void RawFutexWait(std::atomic<uint32_t>& word, uint32_t expected, int64_t timeoutNs,
+                  bool shared = false) {
     timespec limit{};
     if (timeoutNs >= 0) {
         limit.tv_sec = static_cast<time_t>(timeoutNs / 1'000'000'000);
@@ -76,7 +76,8 @@ void HoldWhileStopped(ThreadRecord& record) {
 // while another thread holds the critical section: the thread stands still
 // until it is left, and its stop handler ends it then.
 void EndIfKilledInWait(ThreadRecord& record) {
-    if (record.inWait.load(std::memory_order_acquire) == 0 || !KillDue(record) || CritSecHeldByOther(record))
+    if (record.inWait.load(std::memory_order_acquire) == 0 || !KillDue(record) ||
+        CritSecHeldByOther(record))
         return;
     record.inWait.store(0, std::memory_order_relaxed);
     pthread_exit(nullptr);
@@ -128,8 +129,10 @@ void Link(ThreadRecord* record) {
 }
 
 void Unlink(ThreadRecord* record) {
-    if (record->prev) record->prev->next = record->next;
-    else registryHead = record->next;
+    if (record->prev)
+        record->prev->next = record->next;
+    else
+        registryHead = record->next;
     if (record->next) record->next->prev = record->prev;
 }
 
@@ -237,7 +240,8 @@ Found LookForAny(const ThreadRecord& self, TID& tid) {
 
 }  // namespace
 
-constinit __attribute__((tls_model("initial-exec"))) thread_local ThreadRecord* currentThread = nullptr;
+constinit __attribute__((tls_model("initial-exec"))) thread_local ThreadRecord* currentThread =
+    nullptr;
 
 namespace {
 
@@ -277,8 +281,8 @@ void FutexWait(std::atomic<uint32_t>& word, uint32_t expected, int64_t timeoutNs
 
 namespace {
 void FutexWake(std::atomic<uint32_t>& word, int count, bool shared) {
-    syscall(SYS_futex, reinterpret_cast<uint32_t*>(&word), FutexOp(FUTEX_WAKE, shared), count, nullptr,
-            nullptr, 0);
+    syscall(SYS_futex, reinterpret_cast<uint32_t*>(&word), FutexOp(FUTEX_WAKE, shared), count,
+            nullptr, nullptr, 0);
 }
 }  // namespace
 
@@ -352,7 +356,8 @@ constexpr size_t kStackFloor = 512 * 1024;
 // The requested size, at least the floor, in whole pages.
 size_t StackBytes(ULONG requested) {
     size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
-    size_t bytes = std::max<size_t>({requested, static_cast<size_t>(PTHREAD_STACK_MIN), kStackFloor});
+    size_t bytes =
+        std::max<size_t>({requested, static_cast<size_t>(PTHREAD_STACK_MIN), kStackFloor});
     return (bytes + page - 1) / page * page;
 }
 
@@ -402,7 +407,8 @@ extern "C" APIRET APIENTRY DosSleep(ULONG msec) {
     return NO_ERROR;
 }
 
-extern "C" APIRET APIENTRY DosCreateThread(PTID ptid, PFNTHREAD pfn, PVOID param, ULONG flag, ULONG cbStack) {
+extern "C" APIRET APIENTRY DosCreateThread(PTID ptid, PFNTHREAD pfn, PVOID param, ULONG flag,
+                                           ULONG cbStack) {
     if (!ptid || !pfn || (flag & ~static_cast<ULONG>(CREATE_SUSPENDED | STACK_COMMITTED)) != 0)
         return ERROR_INVALID_PARAMETER;
     CurrentThread();
@@ -452,7 +458,8 @@ extern "C" APIRET APIENTRY DosResumeThread(TID tid) {
         uint32_t count = target.suspendCount.load(std::memory_order_acquire);
         do {
             if (count == 0) return ERROR_NOT_FROZEN;
-        } while (!target.suspendCount.compare_exchange_weak(count, count - 1, std::memory_order_acq_rel));
+        } while (!target.suspendCount.compare_exchange_weak(count, count - 1,
+                                                            std::memory_order_acq_rel));
         return NO_ERROR;
     });
     if (rc == NO_ERROR) WakeStopped();

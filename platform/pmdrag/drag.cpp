@@ -27,9 +27,7 @@ private:
     Action action_;
 };
 
-bool IsMouseMessage(ULONG msg) {
-    return msg >= WM_MOUSEMOVE && msg <= WM_BUTTON3DBLCLK;
-}
+bool IsMouseMessage(ULONG msg) { return msg >= WM_MOUSEMOVE && msg <= WM_BUTTON3DBLCLK; }
 
 // WM_BUTTON1UP, WM_BUTTON2UP or WM_BUTTON3UP for VK_BUTTON1 to VK_BUTTON3.
 ULONG ReleaseMessage(LONG vkTerminate) {
@@ -60,7 +58,8 @@ void PutBackQuit(const QMSG& quit) {
 // The loop of one drag on the source's thread.
 class Drag {
 public:
-    Drag(HWND source, PDRAGINFO info, ULONG release) : source_(source), info_(info), release_(release) {}
+    Drag(HWND source, PDRAGINFO info, ULONG release)
+        : source_(source), info_(info), release_(release) {}
 
     // Runs until the drop or the cancel; answers the window dropped on or 0.
     HWND Run() {
@@ -72,7 +71,8 @@ public:
                 return Finish(false);
             }
             if (IsMouseMessage(message.msg)) {
-                if (message.msg == WM_MOUSEMOVE || message.msg == release_) Track(DesktopPoint(message));
+                if (message.msg == WM_MOUSEMOVE || message.msg == release_)
+                    Track(DesktopPoint(message));
                 if (message.msg == release_) return Finish(true);
             } else if (message.msg == WM_CHAR) {
                 if (IsEscape(message)) return Finish(false);
@@ -101,7 +101,8 @@ private:
             Leave();
             over_ = under;
         }
-        if (over_) reply_ = WinSendMsg(over_, DM_DRAGOVER, MPFROMP(info_), MPFROM2SHORT(point.x, point.y));
+        if (over_)
+            reply_ = WinSendMsg(over_, DM_DRAGOVER, MPFROMP(info_), MPFROM2SHORT(point.x, point.y));
     }
 
     void Leave() {

@@ -27,7 +27,8 @@ PDRAGITEM ItemAt(PDRAGINFO pdinfo, ULONG iItem) {
 // records PMERR_INVALID_DRAGINFO for any other address.
 template <typename Use>
 bool WithDraginfo(PDRAGINFO pdinfo, Use use) {
-    if (Registry().With(pdinfo, [&](BlockRegistry::Block& block) { use(block.count); })) return true;
+    if (Registry().With(pdinfo, [&](BlockRegistry::Block& block) { use(block.count); }))
+        return true;
     pm::RecordError(PMERR_INVALID_DRAGINFO);
     return false;
 }

@@ -3,13 +3,13 @@
 #define TESSERA_PLATFORM_PMDRAG_INTERNAL_H
 
 #include <os2/pmdrag.h>
-#include <stdlib.h>
 
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
 #include <map>
 #include <mutex>
+#include <stdlib.h>
 #include <string>
 
 namespace tsr::drg {

@@ -1,9 +1,8 @@
 // String handles: process-wide copies of texts, named by generation-checked
 // handles so that a deleted or forged handle is refused.
-#include <string.h>
-
 #include <mutex>
 #include <new>
+#include <string.h>
 #include <string>
 
 #include "common/handletable.h"

@@ -51,8 +51,10 @@ extern "C" MRESULT APIENTRY DrgSendTransferMsg(HWND hwnd, ULONG msg, MPARAM mp1,
 extern "C" BOOL APIENTRY DrgPostTransferMsg(HWND hwnd, ULONG msg, PDRAGTRANSFER pdxfer, ULONG fl,
                                             ULONG, BOOL fRetry) {
     if (!Registry().WithRecord(pdxfer, sizeof(DRAGTRANSFER), [&] {
-            if (fRetry) pdxfer->fsReply |= DMFL_RENDERRETRY;
-            else pdxfer->fsReply &= static_cast<USHORT>(~DMFL_RENDERRETRY);
+            if (fRetry)
+                pdxfer->fsReply |= DMFL_RENDERRETRY;
+            else
+                pdxfer->fsReply &= static_cast<USHORT>(~DMFL_RENDERRETRY);
         })) {
         RecordError(PMERR_INVALID_DRAGTRANSFER);
         return FALSE;

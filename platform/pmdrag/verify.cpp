@@ -25,7 +25,8 @@ bool FindPair(string_view text, Visit visit) {
         if (comma == string_view::npos) return false;
         size_t close = text.find('>', comma + 1);
         if (close == string_view::npos) return false;
-        if (visit(text.substr(open + 1, comma - open - 1), text.substr(comma + 1, close - comma - 1)))
+        if (visit(text.substr(open + 1, comma - open - 1),
+                  text.substr(comma + 1, close - comma - 1)))
             return true;
         at = close + 1;
     }
@@ -43,7 +44,8 @@ template <typename Visit>
 bool FindType(string_view text, Visit visit) {
     for (size_t at = 0;;) {
         size_t comma = text.find(',', at);
-        if (visit(Trimmed(text.substr(at, comma == string_view::npos ? comma : comma - at)))) return true;
+        if (visit(Trimmed(text.substr(at, comma == string_view::npos ? comma : comma - at))))
+            return true;
         if (comma == string_view::npos) return false;
         at = comma + 1;
     }

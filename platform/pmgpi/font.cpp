@@ -37,8 +37,12 @@ LONG Ceil26(FT_Pos v) { return static_cast<LONG>((v + 63) >> 6); }
 LONG Floor26(FT_Pos v) { return static_cast<LONG>(v >> 6); }
 
 // Font units of the face to pels, rounded.
-LONG ScaleX(FT_Face face, FT_Long units) { return Round26(FT_MulFix(units, face->size->metrics.x_scale)); }
-LONG ScaleY(FT_Face face, FT_Long units) { return Round26(FT_MulFix(units, face->size->metrics.y_scale)); }
+LONG ScaleX(FT_Face face, FT_Long units) {
+    return Round26(FT_MulFix(units, face->size->metrics.x_scale));
+}
+LONG ScaleY(FT_Face face, FT_Long units) {
+    return Round26(FT_MulFix(units, face->size->metrics.y_scale));
+}
 
 // A FreeType library and one face, closed at the end of the scope.
 class OpenFace {
@@ -122,17 +126,22 @@ void FillVertical(FT_Face face, const TT_OS2* os2, FONTMETRICS& fm) {
     fm.lLowerCaseAscent = lower.any ? Ceil26(lower.top) : fm.lMaxAscender;
     fm.lLowerCaseDescent = lower.any ? std::max<LONG>(0, -Floor26(lower.bottom)) : fm.lMaxDescender;
     GlyphBox x;
-    if (os2 && os2->version >= 2 && os2->sxHeight > 0) fm.lXHeight = ScaleY(face, os2->sxHeight);
-    else if (LoadGlyph(face, 'x', x)) fm.lXHeight = Round26(x.top);
-    else fm.lXHeight = fm.lEmHeight / 2;
+    if (os2 && os2->version >= 2 && os2->sxHeight > 0)
+        fm.lXHeight = ScaleY(face, os2->sxHeight);
+    else if (LoadGlyph(face, 'x', x))
+        fm.lXHeight = Round26(x.top);
+    else
+        fm.lXHeight = fm.lEmHeight / 2;
 }
 
 void FillHorizontal(FT_Face face, const TT_OS2* os2, FONTMETRICS& fm) {
     const FT_Size_Metrics& size = face->size->metrics;
     fm.lEmInc = size.x_ppem;
     fm.lMaxCharInc = Round26(size.max_advance);
-    if (os2 && os2->xAvgCharWidth > 0) fm.lAveCharWidth = ScaleX(face, os2->xAvgCharWidth);
-    else fm.lAveCharWidth = SurveyGlyphs(face, ' ', '~').meanAdvance;
+    if (os2 && os2->xAvgCharWidth > 0)
+        fm.lAveCharWidth = ScaleX(face, os2->xAvgCharWidth);
+    else
+        fm.lAveCharWidth = SurveyGlyphs(face, ' ', '~').meanAdvance;
 }
 
 // A weight of 100 (thin) to 900 (black) in the classes 1 to 9, where the
@@ -149,13 +158,15 @@ void FillClasses(FT_Face face, const TT_OS2* os2, FONTMETRICS& fm) {
     fm.sFamilyClass = os2 ? os2->sFamilyClass : 0;
     fm.fsType = FT_IS_FIXED_WIDTH(face) ? FM_TYPE_FIXED : 0;
     fm.fsDefn = FM_DEFN_OUTLINE;
-    fm.fsSelection = static_cast<USHORT>(((face->style_flags & FT_STYLE_FLAG_ITALIC) ? FM_SEL_ITALIC : 0) |
-                                         (bold ? FM_SEL_BOLD : 0));
+    fm.fsSelection =
+        static_cast<USHORT>(((face->style_flags & FT_STYLE_FLAG_ITALIC) ? FM_SEL_ITALIC : 0) |
+                            (bold ? FM_SEL_BOLD : 0));
     if (!os2) return;
     const FT_Byte* digits = os2->panose;
     PANOSE& p = fm.panose;
-    BYTE* fields[] = {&p.bFamilyType, &p.bSerifStyle, &p.bWeight,   &p.bProportion, &p.bContrast,
-                      &p.bStrokeVariation, &p.bArmStyle, &p.bLetterform, &p.bMidline, &p.bXHeight};
+    BYTE* fields[] = {&p.bFamilyType, &p.bSerifStyle,      &p.bWeight,   &p.bProportion,
+                      &p.bContrast,   &p.bStrokeVariation, &p.bArmStyle, &p.bLetterform,
+                      &p.bMidline,    &p.bXHeight};
     for (size_t i = 0; i < std::size(fields); ++i) *fields[i] = digits[i];
 }
 

@@ -5,8 +5,8 @@
 #include "common/handletable.h"
 #include "common/immortal.h"
 #include "common/pmerror.h"
-#include "pmwin/internal.h"
 #include "internal.h"
+#include "pmwin/internal.h"
 
 namespace tsr::gpi {
 namespace {
@@ -14,7 +14,9 @@ namespace {
 constinit Immortal<HandleTable<PresSpace>> presSpaceTable;
 
 // A window's presentation space lives while its window does.
-bool WindowAlive(const PresSpace& ps) { return ps.kind != PsKind::Window || win::FindWindow(ps.window); }
+bool WindowAlive(const PresSpace& ps) {
+    return ps.kind != PsKind::Window || win::FindWindow(ps.window);
+}
 
 HPS NewPresSpace(PsKind kind, HWND window) {
     PresSpace* ps = nullptr;

@@ -43,9 +43,7 @@ RegionSlot* FindChangeable(HRGN hrgn) {
 }
 
 // hps is 0 or a live presentation space.
-bool CheckPs(HPS hps) {
-    return hps == 0 || LivePresSpace(hps);
-}
+bool CheckPs(HPS hps) { return hps == 0 || LivePresSpace(hps); }
 
 bool Fail(ULONG error) {
     pm::RecordError(error);
@@ -57,7 +55,8 @@ bool CheckRects(LONG lCount, const RECTL* rects) {
     if (lCount < 0) return Fail(PMERR_INV_LENGTH_OR_COUNT);
     if (lCount > 0 && !rects) return Fail(PMERR_INVALID_PARAMETERS);
     for (LONG i = 0; i < lCount; ++i)
-        if (rects[i].xLeft > rects[i].xRight || rects[i].yBottom > rects[i].yTop) return Fail(PMERR_INV_RECT);
+        if (rects[i].xLeft > rects[i].xRight || rects[i].yBottom > rects[i].yTop)
+            return Fail(PMERR_INV_RECT);
     return true;
 }
 
@@ -92,12 +91,13 @@ bool Ordered(const Region& region, ULONG direction, std::vector<RECTL>& out) {
     if (direction < RECTDIR_LFRT_TOPBOT || direction > RECTDIR_RTLF_BOTTOP) return false;
     const bool topDown = direction == RECTDIR_LFRT_TOPBOT || direction == RECTDIR_RTLF_TOPBOT;
     const bool rightToLeft = direction == RECTDIR_RTLF_TOPBOT || direction == RECTDIR_RTLF_BOTTOP;
-    out = region.Rects();  // bottom to top, left to right
+    out = region.Rects();                               // bottom to top, left to right
     if (topDown) std::reverse(out.begin(), out.end());  // top to bottom, right to left
     if (topDown == rightToLeft) return true;
     // Reverse each band in place.
     for (auto band = out.begin(); band != out.end();) {
-        auto end = std::find_if(band, out.end(), [&](const RECTL& r) { return r.yBottom != band->yBottom; });
+        auto end = std::find_if(band, out.end(),
+                                [&](const RECTL& r) { return r.yBottom != band->yBottom; });
         std::reverse(band, end);
         band = end;
     }
@@ -119,17 +119,23 @@ bool ReadRegion(HRGN hrgn, Region& out) {
 }
 
 bool WriteRegion(HRGN hrgn, const Region& pels) {
-    return WithRegion(0, hrgn, false, [&pels](RegionSlot& slot) {
-        slot.pels = pels;
-        return true;
-    }, Use::Change);
+    return WithRegion(
+        0, hrgn, false,
+        [&pels](RegionSlot& slot) {
+            slot.pels = pels;
+            return true;
+        },
+        Use::Change);
 }
 
 bool MarkClipRegion(HRGN hrgn, bool inUse) {
-    return WithRegion(0, hrgn, false, [inUse](RegionSlot& slot) {
-        slot.clip = inUse;
-        return true;
-    }, inUse ? Use::Change : Use::Read);
+    return WithRegion(
+        0, hrgn, false,
+        [inUse](RegionSlot& slot) {
+            slot.clip = inUse;
+            return true;
+        },
+        inUse ? Use::Change : Use::Read);
 }
 
 }  // namespace tsr::gpi
@@ -158,11 +164,14 @@ extern "C" HRGN APIENTRY GpiCreateRegion(HPS hps, LONG lCount, PRECTL arclRectan
 }
 
 extern "C" BOOL APIENTRY GpiDestroyRegion(HPS hps, HRGN hrgn) {
-    return WithRegion(hps, hrgn, BOOL{FALSE}, [hrgn](RegionSlot& slot) -> BOOL {
-        slot.pels = Region();
-        regions->handles.Free(hrgn);
-        return TRUE;
-    }, Use::Change);
+    return WithRegion(
+        hps, hrgn, BOOL{FALSE},
+        [hrgn](RegionSlot& slot) -> BOOL {
+            slot.pels = Region();
+            regions->handles.Free(hrgn);
+            return TRUE;
+        },
+        Use::Change);
 }
 
 extern "C" BOOL APIENTRY GpiSetRegion(HPS hps, HRGN hrgn, LONG lCount, PRECTL arclRectangles) {
@@ -186,21 +195,33 @@ extern "C" LONG APIENTRY GpiCombineRegion(HPS hps, HRGN hrgnDest, HRGN hrgnSrc1,
         Fail(PMERR_INV_REGION_MIX_MODE);
         return RGN_ERROR;
     }
-    return WithRegion(hps, hrgnDest, LONG{RGN_ERROR}, [&](RegionSlot& dest) -> LONG {
-        RegionSlot* first = Find(hrgnSrc1);
-        RegionSlot* second = first && lMode != CRGN_COPY ? Find(hrgnSrc2) : first;
-        if (!second) return RGN_ERROR;
-        Region result = first->pels;
-        switch (lMode) {
-            case CRGN_OR: result.Unite(second->pels); break;
-            case CRGN_XOR: result.Xor(second->pels); break;
-            case CRGN_AND: result.Intersect(second->pels); break;
-            case CRGN_DIFF: result.Subtract(second->pels); break;
-            default: break;  // CRGN_COPY
-        }
-        dest.pels = std::move(result);
-        return KindOfPels(dest.pels);
-    }, Use::Change);
+    return WithRegion(
+        hps, hrgnDest, LONG{RGN_ERROR},
+        [&](RegionSlot& dest) -> LONG {
+            RegionSlot* first = Find(hrgnSrc1);
+            RegionSlot* second = first && lMode != CRGN_COPY ? Find(hrgnSrc2) : first;
+            if (!second) return RGN_ERROR;
+            Region result = first->pels;
+            switch (lMode) {
+                case CRGN_OR:
+                    result.Unite(second->pels);
+                    break;
+                case CRGN_XOR:
+                    result.Xor(second->pels);
+                    break;
+                case CRGN_AND:
+                    result.Intersect(second->pels);
+                    break;
+                case CRGN_DIFF:
+                    result.Subtract(second->pels);
+                    break;
+                default:
+                    break;  // CRGN_COPY
+            }
+            dest.pels = std::move(result);
+            return KindOfPels(dest.pels);
+        },
+        Use::Change);
 }
 
 extern "C" LONG APIENTRY GpiQueryRegionBox(HPS hps, HRGN hrgn, PRECTL prclBound) {
@@ -216,16 +237,18 @@ extern "C" LONG APIENTRY GpiQueryRegionBox(HPS hps, HRGN hrgn, PRECTL prclBound)
 
 // With prclBound, only the parts of the region inside it are listed.  crc 0
 // asks for the count alone, answered in crcReturned.
-extern "C" BOOL APIENTRY GpiQueryRegionRects(HPS hps, HRGN hrgn, PRECTL prclBound, PRGNRECT prgnrcControl,
-                                             PRECTL prclRect) {
-    if (!prgnrcControl || (prgnrcControl->crc > 0 && !prclRect)) return Fail(PMERR_INVALID_PARAMETERS);
+extern "C" BOOL APIENTRY GpiQueryRegionRects(HPS hps, HRGN hrgn, PRECTL prclBound,
+                                             PRGNRECT prgnrcControl, PRECTL prclRect) {
+    if (!prgnrcControl || (prgnrcControl->crc > 0 && !prclRect))
+        return Fail(PMERR_INVALID_PARAMETERS);
     if (prgnrcControl->ircStart == 0) return Fail(PMERR_PARAMETER_OUT_OF_RANGE);
     if (prclBound && !CheckRect(prclBound)) return FALSE;
     return WithRegion(hps, hrgn, BOOL{FALSE}, [&](RegionSlot& slot) -> BOOL {
         Region part = slot.pels;
         if (prclBound) part.Intersect(Region(*prclBound));
         std::vector<RECTL> ordered;
-        if (!Ordered(part, prgnrcControl->ulDirection, ordered)) return Fail(PMERR_PARAMETER_OUT_OF_RANGE);
+        if (!Ordered(part, prgnrcControl->ulDirection, ordered))
+            return Fail(PMERR_PARAMETER_OUT_OF_RANGE);
         if (prgnrcControl->crc == 0) {
             prgnrcControl->crcReturned = static_cast<ULONG>(ordered.size());
             return TRUE;
@@ -252,9 +275,12 @@ extern "C" LONG APIENTRY GpiRectInRegion(HPS hps, HRGN hrgn, PRECTL prclRect) {
     if (!CheckRect(prclRect)) return RRGN_ERROR;
     return WithRegion(hps, hrgn, LONG{RRGN_ERROR}, [&](RegionSlot& slot) -> LONG {
         switch (slot.pels.Overlap(*prclRect)) {
-            case 0: return RRGN_OUTSIDE;
-            case 1: return RRGN_PARTIAL;
-            default: return RRGN_INSIDE;
+            case 0:
+                return RRGN_OUTSIDE;
+            case 1:
+                return RRGN_PARTIAL;
+            default:
+                return RRGN_INSIDE;
         }
     });
 }
@@ -269,8 +295,11 @@ extern "C" LONG APIENTRY GpiEqualRegion(HPS hps, HRGN hrgnSrc1, HRGN hrgnSrc2) {
 
 extern "C" BOOL APIENTRY GpiOffsetRegion(HPS hps, HRGN hrgn, PPOINTL pptlOffset) {
     if (!pptlOffset) return Fail(PMERR_INVALID_PARAMETERS);
-    return WithRegion(hps, hrgn, BOOL{FALSE}, [pptlOffset](RegionSlot& slot) -> BOOL {
-        slot.pels.Offset(pptlOffset->x, pptlOffset->y);
-        return TRUE;
-    }, Use::Change);
+    return WithRegion(
+        hps, hrgn, BOOL{FALSE},
+        [pptlOffset](RegionSlot& slot) -> BOOL {
+            slot.pels.Offset(pptlOffset->x, pptlOffset->y);
+            return TRUE;
+        },
+        Use::Change);
 }

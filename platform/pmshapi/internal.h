@@ -3,13 +3,13 @@
 #define TESSERA_PLATFORM_PMSHAPI_INTERNAL_H
 
 #include <os2/pmshapi.h>
-#include <sys/stat.h>
-#include <time.h>
 
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <sys/stat.h>
+#include <time.h>
 #include <vector>
 
 #include "common/pmerror.h"  // tsr::pm::RecordError, the thread's last error

@@ -26,10 +26,10 @@
 //              decimal separator of a fraction (0.5, 0,5)
 //   sList      list separator
 #include <os2/doscalls.h>
-#include <string.h>
 
 #include <mutex>
 #include <set>
+#include <string.h>
 #include <utility>
 
 #include "internal.h"

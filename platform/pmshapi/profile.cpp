@@ -1,10 +1,9 @@
 // The Prf calls: profile handles, queries and writes.
-#include <stdint.h>
-#include <string.h>
-
 #include <algorithm>
 #include <limits>
 #include <mutex>
+#include <stdint.h>
+#include <string.h>
 
 #include "common/handletable.h"
 #include "internal.h"

@@ -11,9 +11,8 @@
 // happen only while the file's times are recent, so a parse is kept only when
 // both times lay well before its reading began: any later change then carries
 // a later status change time.
-#include <stdint.h>
-
 #include <mutex>
+#include <stdint.h>
 #include <utility>
 #include <vector>
 
@@ -39,7 +38,10 @@ struct FileVersion {
 
     FileVersion() = default;
     explicit FileVersion(const struct stat& info)
-        : device(info.st_dev), inode(info.st_ino), size(info.st_size), modified(info.st_mtim),
+        : device(info.st_dev),
+          inode(info.st_ino),
+          size(info.st_size),
+          modified(info.st_mtim),
           changed(info.st_ctim) {}
 
     bool operator==(const FileVersion& other) const {

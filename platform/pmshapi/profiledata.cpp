@@ -1,9 +1,9 @@
 // The contents of a profile and their text form.
-#include "internal.h"
-
 #include <algorithm>
 #include <set>
 #include <utility>
+
+#include "internal.h"
 
 namespace tsr::prf {
 namespace {

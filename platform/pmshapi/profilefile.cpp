@@ -1,7 +1,6 @@
 // Profile files: where they live, reading them, and replacing them whole
 // under a lock that every process honours.
-#include "internal.h"
-
+#include <atomic>
 #include <errno.h>
 #include <fcntl.h>
 #include <limits.h>
@@ -9,9 +8,9 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <atomic>
 #include <utility>
+
+#include "internal.h"
 
 namespace tsr::prf {
 namespace {

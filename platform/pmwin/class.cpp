@@ -1,10 +1,9 @@
 // Window classes of the process: registering, looking up and naming them.
-#include <stdio.h>
-#include <string.h>
-
 #include <map>
 #include <memory>
 #include <new>
+#include <stdio.h>
+#include <string.h>
 #include <string>
 
 #include "internal.h"
@@ -24,15 +23,14 @@ Registry& Classes() {
     return *registry;
 }
 
-bool IsAtom(PCSZ name) {
-    return (reinterpret_cast<ULONG_PTR>(name) >> 16) == 0xFFFFu;
-}
+bool IsAtom(PCSZ name) { return (reinterpret_cast<ULONG_PTR>(name) >> 16) == 0xFFFFu; }
 
 }  // namespace
 
 bool ClassKey(PCSZ name, char (&out)[MAXCLASSNAMEL + 1]) {
     if (IsAtom(name)) {
-        snprintf(out, sizeof out, "#%u", static_cast<unsigned>(reinterpret_cast<ULONG_PTR>(name) & 0xFFFFu));
+        snprintf(out, sizeof out, "#%u",
+                 static_cast<unsigned>(reinterpret_cast<ULONG_PTR>(name) & 0xFFFFu));
         return true;
     }
     size_t length = strnlen(name, MAXCLASSNAMEL + 1);
@@ -98,8 +96,8 @@ using tsr::pm::RecordError;
 
 // A class keeps its window data in pointer-wide slots of 4 bytes each, so
 // cbWindowData is rounded up to a multiple of 4.
-extern "C" BOOL APIENTRY WinRegisterClass(HAB hab, PCSZ pszClassName, PFNWP pfnWndProc, ULONG flStyle,
-                                          ULONG cbWindowData) {
+extern "C" BOOL APIENTRY WinRegisterClass(HAB hab, PCSZ pszClassName, PFNWP pfnWndProc,
+                                          ULONG flStyle, ULONG cbWindowData) {
     if (!IsCallerHab(hab)) return FALSE;
     if (!pszClassName || !pfnWndProc) {
         RecordError(PMERR_INVALID_PARAMETERS);

@@ -11,6 +11,7 @@ extern "C" MRESULT APIENTRY WinDefWindowProc(HWND hwnd, ULONG msg, MPARAM, MPARA
     // A window that does not paint is taken as painted.
     if (msg == WM_PAINT) WinValidateRect(hwnd, nullptr, FALSE);
     // The pointer over a window that sets none of its own is the arrow.
-    if (msg == WM_MOUSEMOVE) WinSetPointer(HWND_DESKTOP, WinQuerySysPointer(HWND_DESKTOP, SPTR_ARROW, FALSE));
+    if (msg == WM_MOUSEMOVE)
+        WinSetPointer(HWND_DESKTOP, WinQuerySysPointer(HWND_DESKTOP, SPTR_ARROW, FALSE));
     return 0;
 }

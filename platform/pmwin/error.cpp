@@ -2,12 +2,12 @@
 #include <os2/pmdrag.h>
 #include <os2/pmgpi.h>
 #include <os2/pmshapi.h>
-#include <stdio.h>
-#include <stdlib.h>
-#include <string.h>
 
 #include <mutex>
 #include <new>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
 #include <unordered_set>
 
 #include "internal.h"
@@ -68,7 +68,8 @@ constexpr ErrorText kTexts[] = {
 const char* TextOf(ULONG code, char (&buffer)[48]) {
     for (const ErrorText& entry : kTexts)
         if (entry.code == code) return entry.text;
-    snprintf(buffer, sizeof buffer, "Presentation Manager error 0x%04X.", static_cast<unsigned>(code));
+    snprintf(buffer, sizeof buffer, "Presentation Manager error 0x%04X.",
+             static_cast<unsigned>(code));
     return buffer;
 }
 
@@ -77,9 +78,7 @@ const char* TextOf(ULONG code, char (&buffer)[48]) {
 std::mutex blocksLock;
 std::unordered_set<void*> blocks;
 
-constexpr ULONG AlignUp(ULONG size) {
-    return (size + 3u) & ~3u;
-}
+constexpr ULONG AlignUp(ULONG size) { return (size + 3u) & ~3u; }
 
 // Lays out the block described in pmwin.h: the record, one message offset,
 // the text, then the binary data.
@@ -112,9 +111,7 @@ PERRINFO BuildBlock(const pm::ErrorRecord& record) {
 using namespace tsr::win;
 using tsr::pm::RecordError;
 
-extern "C" ERRORID APIENTRY WinGetLastError(HAB) {
-    return tsr::pm::TakeLastError();
-}
+extern "C" ERRORID APIENTRY WinGetLastError(HAB) { return tsr::pm::TakeLastError(); }
 
 extern "C" PERRINFO APIENTRY WinGetErrorInfo(HAB) {
     tsr::pm::ErrorRecord record = tsr::pm::TakeErrorRecord();

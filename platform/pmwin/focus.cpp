@@ -47,9 +47,7 @@ bool Inside(HWND hwnd, const Window& container) {
 }
 
 // hwnd while it names a window, else 0.
-HWND Live(HWND hwnd) {
-    return TableWindow(hwnd) ? hwnd : 0;
-}
+HWND Live(HWND hwnd) { return TableWindow(hwnd) ? hwnd : 0; }
 
 // Whether the focus still is (or again is) hwnd.
 bool FocusIs(HWND hwnd) {
@@ -67,9 +65,11 @@ struct Change {
 void Announce(const Change& change) {
     if (change.oldActive != change.newActive) {
         if (change.oldActive)
-            WinSendMsg(change.oldActive, WM_ACTIVATE, MPFROMLONG(FALSE), MPFROMHWND(change.oldActive));
+            WinSendMsg(change.oldActive, WM_ACTIVATE, MPFROMLONG(FALSE),
+                       MPFROMHWND(change.oldActive));
         if (change.newActive && FocusIs(change.newFocus))
-            WinSendMsg(change.newActive, WM_ACTIVATE, MPFROMLONG(TRUE), MPFROMHWND(change.newActive));
+            WinSendMsg(change.newActive, WM_ACTIVATE, MPFROMLONG(TRUE),
+                       MPFROMHWND(change.newActive));
     }
     if (change.oldFocus)
         WinSendMsg(change.oldFocus, WM_SETFOCUS, MPFROMHWND(change.newFocus), MPFROMLONG(FALSE));
@@ -119,13 +119,9 @@ bool IsDesktop(HWND hwndDesktop) {
     return false;
 }
 
-HWND CaptureWindow() {
-    return Query(HWND_DESKTOP, &DesktopFocus::capture);
-}
+HWND CaptureWindow() { return Query(HWND_DESKTOP, &DesktopFocus::capture); }
 
-HWND FocusWindow() {
-    return Query(HWND_DESKTOP, &DesktopFocus::focus);
-}
+HWND FocusWindow() { return Query(HWND_DESKTOP, &DesktopFocus::focus); }
 
 void FocusOnPress(HWND hwnd) {
     {

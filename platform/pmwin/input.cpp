@@ -19,6 +19,8 @@
 // window that holds it).  Each
 // queued message's ptl is the pointer's desktop position and its time the
 // moment of the input.
+#include "input.h"
+
 #include <os2/tsrdisplay.h>
 
 #include <array>
@@ -27,8 +29,6 @@
 #include <cstring>
 #include <mutex>
 #include <vector>
-
-#include "input.h"
 
 namespace tsr::win {
 namespace {
@@ -46,9 +46,7 @@ struct KeyTable {
 
 constinit Immortal<KeyTable> keyTable;
 
-KeyTable& Keys() {
-    return *keyTable;
-}
+KeyTable& Keys() { return *keyTable; }
 
 // Under the table's lock: a key goes down or up.  Each press flips its
 // toggle bit.
@@ -79,10 +77,10 @@ USHORT ShiftFlags() {
 
 struct ButtonState {
     bool down = false;
-    bool moved = false;   // since the press
-    bool dragged = false; // WM_BEGINDRAG made for this press
-    HWND window = 0;      // pressed on
-    POINTL at{0, 0};      // where, on the desktop
+    bool moved = false;    // since the press
+    bool dragged = false;  // WM_BEGINDRAG made for this press
+    HWND window = 0;       // pressed on
+    POINTL at{0, 0};       // where, on the desktop
     ULONG time = 0;
     bool wasDouble = false;  // the press was a double click
 };
@@ -202,8 +200,10 @@ Delivery Route(POINTL requested, ULONG flButtons, HWND capture) {
         bool down = (flButtons >> i) & 1;
         ButtonState& button = mouse.buttons[i];
         if (down == button.down) continue;
-        if (down) Press(delivery, button, i, target, pt, time, flags);
-        else Release(delivery, button, i, target, pt, time, flags);
+        if (down)
+            Press(delivery, button, i, target, pt, time, flags);
+        else
+            Release(delivery, button, i, target, pt, time, flags);
         PressKey(kButtonKey[i], down);
     }
     return delivery;
@@ -279,8 +279,10 @@ BOOL APIENTRY WinSetKeyboardStateTable(HWND hwndDesktop, PBYTE pKeyStateTable, B
     }
     KeyTable& keys = Keys();
     std::lock_guard<std::mutex> guard(keys.lock);
-    if (fSet) std::memcpy(keys.state.data(), pKeyStateTable, keys.state.size());
-    else std::memcpy(pKeyStateTable, keys.state.data(), keys.state.size());
+    if (fSet)
+        std::memcpy(keys.state.data(), pKeyStateTable, keys.state.size());
+    else
+        std::memcpy(pKeyStateTable, keys.state.data(), keys.state.size());
     return TRUE;
 }
 

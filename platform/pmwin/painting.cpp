@@ -12,8 +12,8 @@
 #include <limits>
 #include <new>
 
-#include "pmgpi/internal.h"
 #include "internal.h"
+#include "pmgpi/internal.h"
 
 namespace tsr::win {
 namespace {
@@ -53,9 +53,7 @@ RECTL Placed(LONG x, LONG y, LONG cx, LONG cy) {
     return RECTL{x, y, Clamp(int64_t{x} + cx), Clamp(int64_t{y} + cy)};
 }
 
-RECTL WholeRect(const Window& window) {
-    return Placed(0, 0, window.cx, window.cy);
-}
+RECTL WholeRect(const Window& window) { return Placed(0, 0, window.cx, window.cy); }
 
 // The window and its ancestors are visible, up to the desktop.  Under
 // WindowLock.
@@ -67,7 +65,8 @@ bool Showing(const Window& window) {
 }
 
 bool IsChild(const Window& window) {
-    return window.parent && window.parent->parent;  // its parent is not the desktop or object window
+    return window.parent &&
+           window.parent->parent;  // its parent is not the desktop or object window
 }
 
 // Queues to wake once the update regions have changed.
@@ -117,7 +116,8 @@ void Validate(Window& window, const Region& pels, bool children) {
     window.update.Subtract(pels);
     if (window.update.Empty()) SetDue(window, false);
     if (!children) return;
-    for (Window* child = window.top; child; child = child->below) Validate(*child, InChild(pels, *child), children);
+    for (Window* child = window.top; child; child = child->below)
+        Validate(*child, InChild(pels, *child), children);
 }
 
 // The pels a call names: a rectangle, or the whole window for none.
@@ -148,7 +148,9 @@ BOOL InvalidatePels(HWND hwnd, const RECTL* rect, const Region* pels, bool child
 }
 
 BOOL ValidatePels(HWND hwnd, const RECTL* rect, const Region* pels, bool children) {
-    return Update(hwnd, [&](Window& window, Wakes&) { Validate(window, pels ? *pels : Named(window, rect), children); });
+    return Update(hwnd, [&](Window& window, Wakes&) {
+        Validate(window, pels ? *pels : Named(window, rect), children);
+    });
 }
 
 // A copy of the window's update region; false for a bad handle or out of
@@ -237,7 +239,8 @@ constinit Immortal<Paints> paints;
 bool Remember(Paint&& paint) {
     std::lock_guard<std::mutex> hold(paints->lock);
     auto& list = paints->list;
-    auto found = std::find_if(list.begin(), list.end(), [&](const Paint& p) { return p.hps == paint.hps; });
+    auto found =
+        std::find_if(list.begin(), list.end(), [&](const Paint& p) { return p.hps == paint.hps; });
     if (found != list.end()) {
         paint.made = paint.made || found->made;
         *found = std::move(paint);
@@ -255,7 +258,8 @@ bool Remember(Paint&& paint) {
 bool Forget(HPS hps, Paint& paint) {
     std::lock_guard<std::mutex> hold(paints->lock);
     auto& list = paints->list;
-    auto found = std::find_if(list.begin(), list.end(), [&](const Paint& p) { return p.hps == hps; });
+    auto found =
+        std::find_if(list.begin(), list.end(), [&](const Paint& p) { return p.hps == hps; });
     if (found == list.end()) return false;
     paint = std::move(*found);
     list.erase(found);
@@ -282,7 +286,8 @@ void ExposeUnder(Window& window) {
     if (!IsChild(window) || !Showing(window)) return;
     try {
         Wakes wakes;
-        Invalidate(*window.parent, Region(Placed(window.x, window.y, window.cx, window.cy)), true, wakes);
+        Invalidate(*window.parent, Region(Placed(window.x, window.y, window.cx, window.cy)), true,
+                   wakes);
     } catch (const std::bad_alloc&) {
         // Out of memory the parent stays as it was.
     }
@@ -315,7 +320,8 @@ PaintExposure::~PaintExposure() {
         Wakes wakes;
         if (showing) {
             Region exposed(WholeRect(window));
-            bool whole = !showing_ || reparented || (IsChild(window) && (moved || window.above != above_)) ||
+            bool whole = !showing_ || reparented ||
+                         (IsChild(window) && (moved || window.above != above_)) ||
                          (sized && (window.classStyle & CS_SIZEREDRAW));
             if (!whole) exposed.Subtract(Region(Placed(0, 0, cx_, cy_)));
             Invalidate(window, exposed, true, wakes);
@@ -323,7 +329,8 @@ PaintExposure::~PaintExposure() {
         const bool wasChild = parent_ && parent_->parent;
         if (showing_ && wasChild && (!showing || moved || sized)) {
             Region uncovered(Placed(x_, y_, cx_, cy_));
-            if (showing && !reparented) uncovered.Subtract(Region(Placed(window.x, window.y, window.cx, window.cy)));
+            if (showing && !reparented)
+                uncovered.Subtract(Region(Placed(window.x, window.y, window.cx, window.cy)));
             Invalidate(*parent_, uncovered, true, wakes);
         }
     } catch (const std::bad_alloc&) {
@@ -375,7 +382,8 @@ extern "C" BOOL APIENTRY WinUpdateWindow(HWND hwnd) {
     try {
         auto collect = [&invalid](auto& self, Window& window) -> void {
             if (!(window.style & WS_VISIBLE)) return;
-            if (!window.update.Empty()) invalid.push_back(window.handle.load(std::memory_order_relaxed));
+            if (!window.update.Empty())
+                invalid.push_back(window.handle.load(std::memory_order_relaxed));
             for (Window* child = window.bottom; child; child = child->above) self(self, *child);
         };
         if (!WithWindow(hwnd, false, [&](Window& window) {
@@ -388,7 +396,8 @@ extern "C" BOOL APIENTRY WinUpdateWindow(HWND hwnd) {
         return FALSE;
     }
     for (HWND each : invalid) {
-        bool stillInvalid = WithWindow(each, false, [](Window& window) { return !window.update.Empty(); });
+        bool stillInvalid =
+            WithWindow(each, false, [](Window& window) { return !window.update.Empty(); });
         if (stillInvalid) WinSendMsg(each, WM_PAINT, nullptr, nullptr);
     }
     return TRUE;

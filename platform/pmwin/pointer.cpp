@@ -5,10 +5,10 @@
 // (tEXt) with the keyword "hotspot" and the text "X,Y": pels from the
 // image's upper-left corner.  Without one the hot spot is the image's
 // centre.
-#include <cairo.h>
 #include <os2/doscalls.h>
 
 #include <array>
+#include <cairo.h>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
@@ -76,40 +76,102 @@ struct SystemLook {
 constexpr uint32_t kWhite = 0xFFFFFF, kBlack = 0x000000;
 
 // Arrows to the four sides: the look of both SPTR_SIZE and SPTR_MOVE.
-constexpr std::array<Pel, 16> kFourArrows = {{{16, 1}, {21, 7}, {18, 7}, {18, 14}, {25, 14}, {25, 11},
-                                              {31, 16}, {25, 21}, {25, 18}, {18, 18}, {18, 25}, {21, 25},
-                                              {16, 31}, {11, 25}, {14, 25}, {14, 18}}};
+constexpr std::array<Pel, 16> kFourArrows = {{{16, 1},
+                                              {21, 7},
+                                              {18, 7},
+                                              {18, 14},
+                                              {25, 14},
+                                              {25, 11},
+                                              {31, 16},
+                                              {25, 21},
+                                              {25, 18},
+                                              {18, 18},
+                                              {18, 25},
+                                              {21, 25},
+                                              {16, 31},
+                                              {11, 25},
+                                              {14, 25},
+                                              {14, 18}}};
 
 constexpr SystemLook kLooks[] = {
-    {SPTR_ARROW, {1, 1}, kWhite, kBlack,
-     {{{1, 1}, {1, 24}, {7, 18}, {11, 27}, {15, 25}, {11, 17}, {19, 17}}}, 7},
-    {SPTR_TEXT, {16, 16}, kBlack, kWhite,
-     {{{11, 3}, {21, 3}, {21, 5}, {17, 5}, {17, 27}, {21, 27}, {21, 29}, {11, 29}, {11, 27},
-       {15, 27}, {15, 5}, {11, 5}}}, 12},
-    {SPTR_WAIT, {16, 16}, kWhite, kBlack,
-     {{{7, 2}, {25, 2}, {25, 5}, {18, 16}, {25, 27}, {25, 30}, {7, 30}, {7, 27}, {14, 16},
-       {7, 5}}}, 10},
+    {SPTR_ARROW,
+     {1, 1},
+     kWhite,
+     kBlack,
+     {{{1, 1}, {1, 24}, {7, 18}, {11, 27}, {15, 25}, {11, 17}, {19, 17}}},
+     7},
+    {SPTR_TEXT,
+     {16, 16},
+     kBlack,
+     kWhite,
+     {{{11, 3},
+       {21, 3},
+       {21, 5},
+       {17, 5},
+       {17, 27},
+       {21, 27},
+       {21, 29},
+       {11, 29},
+       {11, 27},
+       {15, 27},
+       {15, 5},
+       {11, 5}}},
+     12},
+    {SPTR_WAIT,
+     {16, 16},
+     kWhite,
+     kBlack,
+     {{{7, 2}, {25, 2}, {25, 5}, {18, 16}, {25, 27}, {25, 30}, {7, 30}, {7, 27}, {14, 16}, {7, 5}}},
+     10},
     {SPTR_SIZE, {16, 16}, kWhite, kBlack, kFourArrows, 16},
     {SPTR_MOVE, {16, 16}, kWhite, kBlack, kFourArrows, 16},
-    {SPTR_SIZENWSE, {16, 16}, kWhite, kBlack,
-     {{{3, 3}, {12, 3}, {9, 6}, {26, 23}, {29, 20}, {29, 29}, {20, 29}, {23, 26}, {6, 9},
-       {3, 12}}}, 10},
-    {SPTR_SIZENESW, {16, 16}, kWhite, kBlack,
-     {{{29, 3}, {29, 12}, {26, 9}, {9, 26}, {12, 29}, {3, 29}, {3, 20}, {6, 23}, {23, 6},
-       {20, 3}}}, 10},
-    {SPTR_SIZEWE, {16, 16}, kWhite, kBlack,
-     {{{1, 16}, {8, 9}, {8, 14}, {24, 14}, {24, 9}, {31, 16}, {24, 23}, {24, 18}, {8, 18},
-       {8, 23}}}, 10},
-    {SPTR_SIZENS, {16, 16}, kWhite, kBlack,
-     {{{16, 1}, {23, 8}, {18, 8}, {18, 24}, {23, 24}, {16, 31}, {9, 24}, {14, 24}, {14, 8},
-       {9, 8}}}, 10},
-    {SPTR_APPICON, {16, 16}, 0x4080C0, kBlack,
-     {{{3, 3}, {29, 3}, {29, 29}, {3, 29}}}, 4},
+    {SPTR_SIZENWSE,
+     {16, 16},
+     kWhite,
+     kBlack,
+     {{{3, 3}, {12, 3}, {9, 6}, {26, 23}, {29, 20}, {29, 29}, {20, 29}, {23, 26}, {6, 9}, {3, 12}}},
+     10},
+    {SPTR_SIZENESW,
+     {16, 16},
+     kWhite,
+     kBlack,
+     {{{29, 3}, {29, 12}, {26, 9}, {9, 26}, {12, 29}, {3, 29}, {3, 20}, {6, 23}, {23, 6}, {20, 3}}},
+     10},
+    {SPTR_SIZEWE,
+     {16, 16},
+     kWhite,
+     kBlack,
+     {{{1, 16},
+       {8, 9},
+       {8, 14},
+       {24, 14},
+       {24, 9},
+       {31, 16},
+       {24, 23},
+       {24, 18},
+       {8, 18},
+       {8, 23}}},
+     10},
+    {SPTR_SIZENS,
+     {16, 16},
+     kWhite,
+     kBlack,
+     {{{16, 1},
+       {23, 8},
+       {18, 8},
+       {18, 24},
+       {23, 24},
+       {16, 31},
+       {9, 24},
+       {14, 24},
+       {14, 8},
+       {9, 8}}},
+     10},
+    {SPTR_APPICON, {16, 16}, 0x4080C0, kBlack, {{{3, 3}, {29, 3}, {29, 29}, {3, 29}}}, 4},
     {SPTR_ICONINFORMATION, {16, 16}, 0x2060E0, kWhite, {}, 0},
     {SPTR_ICONQUESTION, {16, 16}, 0x20A040, kWhite, {}, 0},
     {SPTR_ICONERROR, {16, 16}, 0xD02020, kWhite, {}, 0},
-    {SPTR_ICONWARNING, {16, 16}, kWhite, kBlack,
-     {{{16, 2}, {30, 29}, {2, 29}}}, 3},
+    {SPTR_ICONWARNING, {16, 16}, kWhite, kBlack, {{{16, 2}, {30, 29}, {2, 29}}}, 3},
     {SPTR_ILLEGAL, {16, 16}, 0xE02020, kBlack, {}, 0},
 };
 
@@ -135,7 +197,8 @@ const SystemLook* FindLook(LONG id) {
 }
 
 cairo_surface_t* DrawLook(const SystemLook& look) {
-    cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kSystemSide, kSystemSide);
+    cairo_surface_t* image =
+        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kSystemSide, kSystemSide);
     cairo_t* cr = cairo_create(image);
     Trace(cr, look);
     SetColour(cr, look.fill);
@@ -225,8 +288,9 @@ cairo_surface_t* DecodePng(const BYTE* data, ULONG size) {
         return nullptr;
     }
     if (cairo_image_surface_get_format(png) == CAIRO_FORMAT_ARGB32) return png;
-    cairo_surface_t* image = cairo_image_surface_create(
-        CAIRO_FORMAT_ARGB32, cairo_image_surface_get_width(png), cairo_image_surface_get_height(png));
+    cairo_surface_t* image =
+        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, cairo_image_surface_get_width(png),
+                                   cairo_image_surface_get_height(png));
     cairo_t* cr = cairo_create(image);
     cairo_set_source_surface(cr, png, 0, 0);
     cairo_paint(cr);

@@ -1,10 +1,9 @@
 // Presentation parameters: attributes that a window keeps by id and that the
 // windows it owns inherit, and the WM_PRESPARAMCHANGED that a change sends.
-#include <string.h>
-
 #include <algorithm>
 #include <array>
 #include <new>
+#include <string.h>
 
 #include "internal.h"
 
@@ -51,7 +50,8 @@ std::vector<HWND> Concerned(Window& source, HWND hwnd, ULONG id) {
     try {
         told.push_back(hwnd);
         windowTable->ForEachLive([&](uint32_t handle, Window& window) {
-            if (StillNames(window, handle) && InheritsFrom(window, source, id)) told.push_back(handle);
+            if (StillNames(window, handle) && InheritsFrom(window, source, id))
+                told.push_back(handle);
         });
     } catch (const std::bad_alloc&) {
     }
@@ -113,12 +113,15 @@ struct Query {
 // owners: its id and its bytes (converted when an index).  Under the lock.
 bool Lookup(const Window& window, const Query& query, ULONG& foundId, std::string& found) {
     size_t steps = 0;
-    for (const Window* w = &window; w && steps < kMaxChain; w = query.inherit ? OwnerOf(*w) : nullptr, ++steps) {
+    for (const Window* w = &window; w && steps < kMaxChain;
+         w = query.inherit ? OwnerOf(*w) : nullptr, ++steps) {
         for (int k = 0; k < 2; ++k) {
             const std::string* value = query.ids[k] ? Own(*w, query.ids[k]) : nullptr;
             if (!value) continue;
-            if (!query.isIndex[k]) found = *value;
-            else if (!IndexToRgb(*value, found)) continue;
+            if (!query.isIndex[k])
+                found = *value;
+            else if (!IndexToRgb(*value, found))
+                continue;
             foundId = query.ids[k];
             return true;
         }
@@ -161,7 +164,8 @@ ULONG AdoptPresParams(Window& window, const void* presParams) {
             if (left < kParamHeader) return PMERR_INVALID_PARAMETERS;  // a PARAM cut short
             ULONG id = ReadUlong(at);
             ULONG size = ReadUlong(at + sizeof(ULONG));
-            if (size > left - kParamHeader || CheckParam(id, size, at) != 0) return PMERR_INVALID_PARAMETERS;
+            if (size > left - kParamHeader || CheckParam(id, size, at) != 0)
+                return PMERR_INVALID_PARAMETERS;
             Put(params, id, at + kParamHeader, size);
             at += kParamHeader + size;
             left -= kParamHeader + size;
@@ -196,12 +200,15 @@ extern "C" BOOL APIENTRY WinSetPresParam(HWND hwnd, ULONG id, ULONG cbParam, PVO
     return set;
 }
 
-extern "C" ULONG APIENTRY WinQueryPresParam(HWND hwnd, ULONG id1, ULONG id2, PULONG pulId, ULONG cbBuf,
-                                            PVOID pbBuf, ULONG fs) {
+extern "C" ULONG APIENTRY WinQueryPresParam(HWND hwnd, ULONG id1, ULONG id2, PULONG pulId,
+                                            ULONG cbBuf, PVOID pbBuf, ULONG fs) {
     ULONG error = 0;
-    if (fs & ~ULONG{QPF_VALIDFLAGS}) error = PMERR_INVALID_FLAG;
-    else if (id1 == 0) error = PMERR_PARAMETER_OUT_OF_RANGE;
-    else if (cbBuf > 0 && !pbBuf) error = PMERR_INVALID_PARAMETERS;
+    if (fs & ~ULONG{QPF_VALIDFLAGS})
+        error = PMERR_INVALID_FLAG;
+    else if (id1 == 0)
+        error = PMERR_PARAMETER_OUT_OF_RANGE;
+    else if (cbBuf > 0 && !pbBuf)
+        error = PMERR_INVALID_PARAMETERS;
     if (error) {
         RecordError(error);
         return 0;
@@ -229,7 +236,8 @@ extern "C" BOOL APIENTRY WinRemovePresParam(HWND hwnd, ULONG id) {
     std::vector<HWND> told;
     BOOL removed = WithWindow(hwnd, BOOL{FALSE}, [&](Window& window) -> BOOL {
         Params& params = window.presParams;
-        auto found = std::find_if(params.begin(), params.end(), [&](const auto& p) { return p.first == id; });
+        auto found = std::find_if(params.begin(), params.end(),
+                                  [&](const auto& p) { return p.first == id; });
         if (found == params.end()) {
             RecordError(PMERR_PARAMETER_OUT_OF_RANGE);
             return FALSE;

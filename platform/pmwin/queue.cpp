@@ -1,10 +1,9 @@
 // Message queues: creating and destroying them, posting, getting, peeking,
 // dispatching, and running calls sent from other threads.
-#include <time.h>
-
 #include <algorithm>
 #include <atomic>
 #include <new>
+#include <time.h>
 
 #include "common/handletable.h"
 #include "common/immortal.h"
@@ -21,15 +20,16 @@ constinit std::atomic<MessageSource> sources[kSourceSlots] = {};
 
 // Takes the first message of list that the filter accepts.
 bool TakeFrom(std::deque<QMSG>& list, const MsgFilter& filter, bool remove, QMSG& message) {
-    auto found = filter.TakesAll()
-                     ? list.begin()
-                     : std::find_if(list.begin(), list.end(),
-                                    [&](const QMSG& m) { return filter.Accepts(m); });
+    auto found = filter.TakesAll() ? list.begin()
+                                   : std::find_if(list.begin(), list.end(),
+                                                  [&](const QMSG& m) { return filter.Accepts(m); });
     if (found == list.end()) return false;
     message = *found;
     if (!remove) return true;
-    if (found == list.begin()) list.pop_front();
-    else list.erase(found);
+    if (found == list.begin())
+        list.pop_front();
+    else
+        list.erase(found);
     return true;
 }
 
@@ -68,7 +68,8 @@ private:
 // meanwhile ends the thread at its next safe point.
 class KillHeldOff {
 public:
-    KillHeldOff() : tib2_(tsr::dos::CurrentThread()->tib2), added_(tib2_.tib2_usMCCount != UINT16_MAX) {
+    KillHeldOff()
+        : tib2_(tsr::dos::CurrentThread()->tib2), added_(tib2_.tib2_usMCCount != UINT16_MAX) {
         if (added_) ++tib2_.tib2_usMCCount;
         std::atomic_signal_fence(std::memory_order_seq_cst);
     }
@@ -94,9 +95,7 @@ Wakeup& ThreadWakeup() {
 
 // ---- Wakeup --------------------------------------------------------------------
 
-void Wakeup::WakeOwner() {
-    tsr::dos::FutexWakeOne(generation);
-}
+void Wakeup::WakeOwner() { tsr::dos::FutexWakeOne(generation); }
 
 // The generation is read under the lock, so a change made after it was read
 // makes the futex wait return at once: no wake-up is lost.
@@ -117,7 +116,8 @@ void Wakeup::Wait(std::unique_lock<std::mutex>& hold, Ready ready) {
 ULONG CurrentTime() {
     timespec now;
     clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
-    uint64_t ms = static_cast<uint64_t>(now.tv_sec) * 1000u + static_cast<uint64_t>(now.tv_nsec) / 1000000u;
+    uint64_t ms =
+        static_cast<uint64_t>(now.tv_sec) * 1000u + static_cast<uint64_t>(now.tv_nsec) / 1000000u;
     return static_cast<ULONG>(ms);
 }
 
@@ -125,9 +125,7 @@ void SetMessageSource(SourceSlot slot, MessageSource source) {
     sources[static_cast<unsigned>(slot)].store(source, std::memory_order_release);
 }
 
-Queue* FindQueue(HMQ hmq) {
-    return queues->Lookup(hmq);
-}
+Queue* FindQueue(HMQ hmq) { return queues->Lookup(hmq); }
 
 // ---- Queue ---------------------------------------------------------------------
 
@@ -175,13 +173,9 @@ ULONG Queue::Append(std::deque<QMSG>& list, HMQ handle, const QMSG& message) {
     return 0;
 }
 
-ULONG Queue::Post(HMQ handle, const QMSG& message) {
-    return Append(posted_, handle, message);
-}
+ULONG Queue::Post(HMQ handle, const QMSG& message) { return Append(posted_, handle, message); }
 
-ULONG Queue::PostInput(HMQ handle, const QMSG& message) {
-    return Append(input_, handle, message);
-}
+ULONG Queue::PostInput(HMQ handle, const QMSG& message) { return Append(input_, handle, message); }
 
 void Queue::Wake() {
     bool wake;
@@ -204,8 +198,10 @@ bool Queue::Enqueue(HMQ handle, SentCall& call) {
         std::lock_guard<std::mutex> hold(wakeup_.lock);
         if (handle == 0 || handle != handle_) return false;
         call.next = nullptr;
-        if (sentTail_) sentTail_->next = &call;
-        else sentHead_ = &call;
+        if (sentTail_)
+            sentTail_->next = &call;
+        else
+            sentHead_ = &call;
         sentTail_ = &call;
         wake = Changed();
     }
@@ -242,8 +238,10 @@ void Queue::ServeOne(std::unique_lock<std::mutex>& hold) {
 void Queue::AwaitReply(SentCall& call) {
     std::unique_lock<std::mutex> hold(wakeup_.lock);
     while (!call.answered) {
-        if (sentHead_) ServeOne(hold);
-        else wakeup_.Wait(hold, [&] { return call.answered || sentHead_; });
+        if (sentHead_)
+            ServeOne(hold);
+        else
+            wakeup_.Wait(hold, [&] { return call.answered || sentHead_; });
     }
 }
 
@@ -349,8 +347,10 @@ bool SendQueueCall(HMQ hmq, MRESULT (*call)(void* context), void* context, MRESU
     }
     {
         CallInFlight inFlight(*target, record);
-        if (own) own->AwaitReply(record);
-        else AwaitAnswer(record);
+        if (own)
+            own->AwaitReply(record);
+        else
+            AwaitAnswer(record);
         inFlight.Answered();
     }
     if (!record.served) {

@@ -100,7 +100,8 @@ public:
             if (!Gone(*best)) break;
             Erase(*best);
         }
-        message = QMSG{best->hwnd, WM_TIMER, MPFROMLONG(best->id), nullptr, CurrentTime(), {0, 0}, 0};
+        message =
+            QMSG{best->hwnd, WM_TIMER, MPFROMLONG(best->id), nullptr, CurrentTime(), {0, 0}, 0};
         if (remove) {
             // A queue that fell a period behind starts counting again from now.
             best->due += best->interval;
@@ -116,7 +117,8 @@ private:
         Timer* best = nullptr;
         for (Timer& timer : timers_) {
             if (timer.hmq != hmq || timer.due > now || (best && best->due <= timer.due)) continue;
-            if (filter.Accepts(QMSG{timer.hwnd, WM_TIMER, nullptr, nullptr, 0, {0, 0}, 0})) best = &timer;
+            if (filter.Accepts(QMSG{timer.hwnd, WM_TIMER, nullptr, nullptr, 0, {0, 0}, 0}))
+                best = &timer;
         }
         return best;
     }
@@ -144,8 +146,10 @@ private:
 
     void Purge() {
         for (size_t i = 0; i < timers_.size();) {
-            if (Gone(timers_[i])) Erase(timers_[i]);
-            else ++i;
+            if (Gone(timers_[i]))
+                Erase(timers_[i]);
+            else
+                ++i;
         }
     }
 
@@ -195,8 +199,10 @@ private:
                 hold.lock();
                 continue;  // the list may have changed meanwhile
             }
-            if (next == Clock::time_point::max()) changed_.wait(hold);
-            else changed_.wait_until(hold, next);
+            if (next == Clock::time_point::max())
+                changed_.wait(hold);
+            else
+                changed_.wait_until(hold, next);
         }
     }
 
@@ -225,8 +231,10 @@ HMQ TimerQueue(HAB hab, HWND hwnd) {
     ULONG error = 0;
     HMQ hmq = WithWindow(hwnd, HMQ{0}, [&](Window& window) -> HMQ {
         HMQ owner = window.hmq.load(std::memory_order_relaxed);
-        if (owner == 0) error = PMERR_INVALID_HWND;  // the desktop and object windows
-        else if (hab == 0 || hab != window.hab) error = PMERR_INVALID_HAB;
+        if (owner == 0)
+            error = PMERR_INVALID_HWND;  // the desktop and object windows
+        else if (hab == 0 || hab != window.hab)
+            error = PMERR_INVALID_HAB;
         return error ? 0 : owner;
     });
     if (error) pm::RecordError(error);

@@ -1,13 +1,13 @@
 // Windows: the desktop and object windows, creating and destroying windows,
 // the tree of parents, children and siblings, and window text.
 #include <os2/doscalls.h>
+
+#include <algorithm>
+#include <new>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 #include <unistd.h>
-
-#include <algorithm>
-#include <new>
 
 #include "display/display.h"
 #include "input.h"
@@ -169,13 +169,20 @@ MRESULT DestroyCall(void* context) {
 // The window that lCode names from window, or null.  Under the lock.
 Window* Related(Window& window, LONG lCode) {
     switch (lCode) {
-        case QW_NEXT: return window.below;
-        case QW_PREV: return window.above;
-        case QW_TOP: return window.top;
-        case QW_BOTTOM: return window.bottom;
-        case QW_OWNER: return FindWindow(window.owner);
-        case QW_PARENT: return window.parent;
-        default: return nullptr;
+        case QW_NEXT:
+            return window.below;
+        case QW_PREV:
+            return window.above;
+        case QW_TOP:
+            return window.top;
+        case QW_BOTTOM:
+            return window.bottom;
+        case QW_OWNER:
+            return FindWindow(window.owner);
+        case QW_PARENT:
+            return window.parent;
+        default:
+            return nullptr;
     }
 }
 
@@ -224,10 +231,14 @@ bool InsertPlace(Window& parent, HWND hwndInsertBehind, Window*& above) {
 
 void Unlink(Window& window) {
     Window* parent = window.parent;
-    if (window.above) window.above->below = window.below;
-    else if (parent) parent->top = window.below;
-    if (window.below) window.below->above = window.above;
-    else if (parent) parent->bottom = window.above;
+    if (window.above)
+        window.above->below = window.below;
+    else if (parent)
+        parent->top = window.below;
+    if (window.below)
+        window.below->above = window.above;
+    else if (parent)
+        parent->bottom = window.above;
     window.above = window.below = nullptr;
 }
 
@@ -235,10 +246,14 @@ void LinkBelow(Window& window, Window* above) {
     Window& parent = *window.parent;
     window.above = above;
     window.below = above ? above->below : parent.top;
-    if (window.below) window.below->above = &window;
-    else parent.bottom = &window;
-    if (above) above->below = &window;
-    else parent.top = &window;
+    if (window.below)
+        window.below->above = &window;
+    else
+        parent.bottom = &window;
+    if (above)
+        above->below = &window;
+    else
+        parent.top = &window;
 }
 
 // Destroys the outermost windows of the queue, each with what it contains.
@@ -248,7 +263,8 @@ void DestroyQueueWindows(HMQ hmq) {
     try {
         std::lock_guard<std::mutex> hold(WindowLock());
         windowTable->ForEachLive([&](uint32_t handle, Window& window) {
-            if (window.hmq.load(std::memory_order_relaxed) != hmq || !StillNames(window, handle)) return;
+            if (window.hmq.load(std::memory_order_relaxed) != hmq || !StillNames(window, handle))
+                return;
             Window* root = &window;
             while (root->parent && root->parent->hmq.load(std::memory_order_relaxed) == hmq)
                 root = root->parent;
@@ -276,10 +292,10 @@ HWND Abandon(HWND hwnd, ULONG error) {
 
 }  // namespace
 
-extern "C" HWND APIENTRY WinCreateWindow(HWND hwndParent, PCSZ pszClass, PCSZ pszName, ULONG flStyle,
-                                         LONG x, LONG y, LONG cx, LONG cy, HWND hwndOwner,
-                                         HWND hwndInsertBehind, ULONG id, PVOID pCtlData,
-                                         PVOID pPresParams) {
+extern "C" HWND APIENTRY WinCreateWindow(HWND hwndParent, PCSZ pszClass, PCSZ pszName,
+                                         ULONG flStyle, LONG x, LONG y, LONG cx, LONG cy,
+                                         HWND hwndOwner, HWND hwndInsertBehind, ULONG id,
+                                         PVOID pCtlData, PVOID pPresParams) {
     if (!threadState.queue) {
         RecordError(PMERR_NO_MSG_QUEUE);
         return 0;
@@ -299,8 +315,8 @@ extern "C" HWND APIENTRY WinCreateWindow(HWND hwndParent, PCSZ pszClass, PCSZ ps
         RecordError(PMERR_HEAP_OUT_OF_MEMORY);
         return 0;
     }
-    CREATESTRUCT create{hwndParent, pszClass, pszName, flStyle, x, y, cx, cy,
-                        hwndOwner, hwndInsertBehind, id, pCtlData, pPresParams};
+    CREATESTRUCT create{hwndParent, pszClass,  pszName,          flStyle, x,        y,          cx,
+                        cy,         hwndOwner, hwndInsertBehind, id,      pCtlData, pPresParams};
     if (ULONG error = Build(*window, hwnd, record, cls, create)) {
         RecordError(error);
         return 0;
@@ -356,9 +372,7 @@ extern "C" BOOL APIENTRY WinSetOwner(HWND hwnd, HWND hwndNewOwner) {
     });
 }
 
-extern "C" BOOL APIENTRY WinIsWindow(HAB, HWND hwnd) {
-    return FindWindow(hwnd) != nullptr;
-}
+extern "C" BOOL APIENTRY WinIsWindow(HAB, HWND hwnd) { return FindWindow(hwnd) != nullptr; }
 
 extern "C" BOOL APIENTRY WinIsChild(HWND hwnd, HWND hwndParent) {
     return WithWindow(hwnd, BOOL{FALSE}, [&](Window& window) -> BOOL {
@@ -374,7 +388,8 @@ extern "C" HWND APIENTRY WinQueryWindow(HWND hwnd, LONG lCode) {
         RecordError(PMERR_PARAMETER_OUT_OF_RANGE);
         return 0;
     }
-    return WithWindow(hwnd, HWND{0}, [&](Window& window) { return HandleOf(Related(window, lCode)); });
+    return WithWindow(hwnd, HWND{0},
+                      [&](Window& window) { return HandleOf(Related(window, lCode)); });
 }
 
 extern "C" HWND APIENTRY WinWindowFromID(HWND hwndParent, ULONG id) {
@@ -437,5 +452,6 @@ extern "C" LONG APIENTRY WinQueryWindowText(HWND hwnd, LONG cchBufferMax, PCHAR 
 }
 
 extern "C" LONG APIENTRY WinQueryWindowTextLength(HWND hwnd) {
-    return WithWindow(hwnd, LONG{0}, [](Window& window) { return static_cast<LONG>(window.text.size()); });
+    return WithWindow(hwnd, LONG{0},
+                      [](Window& window) { return static_cast<LONG>(window.text.size()); });
 }

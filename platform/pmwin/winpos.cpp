@@ -4,8 +4,8 @@
 namespace tsr::win {
 namespace {
 
-constexpr ULONG kKnownSwp = SWP_SIZE | SWP_MOVE | SWP_ZORDER | SWP_SHOW | SWP_HIDE | SWP_NOREDRAW |
-                            SWP_NOADJUST;
+constexpr ULONG kKnownSwp =
+    SWP_SIZE | SWP_MOVE | SWP_ZORDER | SWP_SHOW | SWP_HIDE | SWP_NOREDRAW | SWP_NOADJUST;
 
 // What a change did, for the messages that report it.
 struct Change {
@@ -63,7 +63,7 @@ ULONG Apply(Window& window, HWND hwndInsertBehind, LONG x, LONG y, LONG cx, LONG
 void Report(HWND hwnd, const Change& change) {
     if (change.sized)
         WinSendMsg(hwnd, WM_SIZE, MPFROM2SHORT(change.oldCx, change.oldCy),
-                     MPFROM2SHORT(change.cx, change.cy));
+                   MPFROM2SHORT(change.cx, change.cy));
     if (change.moved && change.moveNotify) WinSendMsg(hwnd, WM_MOVE, 0, 0);
     if (change.shown || change.hidden) WinSendMsg(hwnd, WM_SHOW, MPFROMLONG(change.shown), 0);
 }
@@ -127,8 +127,10 @@ extern "C" BOOL APIENTRY WinEnableWindow(HWND hwnd, BOOL fEnable) {
     BOOL found = WithWindow(hwnd, BOOL{FALSE}, [&](Window& window) -> BOOL {
         bool enabled = !(window.style & WS_DISABLED);
         changed = enabled != (fEnable != FALSE);
-        if (fEnable) window.style &= ~WS_DISABLED;
-        else window.style |= WS_DISABLED;
+        if (fEnable)
+            window.style &= ~WS_DISABLED;
+        else
+            window.style |= WS_DISABLED;
         return TRUE;
     });
     if (changed) WinSendMsg(hwnd, WM_ENABLE, MPFROMLONG(fEnable != FALSE), 0);

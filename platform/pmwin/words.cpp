@@ -17,9 +17,7 @@ uintptr_t* Slot(Window& window, LONG index, LONG size) {
 }
 
 // The bit position of a USHORT word inside its slot.
-unsigned HalfShift(LONG index) {
-    return (index % 4) ? 16u : 0u;
-}
+unsigned HalfShift(LONG index) { return (index % 4) ? 16u : 0u; }
 
 }  // namespace
 }  // namespace tsr::win

@@ -1,14 +1,13 @@
 #include "child.h"
 
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <poll.h>
-#include <sys/syscall.h>
-#include <unistd.h>
-
 #include <cstring>
 #include <map>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 extern char** environ;
 

@@ -3,9 +3,8 @@
 #ifndef TESSERA_TEST_CHILD_H
 #define TESSERA_TEST_CHILD_H
 
-#include <sys/types.h>
-
 #include <string>
+#include <sys/types.h>
 #include <vector>
 
 namespace tsrtest {
@@ -31,8 +30,8 @@ int WaitChild(pid_t pid, int timeoutMs = 30000);
 }  // namespace tsrtest
 
 // Defines a child body: TSR_CHILD(name) { ... return exit code; }
-#define TSR_CHILD(name)                                                            \
-    static int tsrChild_##name(const std::vector<std::string>& args);             \
+#define TSR_CHILD(name)                                                              \
+    static int tsrChild_##name(const std::vector<std::string>& args);                \
     static const tsrtest::ChildRegistrar tsrChildReg_##name(#name, tsrChild_##name); \
     static int tsrChild_##name([[maybe_unused]] const std::vector<std::string>& args)
 

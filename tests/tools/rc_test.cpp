@@ -1,17 +1,17 @@
 // The resource compiler: string-table bundles, raw data, embedded files,
 // the script's errors, the generated source and the command.
+#include "rc.h"
+
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
-
-#include "rc.h"
 
 namespace {
 
@@ -72,8 +72,8 @@ std::string ReadAll(const std::string& path) {
 
 TEST(ResourceCompiler, StringsAreStoredInBundlesOfSixteen) {
     std::string longText(199, 'x');
-    Compiled compiled = MustCompile("STRINGTABLE LOADONCALL\nBEGIN\n  0, \"zero\"\n  1 \"" + longText +
-                                    "\"\n  2, \"two\"\n  17, \"seventeen\"\nEND\n");
+    Compiled compiled = MustCompile("STRINGTABLE LOADONCALL\nBEGIN\n  0, \"zero\"\n  1 \"" +
+                                    longText + "\"\n  2, \"two\"\n  17, \"seventeen\"\nEND\n");
     ASSERT_EQ(compiled.resources.size(), 2u);
     EXPECT_EQ(compiled.resources[0].type, 5u);
     EXPECT_EQ(compiled.resources[0].id, 1u);
@@ -122,7 +122,8 @@ TEST(ResourceCompiler, FilesAreEmbeddedWhole) {
     folder.Write("image.bmp", "BM");
     folder.Write("blob.dat", "");
     Compiled compiled = MustCompile(
-        "POINTER 1 arrow.ptr\nICON 2 \"arrow.ptr\"\nBITMAP 3 PRELOAD image.bmp\nRESOURCE 300 4 blob.dat\n",
+        "POINTER 1 arrow.ptr\nICON 2 \"arrow.ptr\"\nBITMAP 3 PRELOAD image.bmp\nRESOURCE 300 4 "
+        "blob.dat\n",
         folder.path());
     ASSERT_EQ(compiled.resources.size(), 4u);
     EXPECT_EQ(compiled.resources[0].type, 1u);
@@ -143,7 +144,8 @@ TEST(ResourceCompiler, ErrorsNameTheLine) {
     };
     for (const Case& c : std::vector<Case>{
              {"STRINGTABLE BEGIN\n 1, \"open\nEND", "test.rc:2: unterminated string"},
-             {"STRINGTABLE BEGIN\n 1, \"a\"\n 1, \"b\"\nEND", "test.rc:3: string id 1 defined twice"},
+             {"STRINGTABLE BEGIN\n 1, \"a\"\n 1, \"b\"\nEND",
+              "test.rc:3: string id 1 defined twice"},
              {"STRINGTABLE BEGIN\n 1, \"" + std::string(255, 'y') + "\" END",
               "test.rc:2: string 1 is longer than 254 bytes"},
              {"STRINGTABLE BEGIN 1, \"a\\q\" END", "test.rc:1: unknown escape in string"},
@@ -175,7 +177,8 @@ TEST(ResourceCompiler, SourceRegistersTheTable) {
     EXPECT_NE(source.find("TsrRegisterResources(kResources"), std::string::npos);
     EXPECT_NE(source.find("TsrUnregisterResources(kResources)"), std::string::npos);
     // An empty script registers nothing and needs no platform header.
-    EXPECT_EQ(tsr::rc::EmitSource(MustCompile("// nothing\n"), "x.rc").find("#include"), std::string::npos);
+    EXPECT_EQ(tsr::rc::EmitSource(MustCompile("// nothing\n"), "x.rc").find("#include"),
+              std::string::npos);
 }
 
 int RunCompiler(const std::string& arguments) {

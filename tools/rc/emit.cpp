@@ -32,16 +32,19 @@ std::string EmitSource(const Compiled& compiled, const std::string& scriptName) 
     text += "\nconst TSRRESOURCE kResources[] = {\n";
     for (size_t i = 0; i < compiled.resources.size(); ++i) {
         const Resource& resource = compiled.resources[i];
-        text += "    {" + std::to_string(resource.type) + ", " + std::to_string(resource.id) + ", " +
-                std::to_string(resource.data.size()) + ", kData" + std::to_string(i) + "},\n";
+        text += "    {" + std::to_string(resource.type) + ", " + std::to_string(resource.id) +
+                ", " + std::to_string(resource.data.size()) + ", kData" + std::to_string(i) +
+                "},\n";
     }
-    text += "};\n\n"
-            "struct Registration {\n"
-            "    Registration() { TsrRegisterResources(kResources, sizeof kResources / sizeof kResources[0]); }\n"
-            "    ~Registration() { TsrUnregisterResources(kResources); }\n"
-            "};\n\n"
-            "const Registration registration;\n\n"
-            "}  // namespace\n";
+    text +=
+        "};\n\n"
+        "struct Registration {\n"
+        "    Registration() { TsrRegisterResources(kResources, sizeof kResources / sizeof "
+        "kResources[0]); }\n"
+        "    ~Registration() { TsrUnregisterResources(kResources); }\n"
+        "};\n\n"
+        "const Registration registration;\n\n"
+        "}  // namespace\n";
     return text;
 }
 

@@ -190,9 +190,10 @@ private:
         int value = 0, digits = 0;
         while (digits < (hex ? 2 : 3) && pos_ < text_.size()) {
             char d = text_[pos_];
-            int v = hex && isxdigit(static_cast<unsigned char>(d))
-                        ? (isdigit(static_cast<unsigned char>(d)) ? d - '0' : (tolower(d) - 'a' + 10))
-                        : (!hex && d >= '0' && d <= '7' ? d - '0' : -1);
+            int v =
+                hex && isxdigit(static_cast<unsigned char>(d))
+                    ? (isdigit(static_cast<unsigned char>(d)) ? d - '0' : (tolower(d) - 'a' + 10))
+                    : (!hex && d >= '0' && d <= '7' ? d - '0' : -1);
             if (v < 0) break;
             value = value * (hex ? 16 : 8) + v;
             ++digits;
@@ -265,9 +266,7 @@ private:
         Advance();
     }
 
-    void CodePage() {
-        codePage_ = Id("code page");
-    }
+    void CodePage() { codePage_ = Id("code page"); }
 
     // A number or a defined name, 0 to 65535.
     uint32_t Id(const char* what) {
@@ -289,8 +288,8 @@ private:
     }
 
     void SkipOptions() {
-        static const std::set<std::string> kOptions = {"LOADONCALL", "PRELOAD", "DISCARDABLE",
-                                                       "MOVEABLE", "FIXED", "PURE", "IMPURE"};
+        static const std::set<std::string> kOptions = {
+            "LOADONCALL", "PRELOAD", "DISCARDABLE", "MOVEABLE", "FIXED", "PURE", "IMPURE"};
         while (token_.kind == Kind::Word && kOptions.count(token_.text)) Advance();
     }
 
@@ -351,12 +350,14 @@ private:
         uint32_t id = Id("resource id");
         SkipOptions();
         if (failure_) return;
-        if (token_.kind != Kind::String && token_.kind != Kind::Word) return Fail("expected a file name");
+        if (token_.kind != Kind::String && token_.kind != Kind::Word)
+            return Fail("expected a file name");
         std::string path = token_.text;
         if (!path.empty() && path[0] != '/') path = baseDir_ + "/" + path;
         std::ifstream in(path, std::ios::binary);
         if (!in) return Fail("cannot read " + token_.text);
-        std::vector<uint8_t> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::vector<uint8_t> data((std::istreambuf_iterator<char>(in)),
+                                  std::istreambuf_iterator<char>());
         inputs_.push_back(path);
         Advance();
         if (!failure_) AddOnce(type, id, std::move(data), line);
@@ -385,7 +386,8 @@ private:
             }
             Add(kString, number, std::move(data));
         }
-        for (auto& [key, data] : resources_) out->resources.push_back(Resource{key.first, key.second, data});
+        for (auto& [key, data] : resources_)
+            out->resources.push_back(Resource{key.first, key.second, data});
         out->inputs = inputs_;
     }
 

@@ -75,17 +75,17 @@ APIRET APIENTRY DosExitCritSec(void);
 /* ---- Threads and processes --------------------------------------------- */
 
 typedef struct _TIB2 {
-    ULONG tib2_ultid;       /* thread id, 1 for the primary thread */
-    ULONG tib2_ulpri;       /* priority class in the high byte, level in the low */
+    ULONG tib2_ultid; /* thread id, 1 for the primary thread */
+    ULONG tib2_ulpri; /* priority class in the high byte, level in the low */
     ULONG tib2_version;
-    USHORT tib2_usMCCount;  /* must-complete nesting */
+    USHORT tib2_usMCCount; /* must-complete nesting */
     USHORT tib2_fMCForceFlag;
 } TIB2, *PTIB2;
 
 typedef struct _TIB {
-    PVOID tib_pexchain;     /* head of the exception handler chain */
-    PVOID tib_pstack;       /* lowest address of the stack */
-    PVOID tib_pstacklimit;  /* one past the highest address of the stack */
+    PVOID tib_pexchain;    /* head of the exception handler chain */
+    PVOID tib_pstack;      /* lowest address of the stack */
+    PVOID tib_pstacklimit; /* one past the highest address of the stack */
     PTIB2 tib_ptib2;
     ULONG tib_version;
     ULONG tib_ordinal;
@@ -94,9 +94,9 @@ typedef struct _TIB {
 typedef struct _PIB {
     ULONG pib_ulpid;
     ULONG pib_ulppid;
-    HMODULE pib_hmte;       /* module handle of the program */
-    PCHAR pib_pchcmd;       /* program path, NUL, arguments, NUL, NUL */
-    PCHAR pib_pchenv;       /* NAME=value strings, each ended by NUL, then NUL */
+    HMODULE pib_hmte; /* module handle of the program */
+    PCHAR pib_pchcmd; /* program path, NUL, arguments, NUL, NUL */
+    PCHAR pib_pchenv; /* NAME=value strings, each ended by NUL, then NUL */
     ULONG pib_flstatus;
     ULONG pib_ultype;
 } PIB, *PPIB;
@@ -114,8 +114,8 @@ typedef struct _DATETIME {
     UCHAR day;
     UCHAR month;
     USHORT year;
-    SHORT timezone;         /* minutes from UTC, -1 when undefined */
-    UCHAR weekday;          /* 0 = Sunday */
+    SHORT timezone; /* minutes from UTC, -1 when undefined */
+    UCHAR weekday;  /* 0 = Sunday */
 } DATETIME, *PDATETIME;
 
 APIRET APIENTRY DosGetDateTime(PDATETIME pdt);
@@ -126,8 +126,8 @@ APIRET APIENTRY DosSetDateTime(PDATETIME pdt);
 /* ---- National language support ----------------------------------------- */
 
 typedef struct _COUNTRYCODE {
-    ULONG country;          /* 0 = the process's current country */
-    ULONG codepage;         /* 0 = the process's current code page */
+    ULONG country;  /* 0 = the process's current country */
+    ULONG codepage; /* 0 = the process's current code page */
 } COUNTRYCODE, *PCOUNTRYCODE;
 
 APIRET APIENTRY DosQueryCp(ULONG cb, PULONG arCP, PULONG pcCP);
@@ -153,7 +153,7 @@ typedef struct _COUNTRYINFO {
     UCHAR cDecimalPlace;
     UCHAR fsTimeFmt;
     USHORT abReserved1[2];
-    CHAR szDataSeparator[2];  /* list separator */
+    CHAR szDataSeparator[2]; /* list separator */
     USHORT abReserved2[5];
 } COUNTRYINFO, *PCOUNTRYINFO;
 
@@ -166,7 +166,7 @@ APIRET APIENTRY DosSetProcessCp(ULONG cp);
 
 /* ---- Threads and memory ------------------------------------------------ */
 
-typedef void (APIENTRY *PFNTHREAD)(PVOID param);
+typedef void(APIENTRY* PFNTHREAD)(PVOID param);
 
 #define CREATE_READY 0
 #define CREATE_SUSPENDED 1
@@ -290,10 +290,10 @@ typedef struct _EXCEPTIONREPORTRECORD {
  * handlers read first; a group is valid when its ContextFlags bit is set. */
 typedef struct _CONTEXT {
     ULONG ContextFlags;
-    BYTE ctx_FloatSave[512];        /* floating-point group */
+    BYTE ctx_FloatSave[512];                          /* floating-point group */
     ULONG ctx_SegGs, ctx_SegFs, ctx_SegEs, ctx_SegDs; /* segment group */
     ULONG_PTR ctx_RegDi, ctx_RegSi, ctx_RegAx, ctx_RegBx, ctx_RegCx, ctx_RegDx; /* integer group */
-    ULONG_PTR ctx_RegBp, ctx_RegIp, ctx_RegSp; /* control group */
+    ULONG_PTR ctx_RegBp, ctx_RegIp, ctx_RegSp;                                  /* control group */
     ULONG ctx_SegCs, ctx_EFlags, ctx_SegSs;
 } CONTEXTRECORD, *PCONTEXTRECORD;
 
@@ -369,17 +369,17 @@ APIRET APIENTRY DosError(ULONG error);
 #endif
 
 /* How DosExecPgm runs the program. */
-#define EXEC_SYNC 0           /* wait for it; RESULTCODES hold how it ended */
-#define EXEC_ASYNC 1          /* do not wait; its results are discarded */
-#define EXEC_ASYNCRESULT 2    /* do not wait; DosWaitChild collects the results */
+#define EXEC_SYNC 0        /* wait for it; RESULTCODES hold how it ended */
+#define EXEC_ASYNC 1       /* do not wait; its results are discarded */
+#define EXEC_ASYNCRESULT 2 /* do not wait; DosWaitChild collects the results */
 #define EXEC_TRACE 3
-#define EXEC_BACKGROUND 4     /* detached: a new session, results discarded */
+#define EXEC_BACKGROUND 4 /* detached: a new session, results discarded */
 #define EXEC_LOAD 5
 #define EXEC_ASYNCRESULTDB 6
 
 typedef struct _RESULTCODES {
-    ULONG codeTerminate;    /* how it ended (TC_...); the child's id for an asynchronous start */
-    ULONG codeResult;       /* its exit code */
+    ULONG codeTerminate; /* how it ended (TC_...); the child's id for an asynchronous start */
+    ULONG codeResult;    /* its exit code */
 } RESULTCODES, *PRESULTCODES;
 
 /* Termination codes. */
@@ -420,8 +420,8 @@ typedef struct _RESULTCODES {
 #define PRTYD_MINIMUM (-31)
 #define PRTYD_MAXIMUM 31
 
-APIRET APIENTRY DosExecPgm(PCHAR pObjname, LONG cbObjname, ULONG execFlag, PCSZ pArg,
-                           PCSZ pEnv, PRESULTCODES pRes, PCSZ pName);
+APIRET APIENTRY DosExecPgm(PCHAR pObjname, LONG cbObjname, ULONG execFlag, PCSZ pArg, PCSZ pEnv,
+                           PRESULTCODES pRes, PCSZ pName);
 APIRET APIENTRY DosWaitChild(ULONG action, ULONG option, PRESULTCODES pres, PPID ppid, PID pid);
 APIRET APIENTRY DosKillProcess(ULONG action, PID pid);
 APIRET APIENTRY DosSendSignalException(PID pid, ULONG exception);
@@ -432,9 +432,9 @@ APIRET APIENTRY DosBeep(ULONG freq, ULONG dur);
 
 /* Resource types. */
 #ifndef RT_POINTER
-#define RT_POINTER 1            /* pointers and icons */
+#define RT_POINTER 1 /* pointers and icons */
 #define RT_BITMAP 2
-#define RT_STRING 5             /* string-table bundles of sixteen ids */
+#define RT_STRING 5 /* string-table bundles of sixteen ids */
 #define RT_RCDATA 9
 #define RT_MESSAGE 10
 #endif
@@ -457,8 +457,7 @@ APIRET APIENTRY DosBeep(ULONG freq, ULONG dur);
 
 /* hmod 0 names the running program wherever a module handle is taken. */
 APIRET APIENTRY DosQueryModuleHandle(PCSZ pszModName, PHMODULE phmod);
-APIRET APIENTRY DosLoadModule(PSZ pszFailName, ULONG cbFailName, PCSZ pszModName,
-                              PHMODULE phmod);
+APIRET APIENTRY DosLoadModule(PSZ pszFailName, ULONG cbFailName, PCSZ pszModName, PHMODULE phmod);
 APIRET APIENTRY DosFreeModule(HMODULE hmod);
 APIRET APIENTRY DosQueryModuleName(HMODULE hmod, ULONG cbName, PCHAR pch);
 APIRET APIENTRY DosGetResource(HMODULE hmod, ULONG idType, ULONG idName, PPVOID ppb);
@@ -572,7 +571,7 @@ APIRET APIENTRY DosIQueryMessageCP(PCHAR pb, ULONG cb, PCSZ pszFile, PULONG pcbB
 #define FILE_CURRENT 1
 #define FILE_END 2
 
-typedef struct _EAOP2 EAOP2, *PEAOP2;   /* extended attributes: not supported */
+typedef struct _EAOP2 EAOP2, *PEAOP2; /* extended attributes: not supported */
 
 APIRET APIENTRY DosOpen(PCSZ pszFileName, PHFILE phf, PULONG pulAction, ULONG cbFile,
                         ULONG ulAttribute, ULONG fsOpenFlags, ULONG fsOpenMode, PEAOP2 peaop2);

@@ -2,11 +2,11 @@
 #ifndef OS2_OS2_H
 #define OS2_OS2_H
 
-#include "os2def.h"
 #include "doscalls.h"
-#include "pmwin.h"
-#include "pmshapi.h"
-#include "pmgpi.h"
+#include "os2def.h"
 #include "pmdrag.h"
+#include "pmgpi.h"
+#include "pmshapi.h"
+#include "pmwin.h"
 
 #endif

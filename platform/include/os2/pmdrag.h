@@ -20,24 +20,24 @@ OS2_EXTERN_C_BEGIN
 
 typedef LHANDLE HSTR, *PHSTR;
 
-#define PMERR_INVALID_HSTR 0x1F01          /* not a live string handle */
-#define PMERR_INVALID_DRAGINFO 0x1F02      /* not a live DRAGINFO of DrgAllocDraginfo */
-#define PMERR_INVALID_DRAGTRANSFER 0x1F03  /* not a live DRAGTRANSFER of DrgAllocDragtransfer */
-#define PMERR_DRAG_IN_PROGRESS 0x1F04      /* a drag already runs in the process */
-#define PMERR_NOT_SOURCE_THREAD 0x1F05     /* the source window belongs to another thread */
+#define PMERR_INVALID_HSTR 0x1F01         /* not a live string handle */
+#define PMERR_INVALID_DRAGINFO 0x1F02     /* not a live DRAGINFO of DrgAllocDraginfo */
+#define PMERR_INVALID_DRAGTRANSFER 0x1F03 /* not a live DRAGTRANSFER of DrgAllocDragtransfer */
+#define PMERR_DRAG_IN_PROGRESS 0x1F04     /* a drag already runs in the process */
+#define PMERR_NOT_SOURCE_THREAD 0x1F05    /* the source window belongs to another thread */
 
 typedef struct _DRAGITEM {
-    HWND hwndItem;          /* the window that represents the item */
-    ULONG_PTR ulItemID;     /* the source's own identification of the item */
-    HSTR hstrType;          /* "true type,further types" */
-    HSTR hstrRMF;           /* rendering mechanisms and formats, "<M,F>,..." */
+    HWND hwndItem;      /* the window that represents the item */
+    ULONG_PTR ulItemID; /* the source's own identification of the item */
+    HSTR hstrType;      /* "true type,further types" */
+    HSTR hstrRMF;       /* rendering mechanisms and formats, "<M,F>,..." */
     HSTR hstrContainerName;
     HSTR hstrSourceName;
     HSTR hstrTargetName;
-    SHORT cxOffset;         /* image offset from the pointer */
+    SHORT cxOffset; /* image offset from the pointer */
     SHORT cyOffset;
-    USHORT fsControl;       /* DC_ flags */
-    USHORT fsSupportedOps;  /* DO_COPYABLE, DO_MOVEABLE, DO_LINKABLE */
+    USHORT fsControl;      /* DC_ flags */
+    USHORT fsSupportedOps; /* DO_COPYABLE, DO_MOVEABLE, DO_LINKABLE */
 } DRAGITEM, *PDRAGITEM;
 
 /* The header of a drag; its cditem DRAGITEM records follow it in memory
@@ -48,7 +48,7 @@ typedef struct _DRAGINFO {
     USHORT cbDragitem; /* sizeof(DRAGITEM) */
     USHORT usOperation;
     HWND hwndSource;
-    SHORT xDrop;       /* the pointer on the desktop */
+    SHORT xDrop; /* the pointer on the desktop */
     SHORT yDrop;
     USHORT cditem;
     USHORT usReserved;
@@ -56,21 +56,21 @@ typedef struct _DRAGINFO {
 
 typedef struct _DRAGTRANSFER {
     ULONG cb;
-    HWND hwndClient;       /* the window asking for the rendering */
+    HWND hwndClient; /* the window asking for the rendering */
     PDRAGITEM pditem;
-    HSTR hstrSelectedRMF;  /* "<M,F>" */
+    HSTR hstrSelectedRMF; /* "<M,F>" */
     HSTR hstrRenderToName;
     ULONG ulTargetInfo;
     USHORT usOperation;
-    USHORT fsReply;        /* DMFL_ flags */
+    USHORT fsReply; /* DMFL_ flags */
 } DRAGTRANSFER, *PDRAGTRANSFER;
 
 typedef struct _DRAGIMAGE {
     ULONG cb;
-    USHORT cptl;          /* polygon points */
-    ULONG_PTR hImage;     /* pointer or bitmap handle, or the address of the points */
+    USHORT cptl;      /* polygon points */
+    ULONG_PTR hImage; /* pointer or bitmap handle, or the address of the points */
     SIZEL sizlStretch;
-    ULONG fl;             /* DRG_ flags */
+    ULONG fl; /* DRG_ flags */
     SHORT cxOffset;
     SHORT cyOffset;
 } DRAGIMAGE, *PDRAGIMAGE;
@@ -163,8 +163,8 @@ HWND APIENTRY DrgDrag(HWND hwndSource, PDRAGINFO pdinfo, PDRAGIMAGE pdimg, ULONG
 PDRAGTRANSFER APIENTRY DrgAllocDragtransfer(ULONG cdxfer);
 BOOL APIENTRY DrgFreeDragtransfer(PDRAGTRANSFER pdxfer);
 MRESULT APIENTRY DrgSendTransferMsg(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
-BOOL APIENTRY DrgPostTransferMsg(HWND hwnd, ULONG msg, PDRAGTRANSFER pdxfer, ULONG fl,
-                                 ULONG ulRsvd, BOOL fRetry);
+BOOL APIENTRY DrgPostTransferMsg(HWND hwnd, ULONG msg, PDRAGTRANSFER pdxfer, ULONG fl, ULONG ulRsvd,
+                                 BOOL fRetry);
 
 /* Checks of a dragged item.  Its type text is "true type,type,...", its
  * RMF text a list "<M,F>,<M,F>..." whose first pair is the native one.

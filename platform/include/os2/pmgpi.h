@@ -52,14 +52,14 @@ typedef struct _PANOSE {
 } PANOSE, *PPANOSE;
 
 /* fsType */
-#define FM_TYPE_FIXED 0x0001      /* every character has the same increment */
+#define FM_TYPE_FIXED 0x0001 /* every character has the same increment */
 /* fsDefn */
-#define FM_DEFN_OUTLINE 0x0001    /* an outline (scalable) font */
+#define FM_DEFN_OUTLINE 0x0001 /* an outline (scalable) font */
 /* fsSelection */
 #define FM_SEL_ITALIC 0x0001
 #define FM_SEL_BOLD 0x0020
 /* fsCapabilities */
-#define FM_CAP_NOMIX 0x0001       /* cannot be drawn mixed with other graphics */
+#define FM_CAP_NOMIX 0x0001 /* cannot be drawn mixed with other graphics */
 
 /* The metrics of a font as realised on a presentation space's device.
  * Lengths are in the presentation space's units (pels for the screen);
@@ -90,8 +90,8 @@ typedef struct _FONTMETRICS {
     SHORT sCharSlope;
     SHORT sInlineDir;
     SHORT sCharRot;
-    USHORT usWeightClass;  /* 1 (thinnest) to 9, 5 normal */
-    USHORT usWidthClass;   /* 1 (narrowest) to 9, 5 normal */
+    USHORT usWeightClass; /* 1 (thinnest) to 9, 5 normal */
+    USHORT usWidthClass;  /* 1 (narrowest) to 9, 5 normal */
     SHORT sXDeviceRes;
     SHORT sYDeviceRes;
     SHORT sFirstChar;

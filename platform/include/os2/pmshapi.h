@@ -28,14 +28,14 @@ OS2_EXTERN_C_BEGIN
 #define HINI_SYSTEMPROFILE ((HINI)0xFFFFFFFEu)
 
 /* Error codes of the profile calls. */
-#define PMERR_INVALID_PARM 0x1201         /* null pointer, empty name, no buffer */
-#define PMERR_INVALID_HINI 0x1203         /* not an open profile handle */
-#define PMERR_NOT_IN_IDX 0x1204           /* no such application or key */
-#define PMERR_BUFFER_TOO_SMALL 0x1205     /* binary data longer than the buffer */
-#define PMERR_INI_OPEN_FAIL 0x1206        /* the file cannot be opened or created */
-#define PMERR_INI_READ_FAIL 0x1207        /* the file exists but cannot be read */
-#define PMERR_INI_WRITE_FAIL 0x1208       /* the file cannot be written */
-#define PMERR_MEMORY_ALLOC 0x1209         /* out of memory */
+#define PMERR_INVALID_PARM 0x1201     /* null pointer, empty name, no buffer */
+#define PMERR_INVALID_HINI 0x1203     /* not an open profile handle */
+#define PMERR_NOT_IN_IDX 0x1204       /* no such application or key */
+#define PMERR_BUFFER_TOO_SMALL 0x1205 /* binary data longer than the buffer */
+#define PMERR_INI_OPEN_FAIL 0x1206    /* the file cannot be opened or created */
+#define PMERR_INI_READ_FAIL 0x1207    /* the file exists but cannot be read */
+#define PMERR_INI_WRITE_FAIL 0x1208   /* the file cannot be written */
+#define PMERR_MEMORY_ALLOC 0x1209     /* out of memory */
 
 HINI APIENTRY PrfOpenProfile(HAB hab, PCSZ pszFileName);
 BOOL APIENTRY PrfCloseProfile(HINI hini);

@@ -46,7 +46,7 @@ typedef MRESULT* PMRESULT;
 #define MPFROMSHORT(s) ((MPARAM)(ULONG_PTR)(USHORT)(s))
 #define MPFROM2SHORT(s1, s2) \
     ((MPARAM)(ULONG_PTR)(((ULONG)(USHORT)(s1)) | (((ULONG)(USHORT)(s2)) << 16)))
-#define MPFROMSH2CH(s, uch1, uch2) \
+#define MPFROMSH2CH(s, uch1, uch2)                                               \
     ((MPARAM)(ULONG_PTR)(((ULONG)(USHORT)(s)) | (((ULONG)(UCHAR)(uch1)) << 16) | \
                          (((ULONG)(UCHAR)(uch2)) << 24)))
 #define MPFROMLONG(l) ((MPARAM)(ULONG_PTR)(ULONG)(l))
@@ -195,25 +195,26 @@ typedef ULONG ERRORID, *PERRORID;
 #define SEVERITY_SEVERE 0x000C
 #define SEVERITY_UNRECOVERABLE 0x0010
 
-#define PMERR_INVALID_HWND 0x1001        /* not a window handle */
-#define PMERR_INVALID_HMQ 0x1002         /* not a live queue: destroyed, or its thread ended */
-#define PMERR_PARAMETER_OUT_OF_RANGE 0x1003 /* a value outside its range */
-#define PMERR_INVALID_HAB 0x1004         /* not the calling thread's anchor block */
-#define PMERR_INVALID_PARAMETERS 0x1005  /* a null pointer where one is required */
-#define PMERR_INVALID_FLAG 0x1006        /* an option bit that does not exist */
-#define PMERR_ALREADY_INITIALIZED 0x1007 /* the thread already has an anchor block */
+#define PMERR_INVALID_HWND 0x1001             /* not a window handle */
+#define PMERR_INVALID_HMQ 0x1002              /* not a live queue: destroyed, or its thread ended */
+#define PMERR_PARAMETER_OUT_OF_RANGE 0x1003   /* a value outside its range */
+#define PMERR_INVALID_HAB 0x1004              /* not the calling thread's anchor block */
+#define PMERR_INVALID_PARAMETERS 0x1005       /* a null pointer where one is required */
+#define PMERR_INVALID_FLAG 0x1006             /* an option bit that does not exist */
+#define PMERR_ALREADY_INITIALIZED 0x1007      /* the thread already has an anchor block */
 #define PMERR_MSG_QUEUE_ALREADY_EXISTS 0x1008 /* the thread already has a queue */
-#define PMERR_NO_MSG_QUEUE 0x1009        /* the thread has no queue */
-#define PMERR_NOT_QUEUE_OWNER 0x100A     /* the queue belongs to another thread */
-#define PMERR_QUEUE_FULL 0x100B          /* the queue holds its most messages */
-#define PMERR_HEAP_OUT_OF_MEMORY 0x100C  /* out of memory */
-#define PMERR_INVALID_ERRINFO 0x100D     /* not a block from WinGetErrorInfo */
-#define PMERR_INVALID_CLASS 0x100E       /* no class of that name is registered */
-#define PMERR_NAME_TOO_LONG 0x100F       /* a class name longer than MAXCLASSNAMEL */
-#define PMERR_CREATE_REFUSED 0x1010      /* the window procedure refused WM_CREATE */
-#define PMERR_INVALID_HENUM 0x1011       /* not a live enumeration handle */
-#define PMERR_BASE_ERROR 0x2006          /* a base service failed; its return code is the
-                                            16-bit binary data of the error information */
+#define PMERR_NO_MSG_QUEUE 0x1009             /* the thread has no queue */
+#define PMERR_NOT_QUEUE_OWNER 0x100A          /* the queue belongs to another thread */
+#define PMERR_QUEUE_FULL 0x100B               /* the queue holds its most messages */
+#define PMERR_HEAP_OUT_OF_MEMORY 0x100C       /* out of memory */
+#define PMERR_INVALID_ERRINFO 0x100D          /* not a block from WinGetErrorInfo */
+#define PMERR_INVALID_CLASS 0x100E            /* no class of that name is registered */
+#define PMERR_NAME_TOO_LONG 0x100F            /* a class name longer than MAXCLASSNAMEL */
+#define PMERR_CREATE_REFUSED 0x1010           /* the window procedure refused WM_CREATE */
+#define PMERR_INVALID_HENUM 0x1011            /* not a live enumeration handle */
+#define PMERR_BASE_ERROR                                    \
+    0x2006 /* a base service failed; its return code is the \
+              16-bit binary data of the error information */
 
 /* The error information block of WinGetErrorInfo, one allocation:
  *   the ERRINFO record (cbFixedErrInfo = its size);
@@ -416,12 +417,12 @@ PFNWP APIENTRY WinSubclassWindow(HWND hwnd, PFNWP pfnwp);
 #define SWP_NOADJUST 0x0040
 
 typedef struct _SWP {
-    ULONG fl;               /* WinQueryWindowPos: SWP_SHOW or SWP_HIDE */
+    ULONG fl; /* WinQueryWindowPos: SWP_SHOW or SWP_HIDE */
     LONG x;
     LONG y;
     LONG cx;
     LONG cy;
-    HWND hwndInsertBehind;  /* WinQueryWindowPos: the sibling above, or HWND_TOP */
+    HWND hwndInsertBehind; /* WinQueryWindowPos: the sibling above, or HWND_TOP */
     HWND hwnd;
 } SWP, *PSWP;
 

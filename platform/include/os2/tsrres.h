@@ -12,9 +12,9 @@
 OS2_EXTERN_C_BEGIN
 
 typedef struct _TSRRESOURCE {
-    ULONG idType;           /* RT_STRING, RT_BITMAP, ... */
-    ULONG idName;           /* resource id; bundle number for RT_STRING */
-    ULONG cb;               /* bytes of data */
+    ULONG idType; /* RT_STRING, RT_BITMAP, ... */
+    ULONG idName; /* resource id; bundle number for RT_STRING */
+    ULONG cb;     /* bytes of data */
     const BYTE* pData;
 } TSRRESOURCE, *PTSRRESOURCE;
 

@@ -1,7 +1,7 @@
 // A program built against the installed package: the class library and the
 // platform are both reachable.
-#include <tessera/tessera.h>
 #include <tessera/os2.h>
+#include <tessera/tessera.h>
 
 int main() {
     HMTX mutex = 0;

@@ -1,11 +1,10 @@
 // The application object: named objects, facilities, country settings,
 // resource and current modules, the message file; and the allocation
 // functions.
-#include <tessera/app.h>
-#include <tessera/conditions.h>
-
 #include <os2/doscalls.h>
 #include <os2/tsrres.h>
+#include <tessera/app.h>
+#include <tessera/conditions.h>
 
 #include <gtest/gtest.h>
 
@@ -23,7 +22,8 @@ protected:
 // Found through a function: the program may hold its own copies of library data.
 HMODULE LibraryModule() {
     HMODULE module = 0;
-    EXPECT_EQ(TsrQueryModuleFromAddress(reinterpret_cast<const void*>(&cmp_STRING), &module), NO_ERROR);
+    EXPECT_EQ(TsrQueryModuleFromAddress(reinterpret_cast<const void*>(&cmp_STRING), &module),
+              NO_ERROR);
     return module;
 }
 

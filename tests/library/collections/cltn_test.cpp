@@ -1,7 +1,8 @@
 // The collection protocol, exercised on both concrete collections.
-#include <gtest/gtest.h>
 #include <tessera/collections.h>
 #include <tessera/text.h>
+
+#include <gtest/gtest.h>
 
 #include <memory>
 
@@ -16,8 +17,7 @@ int values[5] = {10, 20, 30, 40, 50};
 // A list and a map holding the same five elements, to run one check on both.
 class bCltnTest : public ::testing::Test {
 protected:
-    bCltnTest() : list(0), map(cmp_INT, 1)
-    {
+    bCltnTest() : list(0), map(cmp_INT, 1) {
         for (int& v : values) {
             list.doInsert(&v);
             map.doInsert(&v);
@@ -30,8 +30,7 @@ protected:
     bMap map;
 };
 
-TEST(bCltn, NewCollectionsAreEmpty)
-{
+TEST(bCltn, NewCollectionsAreEmpty) {
     bDList list;
     bMap map(cmp_INT);
     for (bCltn* c : std::vector<bCltn*>{&list, &map}) {
@@ -45,8 +44,7 @@ TEST(bCltn, NewCollectionsAreEmpty)
     }
 }
 
-TEST(bIterator, WithoutCollectionStandsOnNothing)
-{
+TEST(bIterator, WithoutCollectionStandsOnNothing) {
     bIterator it(nullptr);
     EXPECT_EQ(it += 0, 1u);
     EXPECT_EQ(it += 1, 0u);
@@ -55,21 +53,18 @@ TEST(bIterator, WithoutCollectionStandsOnNothing)
     it.Release();
 }
 
-TEST_F(bCltnTest, NodeAndSubscriptWalkFromTheFirst)
-{
+TEST_F(bCltnTest, NodeAndSubscriptWalkFromTheFirst) {
     for (bCltn* c : both()) {
         EXPECT_EQ(c->Node(c->Count()), nullptr);
         EXPECT_EQ(c->Node(~0ul), nullptr);
         EXPECT_EQ(c->getSubscript(5), nullptr);
-        for (unsigned long i = 0; i < 5; ++i)
-            EXPECT_EQ(c->getSubscript(i), &values[i]);
+        for (unsigned long i = 0; i < 5; ++i) EXPECT_EQ(c->getSubscript(i), &values[i]);
     }
     EXPECT_EQ(static_cast<bNode*>(list.Node(2))->data, &values[2]);
     EXPECT_EQ(static_cast<bTreeNode*>(map.Node(3))->data, &values[3]);
 }
 
-TEST_F(bCltnTest, FindMatchesIdentityNotContent)
-{
+TEST_F(bCltnTest, FindMatchesIdentityNotContent) {
     int equalValue = 30;
     for (bCltn* c : both()) {
         bIterator it(c);
@@ -86,24 +81,18 @@ TEST_F(bCltnTest, FindMatchesIdentityNotContent)
 
 int applyCalls;
 
-void* thirdOne(void* e)
-{
-    return ++applyCalls == 3 ? e : nullptr;
-}
+void* thirdOne(void* e) { return ++applyCalls == 3 ? e : nullptr; }
 
-void* never(void*)
-{
+void* never(void*) {
     ++applyCalls;
     return nullptr;
 }
 
-void* aboveArg(void* e, void* arg)
-{
+void* aboveArg(void* e, void* arg) {
     return *static_cast<int*>(e) > *static_cast<int*>(arg) ? e : nullptr;
 }
 
-TEST_F(bCltnTest, ApplyStopsAtTheFirstNonNullResult)
-{
+TEST_F(bCltnTest, ApplyStopsAtTheFirstNonNullResult) {
     for (bCltn* c : both()) {
         applyCalls = 0;
         EXPECT_EQ(c->Apply(thirdOne), &values[2]);
@@ -119,8 +108,7 @@ TEST_F(bCltnTest, ApplyStopsAtTheFirstNonNullResult)
     }
 }
 
-TEST_F(bCltnTest, IteratorSteps)
-{
+TEST_F(bCltnTest, IteratorSteps) {
     for (bCltn* c : both()) {
         bIterator it(c);
         EXPECT_EQ(it += 0, 1u);
@@ -139,8 +127,7 @@ TEST_F(bCltnTest, IteratorSteps)
     }
 }
 
-TEST_F(bCltnTest, NullIteratorIsTheDefaultIterator)
-{
+TEST_F(bCltnTest, NullIteratorIsTheDefaultIterator) {
     for (bCltn* c : both()) {
         EXPECT_EQ(c->getCurrent(nullptr), nullptr);  // placed before the elements came
         EXPECT_EQ(c->First(nullptr), 1u);
@@ -153,8 +140,7 @@ TEST_F(bCltnTest, NullIteratorIsTheDefaultIterator)
     }
 }
 
-TEST_F(bCltnTest, RequestWithoutLockIsRefused)
-{
+TEST_F(bCltnTest, RequestWithoutLockIsRefused) {
     for (bCltn* c : both()) {
         EXPECT_EQ(c->Request(1, 0), 0u);
         EXPECT_EQ(c->Request(0, -1), 0u);
@@ -164,8 +150,7 @@ TEST_F(bCltnTest, RequestWithoutLockIsRefused)
     }
 }
 
-TEST_F(bCltnTest, LockGrantsAndRefuses)
-{
+TEST_F(bCltnTest, LockGrantsAndRefuses) {
     for (unsigned long mode : {0ul, 1ul}) {
         for (bCltn* c : both()) {
             c->UseLocking(mode);
@@ -184,8 +169,7 @@ TEST_F(bCltnTest, LockGrantsAndRefuses)
     }
 }
 
-TEST_F(bCltnTest, CopyGetsALockOfItsOwn)
-{
+TEST_F(bCltnTest, CopyGetsALockOfItsOwn) {
     list.UseLocking(1);
     ASSERT_EQ(list.Request(1, 0), 1u);
     bDList copy(list);

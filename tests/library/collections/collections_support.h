@@ -25,8 +25,7 @@ protected:
     CountedTest() { Counted::destroyed = 0; }
 };
 
-inline int cmpCounted(const void* a, const void* b)
-{
+inline int cmpCounted(const void* a, const void* b) {
     int x = static_cast<const Counted*>(a)->value;
     int y = static_cast<const Counted*>(b)->value;
     return (x > y) - (x < y);
@@ -34,18 +33,15 @@ inline int cmpCounted(const void* a, const void* b)
 
 // The elements of a collection of ints in iteration order, walked the
 // generic way through a fresh iterator.
-inline std::vector<int> ints(bCltn& c)
-{
+inline std::vector<int> ints(bCltn& c) {
     std::vector<int> out;
     bIterator it(&c);
-    for (; void* e = c.getCurrent(&it); c.Next(&it))
-        out.push_back(*static_cast<int*>(e));
+    for (; void* e = c.getCurrent(&it); c.Next(&it)) out.push_back(*static_cast<int*>(e));
     return out;
 }
 
 // The same walked backwards from the last element.
-inline std::vector<int> intsBackwards(bCltn& c)
-{
+inline std::vector<int> intsBackwards(bCltn& c) {
     std::vector<int> out;
     bIterator it(&c);
     for (c.Last(&it); void* e = c.getCurrent(&it); c.Prev(&it))

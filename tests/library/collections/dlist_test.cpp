@@ -1,7 +1,8 @@
 // Doubly linked lists, queues, stacks and typed lists.
-#include <gtest/gtest.h>
 #include <tessera/collections.h>
 #include <tessera/text.h>
+
+#include <gtest/gtest.h>
 
 #include <string>
 
@@ -17,8 +18,7 @@ namespace {
 // A list holding pointers into its own array of values.
 class bDListTest : public ::testing::Test {
 protected:
-    void fill(std::initializer_list<int> vs)
-    {
+    void fill(std::initializer_list<int> vs) {
         for (int v : vs) {
             values.push_back(std::make_unique<int>(v));
             list.doInsert(values.back().get());
@@ -30,8 +30,7 @@ protected:
     bDList list;
 };
 
-TEST_F(bDListTest, EmptyListAnswersNothing)
-{
+TEST_F(bDListTest, EmptyListAnswersNothing) {
     EXPECT_EQ(list.First(nullptr), 0u);
     EXPECT_EQ(list.Last(nullptr), 0u);
     EXPECT_EQ(list.RemoveHead(), nullptr);
@@ -51,8 +50,7 @@ TEST_F(bDListTest, EmptyListAnswersNothing)
     EXPECT_EQ(list.Count(), 0u);
 }
 
-TEST_F(bDListTest, SentinelsCloseBothEnds)
-{
+TEST_F(bDListTest, SentinelsCloseBothEnds) {
     fill({1, 2});
     auto* first = static_cast<bNode*>(list.Node(0));
     auto* last = static_cast<bNode*>(list.Node(1));
@@ -63,25 +61,24 @@ TEST_F(bDListTest, SentinelsCloseBothEnds)
     EXPECT_EQ(first->prev->next, first);
     EXPECT_EQ(last->next->prev, last);
     // The two sentinels overlap in the null word.
-    EXPECT_EQ(reinterpret_cast<char*>(last->next), reinterpret_cast<char*>(first->prev) + sizeof(void*));
+    EXPECT_EQ(reinterpret_cast<char*>(last->next),
+              reinterpret_cast<char*>(first->prev) + sizeof(void*));
 }
 
-TEST_F(bDListTest, WalksBothWays)
-{
+TEST_F(bDListTest, WalksBothWays) {
     fill({1, 2, 3, 4});
     EXPECT_EQ(ints(list), (Ints{1, 2, 3, 4}));
     EXPECT_EQ(intsBackwards(list), (Ints{4, 3, 2, 1}));
     EXPECT_EQ(list.PeekTail(), at(3));
 }
 
-TEST_F(bDListTest, InsertAtPlacesAroundTheIterator)
-{
+TEST_F(bDListTest, InsertAtPlacesAroundTheIterator) {
     fill({1, 3});
     int two = 2, zero = 0, four = 4, minus = -1;
     bIterator it(&list);
-    it += 1;                               // on 3
-    list.InsertAt(&two, 0, &it);           // before 3
-    list.InsertAt(&four, 1, &it);          // after 3
+    it += 1;                                 // on 3
+    list.InsertAt(&two, 0, &it);             // before 3
+    list.InsertAt(&four, 1, &it);            // after 3
     EXPECT_EQ(list.getCurrent(&it), at(1));  // no iterator moved
     list.InsertAtHead(&zero);
     EXPECT_EQ(ints(list), (Ints{0, 1, 2, 3, 4}));
@@ -99,19 +96,16 @@ struct OrderedCase {
     Ints expected;
 };
 
-void PrintTo(const OrderedCase& c, std::ostream* os)
-{
+void PrintTo(const OrderedCase& c, std::ostream* os) {
     *os << (c.ascending ? "ascending" : "descending");
 }
 
 class OrderedInsert : public ::testing::TestWithParam<OrderedCase> {};
 
-TEST_P(OrderedInsert, SortsAndPutsNewEqualsFirst)
-{
+TEST_P(OrderedInsert, SortsAndPutsNewEqualsFirst) {
     int v[] = {3, 1, 2, 2};
     bDList list;
-    for (int& x : v)
-        list.OrderedInsert(&x, cmp_INT, GetParam().ascending);
+    for (int& x : v) list.OrderedInsert(&x, cmp_INT, GetParam().ascending);
     EXPECT_EQ(ints(list), GetParam().expected);
     // The second 2 (inserted last) stands before the first one.
     EXPECT_EQ(list.getSubscript(1), &v[3]);
@@ -119,13 +113,13 @@ TEST_P(OrderedInsert, SortsAndPutsNewEqualsFirst)
 }
 
 INSTANTIATE_TEST_SUITE_P(bDList, OrderedInsert,
-                         ::testing::Values(OrderedCase{1, {1, 2, 2, 3}}, OrderedCase{0, {3, 2, 2, 1}}),
+                         ::testing::Values(OrderedCase{1, {1, 2, 2, 3}},
+                                           OrderedCase{0, {3, 2, 2, 1}}),
                          [](const auto& info) {
                              return std::string(info.param.ascending ? "Ascending" : "Descending");
                          });
 
-TEST(bDList, OrderedInsertUsesTheListsCompareOrAppends)
-{
+TEST(bDList, OrderedInsertUsesTheListsCompareOrAppends) {
     int v[] = {3, 1, 2};
     bDList sorted(cmp_INT, 0);
     bDList plain;
@@ -137,8 +131,7 @@ TEST(bDList, OrderedInsertUsesTheListsCompareOrAppends)
     EXPECT_EQ(ints(plain), (Ints{3, 1, 2}));
 }
 
-TEST_F(bDListTest, RemovalThroughAnIteratorMovesItOn)
-{
+TEST_F(bDListTest, RemovalThroughAnIteratorMovesItOn) {
     fill({1, 2, 3});
     list.First(nullptr);
     list.Next(nullptr);
@@ -155,8 +148,7 @@ TEST_F(bDListTest, RemovalThroughAnIteratorMovesItOn)
     EXPECT_EQ(ints(list), (Ints{1}));
 }
 
-TEST_F(bDListTest, DefaultIteratorFollowsRemovalsMadeElsewhere)
-{
+TEST_F(bDListTest, DefaultIteratorFollowsRemovalsMadeElsewhere) {
     fill({1, 2, 3});
     list.First(nullptr);
     EXPECT_EQ(list.RemoveHead(), at(0));
@@ -168,8 +160,7 @@ TEST_F(bDListTest, DefaultIteratorFollowsRemovalsMadeElsewhere)
     EXPECT_EQ(list.getCurrent(nullptr), nullptr);
 }
 
-TEST_F(bDListTest, RemoveEnds)
-{
+TEST_F(bDListTest, RemoveEnds) {
     fill({1, 2, 3});
     EXPECT_EQ(list.RemoveTail(), at(2));
     EXPECT_EQ(list.RemoveHead(), at(0));
@@ -179,8 +170,7 @@ TEST_F(bDListTest, RemoveEnds)
     EXPECT_EQ(list.Count(), 0u);
 }
 
-TEST_F(bDListTest, ReplaceKeepsTheIterator)
-{
+TEST_F(bDListTest, ReplaceKeepsTheIterator) {
     fill({1, 2});
     int nine = 9;
     list.Last(nullptr);
@@ -189,8 +179,7 @@ TEST_F(bDListTest, ReplaceKeepsTheIterator)
     EXPECT_EQ(list.Count(), 2u);
 }
 
-TEST_F(bDListTest, SearchWithACompareFunction)
-{
+TEST_F(bDListTest, SearchWithACompareFunction) {
     fill({5, 6, 7});
     int key = 6, missing = 8;
     bIterator it(&list);
@@ -204,8 +193,7 @@ TEST_F(bDListTest, SearchWithACompareFunction)
     EXPECT_EQ(list.getCurrent(&it), at(0));
 }
 
-TEST_F(bDListTest, ArrangeMovesNextToTheTarget)
-{
+TEST_F(bDListTest, ArrangeMovesNextToTheTarget) {
     fill({1, 2, 3});
     list.First(nullptr);
     EXPECT_EQ(list.Arrange(at(2), 1, nullptr), 1u);
@@ -216,23 +204,21 @@ TEST_F(bDListTest, ArrangeMovesNextToTheTarget)
     EXPECT_EQ(list.Count(), 3u);
 }
 
-TEST_F(bDListTest, ArrangeRefusesWhatCannotMove)
-{
+TEST_F(bDListTest, ArrangeRefusesWhatCannotMove) {
     fill({1, 2, 3});
     int stranger = 7;
     list.First(nullptr);
-    EXPECT_EQ(list.Arrange(at(0), 1, nullptr), 0u);          // itself
-    EXPECT_EQ(list.Arrange(list.Node(0), 1, nullptr), 0u);   // its own node
-    EXPECT_EQ(list.Arrange(&stranger, 1, nullptr), 0u);      // not in the list
+    EXPECT_EQ(list.Arrange(at(0), 1, nullptr), 0u);         // itself
+    EXPECT_EQ(list.Arrange(list.Node(0), 1, nullptr), 0u);  // its own node
+    EXPECT_EQ(list.Arrange(&stranger, 1, nullptr), 0u);     // not in the list
     list.Last(nullptr);
     list.Next(nullptr);
-    EXPECT_EQ(list.Arrange(at(0), 1, nullptr), 0u);          // iterator on none
+    EXPECT_EQ(list.Arrange(at(0), 1, nullptr), 0u);  // iterator on none
     EXPECT_EQ(list.ArrangeToHead(nullptr), 0u);
     EXPECT_EQ(ints(list), (Ints{1, 2, 3}));
 }
 
-TEST_F(bDListTest, ArrangeToEitherEnd)
-{
+TEST_F(bDListTest, ArrangeToEitherEnd) {
     fill({1, 2, 3});
     bIterator it(&list);
     EXPECT_EQ(list.ArrangeToHead(&it), 1u);  // already there
@@ -248,8 +234,7 @@ TEST_F(bDListTest, ArrangeToEitherEnd)
     EXPECT_EQ(ints(list), (Ints{1, 2, 3}));
 }
 
-TEST_F(bDListTest, CopyAndAssignmentShareThePointers)
-{
+TEST_F(bDListTest, CopyAndAssignmentShareThePointers) {
     fill({1, 2, 3});
     bDList copy(list);
     EXPECT_EQ(ints(copy), (Ints{1, 2, 3}));
@@ -265,13 +250,11 @@ TEST_F(bDListTest, CopyAndAssignmentShareThePointers)
     EXPECT_EQ(ints(other), (Ints{1, 2, 3}));
 }
 
-TEST(bDList, OwningListFreesItsElements)
-{
+TEST(bDList, OwningListFreesItsElements) {
     // Elements released without destructors: the sanitizers see leaks and
     // double frees.
     bDList list(1);
-    for (int i = 0; i < 4; ++i)
-        list.doInsert(new int(i));
+    for (int i = 0; i < 4; ++i) list.doInsert(new int(i));
     bDList copy(list);
     copy.Clear();
     EXPECT_EQ(ints(list), (Ints{0, 1, 2, 3}));
@@ -283,16 +266,13 @@ TEST(bDList, OwningListFreesItsElements)
 
 class tDListTest : public ::testing::Test, protected cltntest::CountedTest {};
 
-TEST_F(tDListTest, OwningListDestroysEachElementOnce)
-{
+TEST_F(tDListTest, OwningListDestroysEachElementOnce) {
     {
         tDList<Counted> list(1);
-        for (int i = 0; i < 3; ++i)
-            list.doInsert(new Counted(i));
+        for (int i = 0; i < 3; ++i) list.doInsert(new Counted(i));
         list.Clear();
         EXPECT_EQ(Counted::destroyed, 3);
-        for (int i = 0; i < 2; ++i)
-            list.doInsert(new Counted(i));
+        for (int i = 0; i < 2; ++i) list.doInsert(new Counted(i));
         {
             tDList<Counted> copy(list);
             EXPECT_EQ(copy.Count(), 2u);
@@ -302,8 +282,7 @@ TEST_F(tDListTest, OwningListDestroysEachElementOnce)
     EXPECT_EQ(Counted::destroyed, 5);
 }
 
-TEST_F(tDListTest, AssignmentClearsTheOwnedElementsFirst)
-{
+TEST_F(tDListTest, AssignmentClearsTheOwnedElementsFirst) {
     Counted kept(7);
     tDList<Counted> source(0);
     source.doInsert(&kept);
@@ -318,8 +297,7 @@ TEST_F(tDListTest, AssignmentClearsTheOwnedElementsFirst)
     EXPECT_EQ(Counted::destroyed, 2);  // the target no longer owns
 }
 
-TEST_F(tDListTest, NonOwningListDestroysNothing)
-{
+TEST_F(tDListTest, NonOwningListDestroysNothing) {
     Counted a(1), b(2);
     {
         tDList<Counted> list(0);
@@ -331,8 +309,7 @@ TEST_F(tDListTest, NonOwningListDestroysNothing)
     EXPECT_EQ(Counted::destroyed, 0);
 }
 
-TEST(tDList, OwningStringList)
-{
+TEST(tDList, OwningStringList) {
     bString shared("shared text");
     {
         tDList<bString> names(1);
@@ -349,24 +326,20 @@ TEST(tDList, OwningStringList)
     EXPECT_STREQ(shared, "shared text");
 }
 
-TEST(bQueue, FirstInFirstOut)
-{
+TEST(bQueue, FirstInFirstOut) {
     int v[] = {1, 2, 3};
     bQueue q;
-    for (int& x : v)
-        q.Enqueue(&x);
+    for (int& x : v) q.Enqueue(&x);
     EXPECT_EQ(q.Dequeue(), &v[0]);
     EXPECT_EQ(q.Dequeue(), &v[1]);
     EXPECT_EQ(q.Dequeue(), &v[2]);
     EXPECT_EQ(q.Dequeue(), nullptr);
 }
 
-TEST(bStack, LastInFirstOut)
-{
+TEST(bStack, LastInFirstOut) {
     int v[] = {1, 2, 3};
     bStack s;
-    for (int& x : v)
-        s.Push(&x);
+    for (int& x : v) s.Push(&x);
     EXPECT_EQ(s.Top(), &v[2]);
     EXPECT_EQ(s.Pop(), &v[2]);
     EXPECT_EQ(s.Pop(), &v[1]);

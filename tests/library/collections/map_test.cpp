@@ -1,7 +1,8 @@
 // The red-black ordered map and its typed form.
-#include <gtest/gtest.h>
 #include <tessera/collections.h>
 #include <tessera/text.h>
+
+#include <gtest/gtest.h>
 
 #include <cmath>
 #include <map>
@@ -24,16 +25,14 @@ public:
     void Reverse() { flags |= fReverseOrder; }
 };
 
-int cmpInt(const void* a, const void* b)
-{
+int cmpInt(const void* a, const void* b) {
     int x = *static_cast<const int*>(a), y = *static_cast<const int*>(b);
     return (x > y) - (x < y);
 }
 
 // Checks every red-black and bookkeeping invariant of the map; returns the
 // length of the longest path from the root to a null link.
-unsigned long checkTree(CheckedMap& map)
-{
+unsigned long checkTree(CheckedMap& map) {
     bTreeNode* root = map.Root();
     if (!root) {
         EXPECT_EQ(map.Count(), 0u);
@@ -54,8 +53,7 @@ unsigned long checkTree(CheckedMap& map)
                 todo.push_back({child, depth + 1});
             } else {
                 unsigned long h = n->BlackHeight(nullptr);
-                if (!blackHeight)
-                    blackHeight = h;
+                if (!blackHeight) blackHeight = h;
                 EXPECT_EQ(h, blackHeight) << "black height";
                 longest = std::max(longest, depth);
             }
@@ -75,8 +73,7 @@ unsigned long checkTree(CheckedMap& map)
     return longest;
 }
 
-TEST(bMap, StringKeysWalkInOrderAndStayUnique)
-{
+TEST(bMap, StringKeysWalkInOrderAndStayUnique) {
     bMap map(cmp_STRING, 1);
     const char* b = "b";
     const char* a = "a";
@@ -94,12 +91,10 @@ TEST(bMap, StringKeysWalkInOrderAndStayUnique)
     EXPECT_EQ(map.getSearch("a", nullptr), a);
 }
 
-TEST(bMap, RepeatedKeysKeepInsertionOrder)
-{
+TEST(bMap, RepeatedKeysKeepInsertionOrder) {
     bMap map(cmp_STRING);
     int v[] = {1, 2, 3};
-    for (int& x : v)
-        map.TreeInsertAssoc("a", &x);
+    for (int& x : v) map.TreeInsertAssoc("a", &x);
     int other = 0;
     map.TreeInsertAssoc("b", &other);
     map.TreeInsertAssoc("0", &other);
@@ -115,13 +110,11 @@ TEST(bMap, RepeatedKeysKeepInsertionOrder)
     EXPECT_EQ(map.getSearch("a", &it), &v[1]);
 }
 
-TEST(bMap, ReverseOrderWalksDownwards)
-{
+TEST(bMap, ReverseOrderWalksDownwards) {
     CheckedMap map(cmp_STRING, 1);
     map.Reverse();
     const char* keys[] = {"b", "a", "c"};
-    for (const char* k : keys)
-        map.doInsert(k);
+    for (const char* k : keys) map.doInsert(k);
     std::string walk;
     for (map.First(nullptr); void* e = map.getCurrent(nullptr); map.Next(nullptr))
         walk += static_cast<const char*>(e);
@@ -129,8 +122,7 @@ TEST(bMap, ReverseOrderWalksDownwards)
     EXPECT_EQ(map.getSearch("a", nullptr), keys[1]);
 }
 
-TEST(bMap, SearchMissesAndOtherCompareFunctions)
-{
+TEST(bMap, SearchMissesAndOtherCompareFunctions) {
     bMap map(cmp_STRING, 1);
     const char* apple = "apple";
     const char* banana = "banana";
@@ -148,12 +140,10 @@ TEST(bMap, SearchMissesAndOtherCompareFunctions)
     EXPECT_EQ(map.getSearch("bx", &it), nullptr);  // its own function again
 }
 
-TEST(bMap, RemovingTheRootOfThreeNodes)
-{
+TEST(bMap, RemovingTheRootOfThreeNodes) {
     CheckedMap map(cmpInt, 1);
     int v[] = {2, 1, 3};
-    for (int& x : v)
-        map.doInsert(&x);
+    for (int& x : v) map.doInsert(&x);
     ASSERT_EQ(map.Root()->key, &v[0]);
     bIterator it(&map);
     map.getSearch(&v[0], &it);
@@ -170,39 +160,32 @@ TEST(bMap, RemovingTheRootOfThreeNodes)
     EXPECT_EQ(map.Count(), 2u);
 }
 
-TEST(bMap, WalksBackwardsAndBySubscript)
-{
+TEST(bMap, WalksBackwardsAndBySubscript) {
     bMap map(cmpInt, 1);
     int v[] = {4, 2, 5, 1, 3};
-    for (int& x : v)
-        map.doInsert(&x);
+    for (int& x : v) map.doInsert(&x);
     EXPECT_EQ(cltntest::intsBackwards(map), (Ints{5, 4, 3, 2, 1}));
     EXPECT_EQ(*static_cast<int*>(map.getSubscript(2)), 3);
     EXPECT_EQ(map.getSubscript(5), nullptr);
 }
 
-TEST(bMap, InsertionKeepsIteratorsOnTheirElements)
-{
+TEST(bMap, InsertionKeepsIteratorsOnTheirElements) {
     bMap map(cmpInt);
     std::vector<int> v(200);
-    for (int i = 0; i < 200; ++i)
-        v[i] = (i * 37) % 200;
+    for (int i = 0; i < 200; ++i) v[i] = (i * 37) % 200;
     map.doInsert(&v[0]);
     map.First(nullptr);
     bIterator it(&map);
-    for (int i = 1; i < 200; ++i)
-        map.doInsert(&v[i]);
+    for (int i = 1; i < 200; ++i) map.doInsert(&v[i]);
     EXPECT_EQ(map.getCurrent(nullptr), &v[0]);
     EXPECT_EQ(map.getCurrent(&it), &v[0]);
     EXPECT_EQ(map.NodeOf(&it)->key, &v[0]);
 }
 
-TEST(bMap, ClearEmptiesTheMap)
-{
+TEST(bMap, ClearEmptiesTheMap) {
     bMap map(cmpInt);
     int v[] = {1, 2, 3};
-    for (int& x : v)
-        map.doInsert(&x);
+    for (int& x : v) map.doInsert(&x);
     map.Last(nullptr);
     map.Clear();
     EXPECT_EQ(map.Count(), 0u);
@@ -214,19 +197,16 @@ TEST(bMap, ClearEmptiesTheMap)
     EXPECT_EQ(map.doInsert(&v[0]), 1u);
 }
 
-TEST(bMap, WithoutCompareFunctionKeysOrderByAddress)
-{
+TEST(bMap, WithoutCompareFunctionKeysOrderByAddress) {
     CheckedMap map(nullptr, 1);
     int v[4] = {};
-    for (int i : {2, 0, 3, 1})
-        EXPECT_EQ(map.doInsert(&v[i]), 1u);
+    for (int i : {2, 0, 3, 1}) EXPECT_EQ(map.doInsert(&v[i]), 1u);
     EXPECT_EQ(map.doInsert(&v[2]), 0u);
     EXPECT_EQ(map.getSubscript(0), &v[0]);
     EXPECT_EQ(map.getSubscript(3), &v[3]);
 }
 
-TEST(bMap, AscendingInsertionStaysBalanced)
-{
+TEST(bMap, AscendingInsertionStaysBalanced) {
     CheckedMap map(cmp_INT, 1);
     std::vector<int32_t> keys(1000);
     for (int i = 0; i < 1000; ++i) {
@@ -244,16 +224,15 @@ struct RandomCase {
     int keyRange;
 };
 
-void PrintTo(const RandomCase& c, std::ostream* os)
-{
-    *os << "seed " << c.seed << (c.unique ? ", unique" : ", repeated") << " keys below " << c.keyRange;
+void PrintTo(const RandomCase& c, std::ostream* os) {
+    *os << "seed " << c.seed << (c.unique ? ", unique" : ", repeated") << " keys below "
+        << c.keyRange;
 }
 
 class RandomMap : public ::testing::TestWithParam<RandomCase> {};
 
 // Random insertions and removals against std::multimap as the reference.
-TEST_P(RandomMap, KeepsRedBlackInvariants)
-{
+TEST_P(RandomMap, KeepsRedBlackInvariants) {
     const RandomCase& c = GetParam();
     std::mt19937 rng(c.seed);
     CheckedMap map(cmpInt, c.unique);
@@ -266,34 +245,29 @@ TEST_P(RandomMap, KeepsRedBlackInvariants)
             int* p = store.back().get();
             bool refused = c.unique && reference.count(k);
             EXPECT_EQ(map.TreeInsertAssoc(p, p), refused ? 0u : 1u);
-            if (!refused)
-                reference.emplace(k, p);
+            if (!refused) reference.emplace(k, p);
         } else {
             bIterator it(&map);
             void* found = map.getSearch(&k, &it);
             auto ref = reference.lower_bound(k);
-            if (ref != reference.end() && ref->first != k)
-                ref = reference.end();
+            if (ref != reference.end() && ref->first != k) ref = reference.end();
             ASSERT_EQ(found, ref == reference.end() ? nullptr : ref->second) << "step " << step;
             if (found) {
                 EXPECT_EQ(map.doRemove(&it), found);
                 reference.erase(ref);
             }
         }
-        if (step % 100 == 0)
-            checkTree(map);
+        if (step % 100 == 0) checkTree(map);
         ASSERT_EQ(map.Count(), reference.size());
     }
     checkTree(map);
     std::vector<int*> walked, expected;
     for (map.First(nullptr); void* e = map.getCurrent(nullptr); map.Next(nullptr))
         walked.push_back(static_cast<int*>(e));
-    for (auto& [k, p] : reference)
-        expected.push_back(p);
+    for (auto& [k, p] : reference) expected.push_back(p);
     EXPECT_EQ(walked, expected);  // equal keys in insertion order too
     // Empty it through the default iterator.
-    while (map.First(nullptr))
-        map.doRemove(nullptr);
+    while (map.First(nullptr)) map.doRemove(nullptr);
     EXPECT_EQ(map.Count(), 0u);
     EXPECT_EQ(map.Root(), nullptr);
 }
@@ -303,12 +277,11 @@ INSTANTIATE_TEST_SUITE_P(bMap, RandomMap,
                                            RandomCase{3, 0, 5000}, RandomCase{4, 1, 40}),
                          [](const auto& info) {
                              const RandomCase& c = info.param;
-                             return (c.unique ? "Unique" : "Repeated") + std::to_string(c.keyRange) +
-                                    "Seed" + std::to_string(c.seed);
+                             return (c.unique ? "Unique" : "Repeated") +
+                                    std::to_string(c.keyRange) + "Seed" + std::to_string(c.seed);
                          });
 
-TEST(bMap, CopyHoldsTheSamePairs)
-{
+TEST(bMap, CopyHoldsTheSamePairs) {
     bMap map(cmp_STRING, 1);
     int v[] = {1, 2};
     map.TreeInsertAssoc("x", &v[0]);
@@ -329,12 +302,10 @@ TEST(bMap, CopyHoldsTheSamePairs)
 
 class tMapTest : public ::testing::Test, protected cltntest::CountedTest {};
 
-TEST_F(tMapTest, OwnsKeysAndElementsOnce)
-{
+TEST_F(tMapTest, OwnsKeysAndElementsOnce) {
     {
         tMap<Counted, Counted> map(cltntest::cmpCounted, 1, 1, 1);
-        for (int i = 0; i < 4; ++i)
-            map.TreeInsertAssoc(new Counted(i), new Counted(10 + i));
+        for (int i = 0; i < 4; ++i) map.TreeInsertAssoc(new Counted(i), new Counted(10 + i));
         {
             tMap<Counted, Counted> copy(map);
             EXPECT_EQ(copy.Count(), 4u);
@@ -347,18 +318,15 @@ TEST_F(tMapTest, OwnsKeysAndElementsOnce)
     EXPECT_EQ(Counted::destroyed, 10);
 }
 
-TEST_F(tMapTest, ElementThatIsItsOwnKeyIsDestroyedOnce)
-{
+TEST_F(tMapTest, ElementThatIsItsOwnKeyIsDestroyedOnce) {
     {
         tMap<Counted, Counted> map(cltntest::cmpCounted, 1, 1, 1);
-        for (int i = 0; i < 3; ++i)
-            map.doInsert(new Counted(i));
+        for (int i = 0; i < 3; ++i) map.doInsert(new Counted(i));
     }
     EXPECT_EQ(Counted::destroyed, 3);
 }
 
-TEST_F(tMapTest, RemovalHandsBackKeyAndElement)
-{
+TEST_F(tMapTest, RemovalHandsBackKeyAndElement) {
     tMap<Counted, Counted> map(cltntest::cmpCounted, 1, 1, 1);
     map.TreeInsertAssoc(new Counted(1), new Counted(100));
     map.TreeInsertAssoc(new Counted(2), new Counted(200));
@@ -375,8 +343,7 @@ TEST_F(tMapTest, RemovalHandsBackKeyAndElement)
     EXPECT_EQ(map.Count(), 1u);
 }
 
-TEST_F(tMapTest, UnownedMapDestroysNothing)
-{
+TEST_F(tMapTest, UnownedMapDestroysNothing) {
     Counted k(1), e(2);
     {
         tMap<Counted, Counted> map(cltntest::cmpCounted);
@@ -385,8 +352,7 @@ TEST_F(tMapTest, UnownedMapDestroysNothing)
     EXPECT_EQ(Counted::destroyed, 0);
 }
 
-TEST(bTreeNode, AssignContentsAndBlackHeight)
-{
+TEST(bTreeNode, AssignContentsAndBlackHeight) {
     int k = 1, d = 2;
     bTreeNode from(&k, &d), to;
     to.AssignContents(&from);

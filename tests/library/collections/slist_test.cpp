@@ -1,6 +1,7 @@
 // Intrusive singly linked, locked and named lists.
-#include <gtest/gtest.h>
 #include <tessera/collections.h>
+
+#include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstddef>
@@ -13,15 +14,13 @@ using Ints = std::vector<int>;
 
 namespace {
 
-void* collect(void* data, void* arg)
-{
+void* collect(void* data, void* arg) {
     static_cast<Ints*>(arg)->push_back(*static_cast<int*>(data));
     return nullptr;
 }
 
 template <class List>
-Ints contents(List& list)
-{
+Ints contents(List& list) {
     Ints out;
     list.Iterate(collect, &out);
     return out;
@@ -37,15 +36,11 @@ struct Item {
 template <class List>
 class bSListTest : public ::testing::Test {
 protected:
-    bSListTest()
-    {
-        for (int i = 1; i <= 6; ++i)
-            items.push_back(std::make_unique<Item>(i));
+    bSListTest() {
+        for (int i = 1; i <= 6; ++i) items.push_back(std::make_unique<Item>(i));
     }
-    void appendAll()
-    {
-        for (auto& item : items)
-            list.Append(item->node);
+    void appendAll() {
+        for (auto& item : items) list.Append(item->node);
     }
 
     std::vector<std::unique_ptr<Item>> items;
@@ -55,18 +50,14 @@ protected:
 using ListTypes = ::testing::Types<bSList, bLockList, bNameList>;
 TYPED_TEST_SUITE(bSListTest, ListTypes);
 
-TYPED_TEST(bSListTest, AddPrependsAndAppendAppends)
-{
-    for (int i = 0; i < 3; ++i)
-        this->list.Add(this->items[i]->node);
+TYPED_TEST(bSListTest, AddPrependsAndAppendAppends) {
+    for (int i = 0; i < 3; ++i) this->list.Add(this->items[i]->node);
     EXPECT_EQ(contents(this->list), (Ints{3, 2, 1}));
-    for (int i = 3; i < 6; ++i)
-        this->list.Append(this->items[i]->node);
+    for (int i = 3; i < 6; ++i) this->list.Append(this->items[i]->node);
     EXPECT_EQ(contents(this->list), (Ints{3, 2, 1, 4, 5, 6}));
 }
 
-TYPED_TEST(bSListTest, RemoveByNodeIdentity)
-{
+TYPED_TEST(bSListTest, RemoveByNodeIdentity) {
     this->appendAll();
     Item stranger(3);
     EXPECT_EQ(this->list.Remove(stranger.node), 0u);
@@ -79,8 +70,7 @@ TYPED_TEST(bSListTest, RemoveByNodeIdentity)
     EXPECT_EQ(contents(this->list), (Ints{2, 3, 4, 5, 1}));
 }
 
-TYPED_TEST(bSListTest, RemoveByDataFreesHeapNodes)
-{
+TYPED_TEST(bSListTest, RemoveByDataFreesHeapNodes) {
     int a = 1, b = 2;
     this->list.Add(*new bSNode(&a));
     this->list.Add(*new bSNode(&b));
@@ -94,19 +84,14 @@ TYPED_TEST(bSListTest, RemoveByDataFreesHeapNodes)
     EXPECT_EQ(this->list.Remove(static_cast<void*>(&b)), 0u);
 }
 
-unsigned long even(void* data, void*)
-{
-    return *static_cast<int*>(data) % 2 == 0;
-}
+unsigned long even(void* data, void*) { return *static_cast<int*>(data) % 2 == 0; }
 
-TYPED_TEST(bSListTest, SplitTakesOutTheSelectedNodesInOrder)
-{
+TYPED_TEST(bSListTest, SplitTakesOutTheSelectedNodesInOrder) {
     this->appendAll();
     bSNode* taken = this->list.Split(even, nullptr);
     EXPECT_EQ(contents(this->list), (Ints{1, 3, 5}));
     Ints chain;
-    for (bSNode* n = taken; n; n = n->next)
-        chain.push_back(*static_cast<int*>(n->data));
+    for (bSNode* n = taken; n; n = n->next) chain.push_back(*static_cast<int*>(n->data));
     EXPECT_EQ(chain, (Ints{2, 4, 6}));
     EXPECT_EQ(this->list.Split(even, nullptr), nullptr);
     EXPECT_EQ(this->list.Split(nullptr, nullptr), nullptr);
@@ -118,8 +103,7 @@ struct Unlinker {
     List* list;
     Ints seen;
 
-    static void* each(void* data, void* arg)
-    {
+    static void* each(void* data, void* arg) {
         auto* self = static_cast<Unlinker*>(arg);
         auto* item = reinterpret_cast<Item*>(static_cast<char*>(data) - offsetof(Item, value));
         self->list->Remove(item->node);
@@ -128,8 +112,7 @@ struct Unlinker {
     }
 };
 
-TYPED_TEST(bSListTest, IterateSurvivesUnlinkingEachNode)
-{
+TYPED_TEST(bSListTest, IterateSurvivesUnlinkingEachNode) {
     this->appendAll();
     Unlinker<TypeParam> unlinker{&this->list, {}};
     EXPECT_EQ(this->list.Iterate(Unlinker<TypeParam>::each, &unlinker), nullptr);
@@ -137,35 +120,26 @@ TYPED_TEST(bSListTest, IterateSurvivesUnlinkingEachNode)
     EXPECT_EQ(contents(this->list), Ints{});
 }
 
-void* aboveFour(void* data, void*)
-{
-    return *static_cast<int*>(data) > 4 ? data : nullptr;
-}
+void* aboveFour(void* data, void*) { return *static_cast<int*>(data) > 4 ? data : nullptr; }
 
-TYPED_TEST(bSListTest, IterateStopsAtTheFirstResult)
-{
+TYPED_TEST(bSListTest, IterateStopsAtTheFirstResult) {
     EXPECT_EQ(this->list.Iterate(aboveFour, nullptr), nullptr);
     this->appendAll();
     EXPECT_EQ(this->list.Iterate(aboveFour, nullptr), &this->items[4]->value);
     EXPECT_EQ(this->list.Iterate(nullptr, nullptr), nullptr);
 }
 
-TEST(bLockList, SharedBetweenThreads)
-{
+TEST(bLockList, SharedBetweenThreads) {
     constexpr int perThread = 500;
     bLockList list;
     std::vector<std::unique_ptr<Item>> items;
-    for (int i = 0; i < 4 * perThread; ++i)
-        items.push_back(std::make_unique<Item>(i));
+    for (int i = 0; i < 4 * perThread; ++i) items.push_back(std::make_unique<Item>(i));
     auto work = [&](int first) {
-        for (int i = first; i < first + perThread; ++i)
-            list.Add(items[i]->node);
-        for (int i = first; i < first + perThread; i += 2)
-            list.Remove(items[i]->node);
+        for (int i = first; i < first + perThread; ++i) list.Add(items[i]->node);
+        for (int i = first; i < first + perThread; i += 2) list.Remove(items[i]->node);
     };
     std::vector<std::future<void>> done;
-    for (int t = 0; t < 4; ++t)
-        done.push_back(std::async(std::launch::async, work, t * perThread));
+    for (int t = 0; t < 4; ++t) done.push_back(std::async(std::launch::async, work, t * perThread));
     for (auto& f : done) {
         if (f.wait_for(std::chrono::seconds(30)) != std::future_status::ready) {
             ADD_FAILURE() << "list operations did not finish";
@@ -174,12 +148,10 @@ TEST(bLockList, SharedBetweenThreads)
     }
     Ints left = contents(list);
     EXPECT_EQ(left.size(), 2u * perThread);
-    for (int v : left)
-        EXPECT_EQ(v % 2, 1);
+    for (int v : left) EXPECT_EQ(v % 2, 1);
 }
 
-TEST(bNameNode, OwnsACopyOfItsName)
-{
+TEST(bNameNode, OwnsACopyOfItsName) {
     char source[] = "worker";
     bNameNode node(nullptr, 7, source);
     source[0] = 'X';
@@ -194,8 +166,7 @@ TEST(bNameNode, OwnsACopyOfItsName)
     EXPECT_EQ(unnamed.next, nullptr);
 }
 
-TEST(bNameList, FindsByNameAndId)
-{
+TEST(bNameList, FindsByNameAndId) {
     int a = 1, b = 2, c = 3;
     tNameNode<int> na(&a, 10, "alpha"), nb(&b, 20, "beta"), nc(&c, 10, "Alpha"), unnamed(&c, 30);
     bNameList list;

@@ -1,9 +1,8 @@
 // Conditions, facilities, severity names and the process exception services.
+#include <os2/doscalls.h>
 #include <tessera/conditions.h>
 
 #include <gtest/gtest.h>
-#include <os2/doscalls.h>
-#include <unistd.h>
 
 #include <climits>
 #include <cstdio>
@@ -11,12 +10,12 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
 
-std::vector<std::string> Arguments(const bCondition& c, unsigned short n)
-{
+std::vector<std::string> Arguments(const bCondition& c, unsigned short n) {
     std::vector<char*> table(n);
     c.ArgPointers(table.data(), n);
     return std::vector<std::string>(table.begin(), table.end());
@@ -24,8 +23,7 @@ std::vector<std::string> Arguments(const bCondition& c, unsigned short n)
 
 }  // namespace
 
-TEST(bCondition, ConstructorsStartEmpty)
-{
+TEST(bCondition, ConstructorsStartEmpty) {
     bCondition full(7, 0x30, -5, 64);
     EXPECT_EQ(full.Id(), 7);
     EXPECT_EQ(full.Mask(), 0x30u);
@@ -47,8 +45,7 @@ TEST(bCondition, ConstructorsStartEmpty)
 
 // The last argument that does not fit is stored cut to the room minus one;
 // every later one is refused.
-TEST(bCondition, ArgumentsFillTheBufferThenAreRefused)
-{
+TEST(bCondition, ArgumentsFillTheBufferThenAreRefused) {
     bCondition c(8);
     EXPECT_TRUE(c.AddArgument("abc"));
     EXPECT_TRUE(c.AddArgument("defgh"));
@@ -58,8 +55,7 @@ TEST(bCondition, ArgumentsFillTheBufferThenAreRefused)
     EXPECT_EQ(Arguments(c, 2), (std::vector<std::string>{"abc", "def"}));
 }
 
-TEST(bCondition, OneByteOfRoomStoresAnEmptyArgument)
-{
+TEST(bCondition, OneByteOfRoomStoresAnEmptyArgument) {
     bCondition c(5);
     EXPECT_TRUE(c.AddArgument("abc"));
     EXPECT_TRUE(c.AddArgument("zz"));
@@ -68,34 +64,30 @@ TEST(bCondition, OneByteOfRoomStoresAnEmptyArgument)
     EXPECT_EQ(Arguments(c, 2), (std::vector<std::string>{"abc", ""}));
 }
 
-TEST(bCondition, NoBufferRefusesEveryArgument)
-{
+TEST(bCondition, NoBufferRefusesEveryArgument) {
     bCondition c(0);
     EXPECT_FALSE(c.AddArgument("a"));
     EXPECT_EQ(c.ArgCount(), 0);
     EXPECT_EQ(Arguments(c, 1), (std::vector<std::string>{""}));
 }
 
-TEST(bCondition, ArgPointersFillTheRestWithEmptyStrings)
-{
+TEST(bCondition, ArgPointersFillTheRestWithEmptyStrings) {
     bCondition c(128);
-    c << "first" << "second";
+    c << "first"
+      << "second";
     std::vector<std::string> expected = {"first", "second", "", "", "", "", "", "", ""};
     EXPECT_EQ(Arguments(c, 9), expected);
     EXPECT_EQ(Arguments(c, 1), (std::vector<std::string>{"first"}));
 }
 
-TEST(bCondition, NumbersStreamAsSignedDecimalText)
-{
+TEST(bCondition, NumbersStreamAsSignedDecimalText) {
     bCondition c(128);
     c << INT_MIN << 0 << 42L << -7L << "end";
-    EXPECT_EQ(Arguments(c, 5),
-              (std::vector<std::string>{"-2147483648", "0", "42", "-7", "end"}));
+    EXPECT_EQ(Arguments(c, 5), (std::vector<std::string>{"-2147483648", "0", "42", "-7", "end"}));
     EXPECT_EQ(c.ArgLength(), 12 + 2 + 3 + 3 + 4);
 }
 
-TEST(bCondition, LocationsReplaceEachOther)
-{
+TEST(bCondition, LocationsReplaceEachOther) {
     bCondition c(16);
     c.SetFileLocation("abcdefghijklmnopqrst", 12);
     EXPECT_STREQ(c.File(), "abcdefghijkl");
@@ -114,10 +106,10 @@ TEST(bCondition, LocationsReplaceEachOther)
     EXPECT_STREQ(c.File(), "");
 }
 
-TEST(bCondition, AssignmentGrowsTheBufferAndCopiesEverything)
-{
+TEST(bCondition, AssignmentGrowsTheBufferAndCopiesEverything) {
     bCondition source(9, 0x11, 1234, 128);
-    source << "alpha" << "beta" << 77;
+    source << "alpha"
+           << "beta" << 77;
     source.SetFileLocation("source.cpp", 88);
     bCondition target(16);
 
@@ -145,8 +137,7 @@ TEST(bCondition, AssignmentGrowsTheBufferAndCopiesEverything)
     EXPECT_EQ(Arguments(target, 1), (std::vector<std::string>{"x"}));
 }
 
-TEST(bCondition, SetReusesTheRecord)
-{
+TEST(bCondition, SetReusesTheRecord) {
     bCondition c(1, 2, 3, 32);
     c << "gone";
     c.SetLocation(5, 6);
@@ -163,8 +154,7 @@ TEST(bCondition, SetReusesTheRecord)
     EXPECT_EQ(Arguments(c, 1), (std::vector<std::string>{"new"}));
 }
 
-TEST(bCondition, TerminatorWithoutThreadDoesNothing)
-{
+TEST(bCondition, TerminatorWithoutThreadDoesNothing) {
     bCondition c(1, 1, 1, 16);
     c << "kept";
     EXPECT_EQ(c << condDispatch, 0u);
@@ -175,8 +165,7 @@ TEST(bCondition, TerminatorWithoutThreadDoesNothing)
 // A message file in a folder of its own.
 class bFacilityTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         folder = std::filesystem::temp_directory_path() /
                  ("tessera_facility_" + std::to_string(getpid()));
         std::filesystem::create_directories(folder);
@@ -194,18 +183,17 @@ protected:
     std::string file;
 };
 
-TEST_F(bFacilityTest, InsertsArgumentsAndDropsTheLineEnd)
-{
+TEST_F(bFacilityTest, InsertsArgumentsAndDropsTheLineEnd) {
     bFacility facility(3, "test", file.c_str());
     bCondition c(0, 1, 1, 64);
-    c << "a.txt" << "b.txt";
+    c << "a.txt"
+      << "b.txt";
     char buffer[80];
     EXPECT_TRUE(facility.FormatConditionString(&c, buffer, sizeof buffer));
     EXPECT_STREQ(buffer, "Copied a.txt to b.txt");
 }
 
-TEST_F(bFacilityTest, UsesTheLowSixteenBitsOfTheCode)
-{
+TEST_F(bFacilityTest, UsesTheLowSixteenBitsOfTheCode) {
     bFacility facility(3, "test", file.c_str());
     bCondition c(0, 1, 0x70002, 64);
     c << "x.dat";
@@ -214,18 +202,17 @@ TEST_F(bFacilityTest, UsesTheLowSixteenBitsOfTheCode)
     EXPECT_STREQ(buffer, "TST0002: File x.dat not found");
 }
 
-TEST_F(bFacilityTest, MissingArgumentsInsertNothing)
-{
+TEST_F(bFacilityTest, MissingArgumentsInsertNothing) {
     bFacility facility(3, "test", file.c_str());
     bCondition c(0, 1, 3, 64);
-    c << "1" << "2";
+    c << "1"
+      << "2";
     char buffer[80];
     EXPECT_TRUE(facility.FormatConditionString(&c, buffer, sizeof buffer));
     EXPECT_STREQ(buffer, "Nine 12 and no ");
 }
 
-TEST_F(bFacilityTest, PlatformErrorTextCountsAsText)
-{
+TEST_F(bFacilityTest, PlatformErrorTextCountsAsText) {
     bCondition c(0, 1, 99, 16);
     char buffer[200];
     bFacility facility(3, "test", file.c_str());
@@ -237,8 +224,7 @@ TEST_F(bFacilityTest, PlatformErrorTextCountsAsText)
     EXPECT_NE(std::strstr(buffer, "SYS0318"), nullptr) << buffer;
 }
 
-TEST_F(bFacilityTest, WithoutMessageFileNothingIsWritten)
-{
+TEST_F(bFacilityTest, WithoutMessageFileNothingIsWritten) {
     bFacility facility;
     bCondition c(0, 1, 1, 16);
     char buffer[16] = "previous";
@@ -248,11 +234,11 @@ TEST_F(bFacilityTest, WithoutMessageFileNothingIsWritten)
     EXPECT_FALSE(facility.FormatConditionString(&c, nullptr, 16));
 }
 
-TEST_F(bFacilityTest, ShortBufferGetsATerminatedText)
-{
+TEST_F(bFacilityTest, ShortBufferGetsATerminatedText) {
     bFacility facility(3, "test", file.c_str());
     bCondition c(0, 1, 1, 64);
-    c << "a.txt" << "b.txt";
+    c << "a.txt"
+      << "b.txt";
     char buffer[12];
     std::memset(buffer, 'z', sizeof buffer);
     facility.FormatConditionString(&c, buffer, sizeof buffer);
@@ -260,8 +246,7 @@ TEST_F(bFacilityTest, ShortBufferGetsATerminatedText)
     EXPECT_EQ(std::string("Copied a.txt to b.txt").rfind(buffer, 0), 0u) << buffer;
 }
 
-TEST(bFacility, FieldsAreSetAndKept)
-{
+TEST(bFacility, FieldsAreSetAndKept) {
     bFacility facility(5, "name", "file.msg");
     EXPECT_EQ(facility.FacilityId(), 5);
     EXPECT_STREQ(facility.Name(), "name");
@@ -279,15 +264,13 @@ TEST(bFacility, FieldsAreSetAndKept)
     EXPECT_EQ(facility.HelpNumber(), 12);
 }
 
-TEST(SeverityString, NamesTheFiveSeverities)
-{
+TEST(SeverityString, NamesTheFiveSeverities) {
     const struct {
         unsigned short severity;
         const char* name;
-    } cases[] = {{0, "NOERROR"}, {4, "WARNING"}, {8, "ERROR"}, {12, "SEVERE"},
-                 {16, "UNRECOVERABLE"}, {2, ""}, {17, ""}, {0xFFFF, ""}};
-    for (const auto& c : cases)
-        EXPECT_STREQ(SeverityString(c.severity), c.name) << c.severity;
+    } cases[] = {{0, "NOERROR"},        {4, "WARNING"}, {8, "ERROR"}, {12, "SEVERE"},
+                 {16, "UNRECOVERABLE"}, {2, ""},        {17, ""},     {0xFFFF, ""}};
+    for (const auto& c : cases) EXPECT_STREQ(SeverityString(c.severity), c.name) << c.severity;
 }
 
 namespace {
@@ -299,10 +282,8 @@ struct Recorder {
 };
 
 ULONG APIENTRY RecordCode(PEXCEPTIONREPORTRECORD report, PEXCEPTIONREGISTRATIONRECORD registration,
-                          PCONTEXTRECORD, PVOID)
-{
-    if (report->fHandlerFlags & (EH_UNWINDING | EH_EXIT_UNWIND))
-        return XCPT_CONTINUE_SEARCH;
+                          PCONTEXTRECORD, PVOID) {
+    if (report->fHandlerFlags & (EH_UNWINDING | EH_EXIT_UNWIND)) return XCPT_CONTINUE_SEARCH;
     auto* recorder = reinterpret_cast<Recorder*>(registration);
     recorder->code = report->ExceptionNum;
     return XCPT_CONTINUE_EXECUTION;
@@ -310,8 +291,7 @@ ULONG APIENTRY RecordCode(PEXCEPTIONREPORTRECORD report, PEXCEPTIONREGISTRATIONR
 
 }  // namespace
 
-TEST(bException, CauseRaisesTheNumberWithTheTopBitsSet)
-{
+TEST(bException, CauseRaisesTheNumberWithTheTopBitsSet) {
     Recorder recorder{{nullptr, RecordCode}, 0};
     ASSERT_EQ(DosSetExceptionHandler(&recorder.record), 0u);
     EXPECT_EQ(bException::Cause(5), 0u);
@@ -319,8 +299,7 @@ TEST(bException, CauseRaisesTheNumberWithTheTopBitsSet)
     EXPECT_EQ(DosUnsetExceptionHandler(&recorder.record), 0u);
 }
 
-TEST(bException, HoldAndReleaseCountTheNesting)
-{
+TEST(bException, HoldAndReleaseCountTheNesting) {
     EXPECT_EQ(bException::Hold(), 1);
     EXPECT_EQ(bException::Hold(), 2);
     EXPECT_EQ(bException::Release(), 1);
@@ -328,8 +307,7 @@ TEST(bException, HoldAndReleaseCountTheNesting)
     EXPECT_EQ(bException::Release(), -1);
 }
 
-TEST(bException, ReportsCanBeTurnedOffAndOn)
-{
+TEST(bException, ReportsCanBeTurnedOffAndOn) {
     EXPECT_EQ(bException::DisableReport(), 0u);
     EXPECT_EQ(bException::EnableReport(), 0u);
 }

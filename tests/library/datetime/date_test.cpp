@@ -1,11 +1,11 @@
+#include <tessera/app.h>
+
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <ctime>
 #include <cstring>
+#include <ctime>
 #include <string>
-
-#include <tessera/app.h>
 
 #include "child.h"
 #include "national.h"
@@ -98,8 +98,8 @@ TEST_F(bDateTest, CalendarAgreesWithTheStandardCalendar) {
 TEST_F(bDateTest, DaysInMonthCountsLeapYears) {
     struct Case {
         int year, month, days;
-    } cases[] = {{1900, 2, 28}, {2000, 2, 29}, {1996, 2, 29}, {1995, 2, 28}, {2100, 2, 28},
-                 {1995, 1, 31}, {1995, 4, 30}, {1995, 12, 31}};
+    } cases[] = {{1900, 2, 28}, {2000, 2, 29}, {1996, 2, 29}, {1995, 2, 28},
+                 {2100, 2, 28}, {1995, 1, 31}, {1995, 4, 30}, {1995, 12, 31}};
     for (const Case& c : cases) EXPECT_EQ(Date(c.year, c.month, 1).DaysInMonth(), c.days) << c.year;
     bDate invalid;
     EXPECT_EQ(invalid.DaysInMonth(), 0);
@@ -319,9 +319,9 @@ TEST_F(bDateTest, CenturyRuleAgainstToday) {
         int offset;    // the two digits of today's year plus this
         int expected;  // offset of the resulting year from today's
     } cases[] = {
-        {"%2m/%2d/%2y", 49, 49},   {"%2m/%2d/%2y", 51, -49}, {"%2m/%2d/%2y", -49, -49},
-        {"%2m/%2d/%2y", -51, 49},  {"%2m/%2d/%2y", 0, 0},    {"%2m/%2d/%+2y", -1, 99},
-        {"%2m/%2d/%+2y", 1, 1},    {"%2m/%2d/%-2y", 1, -99}, {"%2m/%2d/%-2y", -1, -1},
+        {"%2m/%2d/%2y", 49, 49},  {"%2m/%2d/%2y", 51, -49}, {"%2m/%2d/%2y", -49, -49},
+        {"%2m/%2d/%2y", -51, 49}, {"%2m/%2d/%2y", 0, 0},    {"%2m/%2d/%+2y", -1, 99},
+        {"%2m/%2d/%+2y", 1, 1},   {"%2m/%2d/%-2y", 1, -99}, {"%2m/%2d/%-2y", -1, -1},
     };
     for (const Case& c : cases) {
         std::string text = "01/01/" + TwoDigits(y + c.offset);
@@ -337,9 +337,10 @@ TEST_F(bDateAt1995, CenturyRuleAroundTheFifteenthOfJune1995) {
         const char* mask;
         int year;
     } cases[] = {
-        {"01/01/45", nullptr, 2045},  {"12/31/45", nullptr, 1945}, {"01/01/46", nullptr, 1946},
-        {"02/29/96", nullptr, 1996},  {"01/01/94", "%2m/%2d/%+2y", 2094},
-        {"01/01/96", "%2m/%2d/%-2y", 1896}, {"06/15/45", nullptr, 1945}, {"06/14/45", nullptr, 2045},
+        {"01/01/45", nullptr, 2045},        {"12/31/45", nullptr, 1945},
+        {"01/01/46", nullptr, 1946},        {"02/29/96", nullptr, 1996},
+        {"01/01/94", "%2m/%2d/%+2y", 2094}, {"01/01/96", "%2m/%2d/%-2y", 1896},
+        {"06/15/45", nullptr, 1945},        {"06/14/45", nullptr, 2045},
     };
     for (const Case& c : cases) {
         bDate date(c.text, c.mask);
@@ -371,7 +372,7 @@ TEST_F(bDateTest, FormatsByMask) {
         {"%r-%m?%d", "03-05"},
         {"100%%", "100%"},
         {"%c", "03/05/96"},
-        {"%H:%M", "H:M"},   // not date directives: written as text
+        {"%H:%M", "H:M"},  // not date directives: written as text
         {"%Q%", "Q"},
         {"", ""},
     };
@@ -385,7 +386,8 @@ TEST_F(bDateTest, FormatsByMask) {
 TEST_F(bDateTest, MonthAndDayNamesComeFromTheStringTable) {
     const char* months[] = {"January", "February", "March",     "April",   "May",      "June",
                             "July",    "August",   "September", "October", "November", "December"};
-    const char* days[] = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
+    const char* days[] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
+                          "Thursday", "Friday", "Saturday"};
     for (int m = 0; m < 12; ++m) {
         bDate date = Date(1995, m + 1, 1);
         EXPECT_EQ(date.Format("%B"), months[m]);
@@ -403,10 +405,16 @@ TEST_F(bDateTest, BuildsEntryTemplates) {
         const char* mask;
         const char* pattern;
     } cases[] = {
-        {"%2m/%2d/%4Y", "99/99/9999"}, {"%B %d", "XXXXXXXXX 99"}, {"%H", ""},
-        {"%c", "99/99/99"},            {"%a %A %b", "XXX XXXXXXXXX XXX"},
+        {"%2m/%2d/%4Y", "99/99/9999"},
+        {"%B %d", "XXXXXXXXX 99"},
+        {"%H", ""},
+        {"%c", "99/99/99"},
+        {"%a %A %b", "XXX XXXXXXXXX XXX"},
         {"%w %j %Y %y %U %W", "9 999 9999 99 99 99"},
-        {"%5d %1B", "99999 X"},        {"?%r.?", "/."}, {"%%", "%"}, {"%", ""},
+        {"%5d %1B", "99999 X"},
+        {"?%r.?", "/."},
+        {"%%", "%"},
+        {"%", ""},
     };
     for (const Case& c : cases) EXPECT_EQ(bDate::BuildMask(c.mask), c.pattern) << c.mask;
     EXPECT_EQ(bDate::BuildMask(nullptr), "99/99/99");
@@ -474,7 +482,12 @@ TEST_F(bDateTest, HostileTextAndMasksAnswerTheirResults) {
         EXPECT_LE(bDate::BuildMask(c.mask.c_str()).Length(), 255u);
     }
     // Stray bytes above 127 are copied like any other literal.
-    EXPECT_EQ(Date(1996, 1, 2).SetDate("01\xff" "02\xff" "1996", "%m\xff%d\xff%Y"), 1);
+    EXPECT_EQ(Date(1996, 1, 2)
+                  .SetDate("01\xff"
+                           "02\xff"
+                           "1996",
+                           "%m\xff%d\xff%Y"),
+              1);
     EXPECT_EQ(Date(1996, 1, 2).Format("%d\xe9"), "02\xe9");
 }
 

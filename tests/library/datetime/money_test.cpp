@@ -1,11 +1,11 @@
+#include <tessera/app.h>
+
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <cstring>
 #include <string>
 #include <vector>
-
-#include <tessera/app.h>
 
 #include "child.h"
 #include "national.h"
@@ -22,8 +22,8 @@ protected:
         Currency("$", "0", ",", ".", "2");
     }
 
-    static void Currency(const char* symbol, const char* format, const char* thousands, const char* decimal,
-                         const char* places) {
+    static void Currency(const char* symbol, const char* format, const char* thousands,
+                         const char* decimal, const char* places) {
         Set("sCurrency", symbol);
         Set("iCurrency", format);
         Set("sThousand", thousands);
@@ -151,9 +151,13 @@ TEST_F(bMoneyTest, AmountsBeyondThirtyTwoBitsAreOutOfRange) {
 TEST_F(bMoneyTest, HostileTextsAnswerWithoutTouchingTheAmount) {
     std::string longDigits(10000, '9');
     std::string longBlank(10000, ' ');
-    std::string high = "\xC2\xA3" "12.00";
+    std::string high =
+        "\xC2\xA3"
+        "12.00";
     std::string allHigh(20, '\xFF');
-    std::string tab = "1\x01" "2";
+    std::string tab =
+        "1\x01"
+        "2";
     ExpectParses({
         {longDigits.c_str(), kBad, 0},
         {longBlank.c_str(), 0, 0},
@@ -247,11 +251,11 @@ TEST_F(bMoneyTest, EveryPlacementFormatsAndParsesBack) {
         const char* text;  // of -123456 with flags 0x000B
     };
     const Placement placements[] = {
-        {"0", "$(1,234.56)"}, {"1", "(1,234.56)$"}, {"2", "$ (1,234.56)"},
-        {"3", "(1,234.56) $"}, {"4", "(1,234$56)"}, {"6", "(1,234$56)"},
-        {"5", "(1,234$56)"}, {"7", "(1,234$56)"},
+        {"0", "$(1,234.56)"}, {"1", "(1,234.56)$"}, {"2", "$ (1,234.56)"}, {"3", "(1,234.56) $"},
+        {"4", "(1,234$56)"},  {"6", "(1,234$56)"},  {"5", "(1,234$56)"},   {"7", "(1,234$56)"},
     };
-    const int32_t amounts[] = {0, 1, -1, 99, -100, 123456, -123456, 100000000, INT32_MAX, INT32_MIN + 1};
+    const int32_t amounts[] = {0,      1,       -1,        99,        -100,
+                               123456, -123456, 100000000, INT32_MAX, INT32_MIN + 1};
     for (const Placement& p : placements) {
         SCOPED_TRACE(p.format);
         Set("iCurrency", p.format);

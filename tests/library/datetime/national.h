@@ -4,18 +4,20 @@
 #ifndef TESSERA_TEST_DATETIME_NATIONAL_H
 #define TESSERA_TEST_DATETIME_NATIONAL_H
 
-#include <gtest/gtest.h>
 #include <os2/os2.h>
-#include <stdlib.h>
+#include <tessera/datetime.h>
+
+#include <gtest/gtest.h>
 
 #include <filesystem>
 #include <ostream>
+#include <stdlib.h>
 #include <string>
 
-#include <tessera/datetime.h>
-
 // Failures show strings as their text.
-inline void PrintTo(const bString& s, std::ostream* os) { *os << '"' << static_cast<const char*>(s) << '"'; }
+inline void PrintTo(const bString& s, std::ostream* os) {
+    *os << '"' << static_cast<const char*>(s) << '"';
+}
 
 class NationalTest : public ::testing::Test {
 protected:

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <cstring>
+#include <stdlib.h>
 #include <string>
 
 #include "national.h"
@@ -187,10 +187,11 @@ TEST_F(bTimeTest, BuildsEntryTemplates) {
         const char* mask;
         const char* pattern;
     } cases[] = {
-        {"%H:%M:%S %p", "99:99:99 XX"}, {"%3p", "XXX"}, {"%C", "99:99:99 XX"}, {"%d", ""},
+        {"%H:%M:%S %p", "99:99:99 XX"}, {"%3p", "XXX"},  {"%C", "99:99:99 XX"},    {"%d", ""},
         {"%4h.%I", "9999.99"},          {"?%R.?", ":."}, {nullptr, "99:99:99 XX"},
     };
-    for (const Case& c : cases) EXPECT_EQ(bTime::BuildMask(c.mask), c.pattern) << (c.mask ? c.mask : "(default)");
+    for (const Case& c : cases)
+        EXPECT_EQ(bTime::BuildMask(c.mask), c.pattern) << (c.mask ? c.mask : "(default)");
 }
 
 // ---- Arithmetic -----------------------------------------------------------------
@@ -202,8 +203,10 @@ TEST_F(bTimeTest, OrdinalAndNormalize) {
         long n, days;
         int hours, minutes, seconds, hundredths;
     } cases[] = {
-        {-1, -1, 23, 59, 59, 99},          {8'640'000, 1, 0, 0, 0, 0},
-        {0, 0, 0, 0, 0, 0},                {-8'640'001, -2, 23, 59, 59, 99},
+        {-1, -1, 23, 59, 59, 99},
+        {8'640'000, 1, 0, 0, 0, 0},
+        {0, 0, 0, 0, 0, 0},
+        {-8'640'001, -2, 23, 59, 59, 99},
         {3 * 8'640'000L + 360'012, 3, 1, 0, 0, 12},
     };
     for (const Case& c : cases) {
@@ -256,7 +259,7 @@ TEST_F(bTimeZoneTest, SetAndGetTheProcessTimeZone) {
     struct Case {
         const char* tz;
         int minutes;
-    } cases[] = {{"EST5EDT", 300}, {"CET-1CEST", -60}, {"XYZ+10", 600}, {"UTC", -1},
+    } cases[] = {{"EST5EDT", 300},     {"CET-1CEST", -60},        {"XYZ+10", 600}, {"UTC", -1},
                  {"Europe/Paris", -1}, {"ABC99999999999999", -1}, {"AB", -1}};
     for (const Case& c : cases) {
         bTime::SetTimeZone(-1);

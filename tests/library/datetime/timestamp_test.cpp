@@ -18,8 +18,8 @@ protected:
     }
 };
 
-void ExpectStamp(const bTimeStamp& s, int year, int month, int day, int hours, int minutes, int seconds = 0,
-                 int hundredths = 0) {
+void ExpectStamp(const bTimeStamp& s, int year, int month, int day, int hours, int minutes,
+                 int seconds = 0, int hundredths = 0) {
     EXPECT_EQ(s.year + 1, year);
     EXPECT_EQ(s.month + 1, month);
     EXPECT_EQ(s.day + 1, day);
@@ -129,12 +129,15 @@ TEST_F(bTimeStampTest, TimeDeltasCarryIntoTheDate) {
     bTimeStamp stamp = Stamp(1995, 12, 31, 23, 30);
     stamp += bDeltaTimeStamp(bDeltaTime(1, 0, 0, 0), bDeltaDate());
     ExpectStamp(stamp, 1996, 1, 1, 0, 30);
-    ExpectStamp(Stamp(1996, 3, 1, 0, 30) - bDeltaTimeStamp(bDeltaTime(1, 0, 0, 0), bDeltaDate()), 1996, 2, 29, 23,
-                30);
-    ExpectStamp(Stamp(1996, 3, 1, 12, 0) + bDeltaTimeStamp(bDeltaTime(127, 0, 0, 0), bDeltaDate()), 1996, 3, 6, 19, 0);
-    ExpectStamp(Stamp(1995, 1, 31, 12, 0) + bDeltaTimeStamp(bDeltaTime(), bDeltaDate(0, 1, 0)), 1995, 3, 3, 12, 0);
-    ExpectStamp(Stamp(1996, 1, 1, 0, 0) - bDeltaTimeStamp(bDeltaTime(0, 0, 0, 1), bDeltaDate(0, 0, 1)), 1994, 12, 31,
-                23, 59, 59, 99);
+    ExpectStamp(Stamp(1996, 3, 1, 0, 30) - bDeltaTimeStamp(bDeltaTime(1, 0, 0, 0), bDeltaDate()),
+                1996, 2, 29, 23, 30);
+    ExpectStamp(Stamp(1996, 3, 1, 12, 0) + bDeltaTimeStamp(bDeltaTime(127, 0, 0, 0), bDeltaDate()),
+                1996, 3, 6, 19, 0);
+    ExpectStamp(Stamp(1995, 1, 31, 12, 0) + bDeltaTimeStamp(bDeltaTime(), bDeltaDate(0, 1, 0)),
+                1995, 3, 3, 12, 0);
+    ExpectStamp(
+        Stamp(1996, 1, 1, 0, 0) - bDeltaTimeStamp(bDeltaTime(0, 0, 0, 1), bDeltaDate(0, 0, 1)),
+        1994, 12, 31, 23, 59, 59, 99);
 }
 
 TEST_F(bTimeStampTest, DifferencesAndTheirSign) {
@@ -158,7 +161,8 @@ TEST_F(bTimeStampTest, DifferencesAndTheirSign) {
 TEST_F(bTimeStampTest, OrdinalAndCompare) {
     bTimeStamp stamp = Stamp(1996, 3, 5, 20, 30, 5, 7);
     long n = stamp.Ordinal();
-    EXPECT_EQ(n, Date(1996, 3, 5).Ordinal() * bTime::kHundredthsPerDay + Time(20, 30, 5, 7).Ordinal());
+    EXPECT_EQ(n,
+              Date(1996, 3, 5).Ordinal() * bTime::kHundredthsPerDay + Time(20, 30, 5, 7).Ordinal());
     bTimeStamp back;
     back.Ordinal(n);
     EXPECT_EQ(back.Compare(stamp), 0);

@@ -2,13 +2,14 @@
 // thread, driven by injected mouse and keyboard input: the source's drag,
 // the target's drag-over and drop, the render request and its completion,
 // the end of the conversation and the release of the drag.
-#include <gtest/gtest.h>
 #include <os2/os2.h>
 #include <os2/tsrdisplay.h>
 #include <tessera/app.h>
 #include <tessera/dragdrop.h>
 #include <tessera/thread.h>
 #include <tessera/window.h>
+
+#include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
@@ -25,9 +26,9 @@ namespace {
 
 using std::chrono::milliseconds;
 
-constexpr long kQuickMs = 100;     // one injected move's wait for its effect
-constexpr int kMoveTries = 100;    // injected moves before giving up
-constexpr long kStepMs = 5000;     // one step of the conversation
+constexpr long kQuickMs = 100;   // one injected move's wait for its effect
+constexpr int kMoveTries = 100;  // injected moves before giving up
+constexpr long kStepMs = 5000;   // one step of the conversation
 constexpr long kWatchdogMs = 30000;
 constexpr int kStack = 1 << 20;
 
@@ -44,8 +45,7 @@ constexpr long kTargetInfo = 77;
 class Log {
 public:
     template <class Fn>
-    void Note(Fn change)
-    {
+    void Note(Fn change) {
         {
             std::lock_guard<std::mutex> hold(lock);
             change();
@@ -53,14 +53,12 @@ public:
         changed.notify_all();
     }
     // True once ready() holds, false when timeoutMs passed first.
-    bool WaitFor(std::function<bool()> ready, long timeoutMs)
-    {
+    bool WaitFor(std::function<bool()> ready, long timeoutMs) {
         std::unique_lock<std::mutex> hold(lock);
         return changed.wait_for(hold, milliseconds(timeoutMs), ready);
     }
     template <class Fn>
-    auto Read(Fn read)
-    {
+    auto Read(Fn read) {
         std::lock_guard<std::mutex> hold(lock);
         return read();
     }
@@ -103,8 +101,7 @@ struct TargetSeen {
 // The source: may be dragged, shows a closed polygon, offers text as a file.
 class SourceWindow : public wWindow {
 public:
-    SourceWindow(Log& log, SourceSeen& seen) : wWindow(1), log(log), seen(seen)
-    {
+    SourceWindow(Log& log, SourceSeen& seen) : wWindow(1), log(log), seen(seen) {
         SetDragCapabilities(0x2);
         SetTrueType("Plain Text");
         SetType("Text");
@@ -113,8 +110,7 @@ public:
         SetDragImage(&image);
     }
 
-    long BeginDrag(wBeginDragMsg m) override
-    {
+    long BeginDrag(wBeginDragMsg m) override {
         long result = wWindow::BeginDrag(m);
         log.Note([&] {
             seen.beginDragDone = true;
@@ -123,25 +119,22 @@ public:
         return result;
     }
     // The drag passing over the source itself: no drop here.
-    long DragOver(wDragInfo*) override
-    {
+    long DragOver(wDragInfo*) override {
         log.Note([&] { ++seen.ownDragOvers; });
         return DOR_NODROP;
     }
     // Only source emphasis (kind 0) is recorded: the drag passing over and
     // leaving the source turns its target emphasis on and off as well.
-    long Emphasize(unsigned long on, unsigned long kind) override
-    {
-        if (kind == 0)
-            log.Note([&] { seen.emphasis.emplace_back(on, kind); });
+    long Emphasize(unsigned long on, unsigned long kind) override {
+        if (kind == 0) log.Note([&] { seen.emphasis.emplace_back(on, kind); });
         return 1;
     }
-    long Render(wRenderRequest* request) override
-    {
+    long Render(wRenderRequest* request) override {
         log.Note([&] {
             ++seen.renders;
             seen.renderItemIsSelf = request->item == this;
-            seen.requesterIsTarget = request->requester && request->requester->GetWindowHandle() == peer;
+            seen.requesterIsTarget =
+                request->requester && request->requester->GetWindowHandle() == peer;
             seen.mechanism = static_cast<const char*>(request->method.Mechanism());
             seen.format = static_cast<const char*>(request->method.Format());
             seen.renderToName = static_cast<const char*>(request->renderToName);
@@ -152,8 +145,7 @@ public:
         log.Note([&] { seen.postResult = posted; });
         return 1;
     }
-    long EndConversation(unsigned long itemID) override
-    {
+    long EndConversation(unsigned long itemID) override {
         log.Note([&] { seen.endedIds.push_back(itemID); });
         return 1;
     }
@@ -169,8 +161,8 @@ private:
 
 // How the target treats a drag.
 struct TargetRole {
-    bool accepts = true;        // its drag-over allows a drop
-    bool releaseAtDrop = false; // it releases the drag once it asked for the renderings
+    bool accepts = true;         // its drag-over allows a drop
+    bool releaseAtDrop = false;  // it releases the drag once it asked for the renderings
 };
 
 // The target: accepts drops (unless told to refuse), asks for a rendering of
@@ -178,29 +170,24 @@ struct TargetRole {
 class TargetWindow : public wWindow {
 public:
     TargetWindow(Log& log, TargetSeen& seen, TargetRole role)
-        : wWindow(1), log(log), seen(seen), releaseAtDrop(role.releaseAtDrop)
-    {
+        : wWindow(1), log(log), seen(seen), releaseAtDrop(role.releaseAtDrop) {
         SetDragCapabilities(role.accepts ? 0x4 : 0);
     }
 
-    long DragOver(wDragInfo* info) override
-    {
+    long DragOver(wDragInfo* info) override {
         log.Note([&] {
             seen.overPositions.push_back(info->Position());
             seen.draggingDuringOver = IsAppDragging();
         });
         return wWindow::DragOver(info);
     }
-    long DragLeave(wDragInfo* info) override
-    {
+    long DragLeave(wDragInfo* info) override {
         log.Note([&] { ++seen.leaves; });
         return wWindow::DragLeave(info);
     }
-    long Drop(wDragInfo* info) override
-    {
+    long Drop(wDragInfo* info) override {
         std::vector<wWorkplaceObject*> items;
-        for (unsigned short i = 0; i < info->Count(); ++i)
-            items.push_back(info->Item(i));
+        for (unsigned short i = 0; i < info->Count(); ++i) items.push_back(info->Item(i));
         log.Note([&] {
             ++seen.drops;
             seen.dropItems = items;
@@ -218,8 +205,7 @@ public:
     }
     // Ends the conversation and releases the transfer, and the drag unless
     // the drop did.
-    void RenderComplete(wWorkplaceObject* item, unsigned short flags) override
-    {
+    void RenderComplete(wWorkplaceObject* item, unsigned short flags) override {
         log.Note([&] { seen.completions.emplace_back(item, flags); });
         long ended = item ? SendEndConversation(item) : 0;
         long transfer = item ? item->FreeDragTransferResources() : 0;
@@ -227,8 +213,7 @@ public:
         log.Note([&] {
             seen.endReply = ended;
             seen.transferFreed = transfer;
-            if (!releaseAtDrop)
-                seen.dragFreed = drag;
+            if (!releaseAtDrop) seen.dragFreed = drag;
             seen.finished = true;
         });
     }
@@ -243,19 +228,15 @@ private:
 class WindowThread : public bThread {
 public:
     WindowThread(std::function<std::unique_ptr<wWindow>()> make, LONG x, LONG y)
-        : bThread(), make(std::move(make)), x(x), y(y)
-    {
-    }
+        : bThread(), make(std::move(make)), x(x), y(y) {}
 
-    long Run() override
-    {
+    long Run() override {
         std::unique_ptr<wWindow> window = make();
         object = window.get();
-        hwnd = static_cast<HWND>(
-            window->CreateWindow(pDesktopWindow, 1, wPointl(x, y), wDimension(kWidth, kHeight), WS_VISIBLE));
+        hwnd = static_cast<HWND>(window->CreateWindow(pDesktopWindow, 1, wPointl(x, y),
+                                                      wDimension(kWidth, kHeight), WS_VISIBLE));
         ready.Post();
-        if (hwnd)
-            Exec();
+        if (hwnd) Exec();
         window.reset();
         finished.Post();
         return 0;
@@ -274,9 +255,9 @@ public:
 // test has not finished within its bound, so that no wait of it hangs.
 class Watchdog {
 public:
-    explicit Watchdog(std::vector<HWND> windows) : windows(std::move(windows)), runner([this] { watch(); }) {}
-    ~Watchdog()
-    {
+    explicit Watchdog(std::vector<HWND> windows)
+        : windows(std::move(windows)), runner([this] { watch(); }) {}
+    ~Watchdog() {
         {
             std::lock_guard<std::mutex> hold(lock);
             stopped = true;
@@ -287,18 +268,15 @@ public:
     bool Fired() const { return fired; }
 
 private:
-    void watch()
-    {
+    void watch() {
         std::unique_lock<std::mutex> hold(lock);
-        if (changed.wait_for(hold, milliseconds(kWatchdogMs), [this] { return stopped; }))
-            return;
+        if (changed.wait_for(hold, milliseconds(kWatchdogMs), [this] { return stopped; })) return;
         fired = true;
         TsrInjectKey(KC_VIRTUALKEY, 0, VK_ESC);
         POINTL at{0, 0};
         WinQueryPointerPos(HWND_DESKTOP, &at);
         TsrInjectMouse(at.x, at.y, 0);
-        for (HWND hwnd : windows)
-            WinPostMsg(hwnd, WM_QUIT, nullptr, nullptr);
+        for (HWND hwnd : windows) WinPostMsg(hwnd, WM_QUIT, nullptr, nullptr);
     }
 
     std::vector<HWND> windows;
@@ -314,8 +292,7 @@ LONG CentreY(LONG y) { return y + kHeight / 2; }
 
 class DragConversation : public testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         hab = WinInitialize(0);
         ASSERT_NE(hab, 0u);
         hmq = WinCreateMsgQueue(hab, 0);
@@ -323,12 +300,10 @@ protected:
         registered = new bRegisterThread(hab);
         ASSERT_NE(pDesktopWindow, nullptr);
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         watchdog.reset();
         for (WindowThread* thread : {source.get(), target.get()})
-            if (thread)
-                stop(*thread);
+            if (thread) stop(*thread);
         source.reset();
         target.reset();
         wmUnInitThread();
@@ -338,8 +313,7 @@ protected:
     }
 
     // Starts both windows' threads and the watchdog.
-    void Open(TargetRole role)
-    {
+    void Open(TargetRole role) {
         source = std::make_unique<WindowThread>(
             [this] { return std::make_unique<SourceWindow>(log, sourceSeen); }, kSourceX, kSourceY);
         target = std::make_unique<WindowThread>(
@@ -357,43 +331,35 @@ protected:
 
     // Injects moves alternating between two neighbouring points until done()
     // holds; answers the last point moved to, or (-1, -1) when it never held.
-    POINTL MoveUntil(LONG x, LONG y, ULONG buttons, std::function<bool()> done)
-    {
+    POINTL MoveUntil(LONG x, LONG y, ULONG buttons, std::function<bool()> done) {
         for (int i = 0; i < kMoveTries; ++i) {
             POINTL at{x + (i % 2), y};
-            if (!TsrInjectMouse(at.x, at.y, buttons))
-                break;
-            if (log.WaitFor(done, kQuickMs))
-                return at;
+            if (!TsrInjectMouse(at.x, at.y, buttons)) break;
+            if (log.WaitFor(done, kQuickMs)) return at;
         }
         return POINTL{-1, -1};
     }
 
     // Presses button 2 on the source and drags until the source's own drag
     // passes over it.
-    bool StartDrag()
-    {
+    bool StartDrag() {
         LONG x = CentreX(kSourceX), y = CentreY(kSourceY);
-        if (!TsrInjectMouse(x, y, 0) || !TsrInjectMouse(x, y, TSR_BUTTON2))
-            return false;
-        POINTL at = MoveUntil(x + 10, y, TSR_BUTTON2, [this] { return sourceSeen.ownDragOvers > 0; });
+        if (!TsrInjectMouse(x, y, 0) || !TsrInjectMouse(x, y, TSR_BUTTON2)) return false;
+        POINTL at =
+            MoveUntil(x + 10, y, TSR_BUTTON2, [this] { return sourceSeen.ownDragOvers > 0; });
         return at.x >= 0;
     }
 
     // Drags over the target until it has seen a drag-over.
-    POINTL OverTarget()
-    {
+    POINTL OverTarget() {
         return MoveUntil(CentreX(kTargetX), CentreY(kTargetY), TSR_BUTTON2,
                          [this] { return !targetSeen.overPositions.empty(); });
     }
 
     // Ends the thread's loop and waits for its body to finish.
-    void stop(WindowThread& thread)
-    {
-        if (!thread.started)
-            return;
-        if (thread.hwnd)
-            WinPostMsg(thread.hwnd, WM_QUIT, nullptr, nullptr);
+    void stop(WindowThread& thread) {
+        if (!thread.started) return;
+        if (thread.hwnd) WinPostMsg(thread.hwnd, WM_QUIT, nullptr, nullptr);
         if (thread.finished.Wait(kStepMs) == 0)
             thread.Wait();
         else
@@ -421,15 +387,15 @@ enum class Release { AtCompletion, AtDrop };
 
 class DroppedDrag : public DragConversation, public testing::WithParamInterface<Release> {};
 
-TEST_P(DroppedDrag, RendersEndsTheConversationAndReleasesTheDrag)
-{
+TEST_P(DroppedDrag, RendersEndsTheConversationAndReleasesTheDrag) {
     Open(TargetRole{true, GetParam() == Release::AtDrop});
     ASSERT_TRUE(StartDrag());
     POINTL over = OverTarget();
     ASSERT_GE(over.x, 0) << "the target saw no drag-over";
     EXPECT_EQ(log.Read([this] { return targetSeen.draggingDuringOver; }), 1u);
     ASSERT_TRUE(TsrInjectMouse(over.x, over.y, 0));
-    ASSERT_TRUE(log.WaitFor([this] { return targetSeen.finished && sourceSeen.beginDragDone; }, kStepMs));
+    ASSERT_TRUE(
+        log.WaitFor([this] { return targetSeen.finished && sourceSeen.beginDragDone; }, kStepMs));
     EXPECT_FALSE(watchdog->Fired());
 
     auto* sourceObject = static_cast<wWorkplaceObject*>(source->object);
@@ -437,7 +403,8 @@ TEST_P(DroppedDrag, RendersEndsTheConversationAndReleasesTheDrag)
         // Every drag-over position is the desktop point in the target's window.
         for (const wPointl& at : targetSeen.overPositions) {
             EXPECT_EQ(at.y, CentreY(kTargetY) - kTargetY);
-            EXPECT_TRUE(at.x == CentreX(kTargetX) - kTargetX || at.x == CentreX(kTargetX) + 1 - kTargetX)
+            EXPECT_TRUE(at.x == CentreX(kTargetX) - kTargetX ||
+                        at.x == CentreX(kTargetX) + 1 - kTargetX)
                 << at.x;
         }
         EXPECT_EQ(sourceSeen.beginDragResult, 1);
@@ -457,8 +424,10 @@ TEST_P(DroppedDrag, RendersEndsTheConversationAndReleasesTheDrag)
         EXPECT_EQ(targetSeen.renderReply, 1);
 
         using Completion = std::pair<wWorkplaceObject*, unsigned short>;
-        EXPECT_EQ(targetSeen.completions, std::vector<Completion>{Completion(sourceObject, DMFL_RENDEROK)});
-        EXPECT_EQ(sourceSeen.endedIds, std::vector<unsigned long>{reinterpret_cast<uintptr_t>(sourceObject)});
+        EXPECT_EQ(targetSeen.completions,
+                  std::vector<Completion>{Completion(sourceObject, DMFL_RENDEROK)});
+        EXPECT_EQ(sourceSeen.endedIds,
+                  std::vector<unsigned long>{reinterpret_cast<uintptr_t>(sourceObject)});
         EXPECT_EQ(targetSeen.endReply, 1);
         EXPECT_EQ(targetSeen.transferFreed, 1);
         EXPECT_EQ(targetSeen.dragFreed, 1);
@@ -469,7 +438,8 @@ TEST_P(DroppedDrag, RendersEndsTheConversationAndReleasesTheDrag)
     EXPECT_EQ(IsAppDragging(), 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(DragConversation, DroppedDrag, testing::Values(Release::AtCompletion, Release::AtDrop),
+INSTANTIATE_TEST_SUITE_P(DragConversation, DroppedDrag,
+                         testing::Values(Release::AtCompletion, Release::AtDrop),
                          [](const testing::TestParamInfo<Release>& info) {
                              return info.param == Release::AtDrop ? std::string("AtDrop")
                                                                   : std::string("AtCompletion");
@@ -480,8 +450,7 @@ enum class Cancel { Escape, RefusingTarget };
 
 class CancelledDrag : public DragConversation, public testing::WithParamInterface<Cancel> {};
 
-TEST_P(CancelledDrag, ReleasesTheDragAndTurnsSourceEmphasisOff)
-{
+TEST_P(CancelledDrag, ReleasesTheDragAndTurnsSourceEmphasisOff) {
     Open(TargetRole{GetParam() != Cancel::RefusingTarget, false});
     ASSERT_TRUE(StartDrag());
     POINTL over = OverTarget();
@@ -508,7 +477,8 @@ TEST_P(CancelledDrag, ReleasesTheDragAndTurnsSourceEmphasisOff)
     EXPECT_EQ(IsAppDragging(), 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(DragConversation, CancelledDrag, testing::Values(Cancel::Escape, Cancel::RefusingTarget),
+INSTANTIATE_TEST_SUITE_P(DragConversation, CancelledDrag,
+                         testing::Values(Cancel::Escape, Cancel::RefusingTarget),
                          [](const testing::TestParamInfo<Cancel>& info) {
                              return info.param == Cancel::Escape ? std::string("Escape")
                                                                  : std::string("RefusingTarget");

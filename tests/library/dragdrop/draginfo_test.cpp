@@ -16,8 +16,7 @@ using Calls = std::vector<std::pair<unsigned long, unsigned long>>;
 
 const char kDragObject[] = "__WorkplaceObjectList";
 
-void Describe(wWorkplaceObject& object, const char* name)
-{
+void Describe(wWorkplaceObject& object, const char* name) {
     object.SetName(name);
     object.SetTrueType("Text");
     object.SetType("Plain Text,Unknown");
@@ -28,8 +27,7 @@ void Describe(wWorkplaceObject& object, const char* name)
 
 class wDragInfoTest : public DragFixture {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         DragFixture::SetUp();
         Describe(first, "first.txt");
         Describe(second, "second.txt");
@@ -39,10 +37,8 @@ protected:
         info->xDrop = 130;
         info->yDrop = 90;
     }
-    void TearDown() override
-    {
-        if (DrgDeleteDraginfoStrHandles(info))
-            DrgFreeDraginfo(info);
+    void TearDown() override {
+        if (DrgDeleteDraginfoStrHandles(info)) DrgFreeDraginfo(info);
         DragFixture::TearDown();
     }
 
@@ -52,8 +48,7 @@ protected:
     DRAGINFO* info = nullptr;
 };
 
-TEST_F(wDragInfoTest, ForeignDragRebuildsOwnedItems)
-{
+TEST_F(wDragInfoTest, ForeignDragRebuildsOwnedItems) {
     {
         wDragInfo drag(info, &target);
         ASSERT_EQ(drag.Count(), 2u);
@@ -77,8 +72,7 @@ TEST_F(wDragInfoTest, ForeignDragRebuildsOwnedItems)
     EXPECT_EQ(DrgQueryDragitemCount(info), 2u);
 }
 
-TEST_F(wDragInfoTest, OwnDragGivesTheSourceObjects)
-{
+TEST_F(wDragInfoTest, OwnDragGivesTheSourceObjects) {
     ASSERT_TRUE(AppPointer()->PutObject(kDragObject, info));
     {
         wDragInfo drag(info, &target);
@@ -95,8 +89,7 @@ TEST_F(wDragInfoTest, OwnDragGivesTheSourceObjects)
 }
 
 // Another drag's DRAGINFO is never read as ours, even while ours is published.
-TEST_F(wDragInfoTest, OnlyThePublishedDragIsOurs)
-{
+TEST_F(wDragInfoTest, OnlyThePublishedDragIsOurs) {
     DRAGINFO* ours = DrgAllocDraginfo(1);
     ASSERT_TRUE(AppPointer()->PutObject(kDragObject, ours));
     {
@@ -107,8 +100,7 @@ TEST_F(wDragInfoTest, OnlyThePublishedDragIsOurs)
     EXPECT_EQ(target.FreeDragInfoResources(), 1);
 }
 
-TEST_F(wDragInfoTest, AReleasedDragGivesNoItems)
-{
+TEST_F(wDragInfoTest, AReleasedDragGivesNoItems) {
     wDragInfo none(nullptr, &target);
     EXPECT_EQ(none.Count(), 0u);
     DrgDeleteDraginfoStrHandles(info);
@@ -119,8 +111,7 @@ TEST_F(wDragInfoTest, AReleasedDragGivesNoItems)
     info = nullptr;
 }
 
-TEST_F(wDragInfoTest, ChecksOnADroppedItem)
-{
+TEST_F(wDragInfoTest, ChecksOnADroppedItem) {
     wDragInfo drag(info, &target);
     wWorkplaceObject* item = drag.Item(0);
     ASSERT_NE(item, nullptr);
@@ -151,8 +142,7 @@ TEST_F(wDragInfoTest, ChecksOnADroppedItem)
     }
 }
 
-TEST(wWorkplaceObjectChecks, NeedADragItem)
-{
+TEST(wWorkplaceObjectChecks, NeedADragItem) {
     wWorkplaceObject object(0);
     wObjectExchangeList list;
     list.Parse("<DRM_OS2FILE,DRF_TEXT>");
@@ -169,8 +159,7 @@ TEST(wWorkplaceObjectChecks, NeedADragItem)
 
 class DefaultAnswersTest : public DragFixture {};
 
-TEST_F(DefaultAnswersTest, DragOverAllowsAMoveOnlyWithTheDropBit)
-{
+TEST_F(DefaultAnswersTest, DragOverAllowsAMoveOnlyWithTheDropBit) {
     Recorder object;
     EXPECT_EQ(object.wWorkplaceObject::DragOver(nullptr), 0);
     EXPECT_EQ(object.emphasis, (Calls{{1, 1}}));  // emphasis went on all the same
@@ -182,8 +171,7 @@ TEST_F(DefaultAnswersTest, DragOverAllowsAMoveOnlyWithTheDropBit)
     EXPECT_EQ(object.emphasis, (Calls{{1, 1}, {1, 1}, {1, 1}, {0, 1}}));
 }
 
-TEST_F(DefaultAnswersTest, OtherOperations)
-{
+TEST_F(DefaultAnswersTest, OtherOperations) {
     wWorkplaceObject object(0);
     EXPECT_EQ(object.Drop(nullptr), 0);
     EXPECT_EQ(object.Render(new wRenderRequest(nullptr)), 4);  // and deletes it
@@ -197,15 +185,14 @@ TEST_F(DefaultAnswersTest, OtherOperations)
     EXPECT_EQ(items.getSubscript(0), &object);
 }
 
-TEST_F(DefaultAnswersTest, DropHelpReleasesOurDrag)
-{
+TEST_F(DefaultAnswersTest, DropHelpReleasesOurDrag) {
     wWorkplaceObject object(0);
     object.SetTrueType("Text");
     DRAGINFO* info = DragOf({&object});
     ASSERT_TRUE(AppPointer()->PutObject(kDragObject, info));
     EXPECT_EQ(object.DropHelp(nullptr), 0);
     EXPECT_FALSE(Published());
-    EXPECT_EQ(DrgQueryDragitemCount(info), 0u);  // freed
+    EXPECT_EQ(DrgQueryDragitemCount(info), 0u);    // freed
     EXPECT_EQ(object.FreeDragInfoResources(), 0);  // nothing left to release
 }
 
@@ -213,8 +200,7 @@ TEST_F(DefaultAnswersTest, DropHelpReleasesOurDrag)
 
 class RenderTest : public DragFixture {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         DragFixture::SetUp();
         Describe(source, "report.txt");
         sourceWindow = WindowFor(source, 0, 0);
@@ -230,8 +216,7 @@ protected:
     DRAGINFO* info = nullptr;
 };
 
-TEST_F(RenderTest, RequestAndCompletionWithinTheProcess)
-{
+TEST_F(RenderTest, RequestAndCompletionWithinTheProcess) {
     ASSERT_TRUE(AppPointer()->PutObject(kDragObject, info));
     struct Seen {
         wWorkplaceObject* item;
@@ -285,10 +270,11 @@ TEST_F(RenderTest, RequestAndCompletionWithinTheProcess)
 
 // The completion names its item through the drag's record: the transfer
 // keeps the drag readable after the target released it at the drop.
-TEST_F(RenderTest, CompletionAfterTheDragsReleaseStillFindsTheItem)
-{
+TEST_F(RenderTest, CompletionAfterTheDragsReleaseStillFindsTheItem) {
     ASSERT_TRUE(AppPointer()->PutObject(kDragObject, info));
-    source.onRender = [&](wRenderRequest* request) { return source.PostRenderComplete(request, DMFL_RENDEROK, 0); };
+    source.onRender = [&](wRenderRequest* request) {
+        return source.PostRenderComplete(request, DMFL_RENDEROK, 0);
+    };
     {
         wDragInfo drag(info, &target);
         wObjectExchange method("DRM_OS2FILE", "DRF_TEXT");
@@ -304,8 +290,7 @@ TEST_F(RenderTest, CompletionAfterTheDragsReleaseStillFindsTheItem)
     EXPECT_EQ(DrgQueryDragitemCount(info), 0u);  // gone with the transfer
 }
 
-TEST_F(RenderTest, RequestForAForeignItemRebuildsIt)
-{
+TEST_F(RenderTest, RequestForAForeignItemRebuildsIt) {
     DRAGTRANSFER* transfer = DrgAllocDragtransfer(1);
     ASSERT_NE(transfer, nullptr);
     transfer->hwndClient = targetWindow;

@@ -1,7 +1,8 @@
 // Rendering mechanism and format pairs: the element and list texts, both
 // parsers, and which pairs a list frees.
-#include <gtest/gtest.h>
 #include <tessera/dragdrop.h>
+
+#include <gtest/gtest.h>
 
 #include <cstring>
 #include <memory>
@@ -13,8 +14,7 @@ namespace {
 
 using Pairs = std::vector<std::pair<std::string, std::string>>;
 
-Pairs pairsOf(wObjectExchangeList& list)
-{
+Pairs pairsOf(wObjectExchangeList& list) {
     Pairs pairs;
     bIterator at(&list);
     for (list.First(&at); void* e = list.getCurrent(&at); list.Next(&at)) {
@@ -25,16 +25,14 @@ Pairs pairsOf(wObjectExchangeList& list)
     return pairs;
 }
 
-std::string taken(bString* text)
-{
+std::string taken(bString* text) {
     std::unique_ptr<bString> owned(text);
     return owned ? std::string(static_cast<const char*>(*owned)) : std::string("<null>");
 }
 
 }  // namespace
 
-TEST(wObjectExchange, BuildElementWritesThePairUnchanged)
-{
+TEST(wObjectExchange, BuildElementWritesThePairUnchanged) {
     struct Case {
         const char* mechanism;
         const char* format;
@@ -51,8 +49,7 @@ TEST(wObjectExchange, BuildElementWritesThePairUnchanged)
     }
 }
 
-TEST(wObjectExchange, ParseReadsTheFirstElement)
-{
+TEST(wObjectExchange, ParseReadsTheFirstElement) {
     struct Case {
         const char* text;
         const char* mechanism;
@@ -75,9 +72,9 @@ TEST(wObjectExchange, ParseReadsTheFirstElement)
     }
 }
 
-TEST(wObjectExchange, ParseFailureLeavesThePairUnchanged)
-{
-    for (const char* text : {"M,F>", "<AB>", "<A,B", "", " <A,B>", static_cast<const char*>(nullptr)}) {
+TEST(wObjectExchange, ParseFailureLeavesThePairUnchanged) {
+    for (const char* text :
+         {"M,F>", "<AB>", "<A,B", "", " <A,B>", static_cast<const char*>(nullptr)}) {
         wObjectExchange pair("old", "pair");
         EXPECT_EQ(pair.Parse(text), 0) << (text ? text : "null");
         EXPECT_STREQ(pair.Mechanism(), "old");
@@ -85,16 +82,14 @@ TEST(wObjectExchange, ParseFailureLeavesThePairUnchanged)
     }
 }
 
-TEST(wObjectExchange, ParseLeavesTheCallersTextAlone)
-{
+TEST(wObjectExchange, ParseLeavesTheCallersTextAlone) {
     char text[] = "<A,B>,<C,D>";
     wObjectExchange pair("", "");
     ASSERT_EQ(pair.Parse(text), 1);
     EXPECT_STREQ(text, "<A,B>,<C,D>");
 }
 
-TEST(wObjectExchangeList, ParseAppendsEveryElement)
-{
+TEST(wObjectExchangeList, ParseAppendsEveryElement) {
     struct Case {
         const char* text;
         int result;
@@ -120,8 +115,7 @@ TEST(wObjectExchangeList, ParseAppendsEveryElement)
     }
 }
 
-TEST(wObjectExchangeList, ParseAddsAfterThePairsAlreadyThere)
-{
+TEST(wObjectExchangeList, ParseAddsAfterThePairsAlreadyThere) {
     wObjectExchange mine("Mine", "First");
     wObjectExchangeList list;
     list.doInsert(&mine);
@@ -129,8 +123,7 @@ TEST(wObjectExchangeList, ParseAddsAfterThePairsAlreadyThere)
     EXPECT_EQ(pairsOf(list), (Pairs{{"Mine", "First"}, {"X", "Y"}}));
 }
 
-TEST(wObjectExchangeList, BuildElementStringJoinsWithCommas)
-{
+TEST(wObjectExchangeList, BuildElementStringJoinsWithCommas) {
     wObjectExchange first("M1", "F1");
     wObjectExchange second("M2", "F2");
     wObjectExchangeList list;
@@ -141,16 +134,14 @@ TEST(wObjectExchangeList, BuildElementStringJoinsWithCommas)
     EXPECT_EQ(taken(list.BuildElementString()), "<M1,F1>,<M2,F2>");
 }
 
-TEST(wObjectExchangeList, TextRoundTrips)
-{
+TEST(wObjectExchangeList, TextRoundTrips) {
     const char* text = "<DRM_OS2FILE,DRF_TEXT>,<DRM_PRINT,DRF_UNKNOWN>,<,>";
     wObjectExchangeList list;
     ASSERT_EQ(list.Parse(text), 1);
     EXPECT_EQ(taken(list.BuildElementString()), text);
 }
 
-TEST(wObjectExchangeList, NativeRMFIsTheFirstPairAndKeepsTheCursor)
-{
+TEST(wObjectExchangeList, NativeRMFIsTheFirstPairAndKeepsTheCursor) {
     wObjectExchangeList list;
     EXPECT_EQ(list.NativeRMF(), nullptr);
     ASSERT_EQ(list.Parse("<X,Y>,<Z,W>"), 1);
@@ -164,8 +155,7 @@ TEST(wObjectExchangeList, NativeRMFIsTheFirstPairAndKeepsTheCursor)
 }
 
 // Run under the sanitizers: a pair freed twice or one left behind fails.
-TEST(wObjectExchangeList, FreesOnlyThePairsItParsed)
-{
+TEST(wObjectExchangeList, FreesOnlyThePairsItParsed) {
     auto* inserted = new wObjectExchange("Caller", "Owned");
     wObjectExchange* removed = nullptr;
     {
@@ -182,8 +172,7 @@ TEST(wObjectExchangeList, FreesOnlyThePairsItParsed)
     delete removed;
 }
 
-TEST(wObjectExchangeList, ClearFreesTheParsedPairs)
-{
+TEST(wObjectExchangeList, ClearFreesTheParsedPairs) {
     wObjectExchange mine("Mine", "Kept");
     wObjectExchangeList list;
     list.doInsert(&mine);

@@ -4,11 +4,12 @@
 #ifndef TESSERA_TEST_DRAGDROP_SUPPORT_H
 #define TESSERA_TEST_DRAGDROP_SUPPORT_H
 
-#include <gtest/gtest.h>
 #include <os2/os2.h>
 #include <tessera/app.h>
 #include <tessera/dragdrop.h>
 #include <tessera/window.h>
+
+#include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
@@ -23,38 +24,32 @@ class Recorder : public wWorkplaceObject {
 public:
     explicit Recorder(unsigned long isWindow = 0) : wWorkplaceObject(isWindow) {}
 
-    long Emphasize(unsigned long on, unsigned long kind) override
-    {
+    long Emphasize(unsigned long on, unsigned long kind) override {
         emphasis.emplace_back(on, kind);
         return emphasizeAnswer;
     }
-    long GetItemsToDrag(tDList<wWorkplaceObject>* items, wPointl pos) override
-    {
+    long GetItemsToDrag(tDList<wWorkplaceObject>* items, wPointl pos) override {
         ++itemRequests;
         return onItems ? onItems(items, pos) : wWorkplaceObject::GetItemsToDrag(items, pos);
     }
-    long FormatDragItem(DRAGITEM* item) override
-    {
+    long FormatDragItem(DRAGITEM* item) override {
         long done = wWorkplaceObject::FormatDragItem(item);
-        if (done)
-            formatted.push_back(*item);
+        if (done) formatted.push_back(*item);
         return done;
     }
-    long DragOver(wDragInfo* info) override
-    {
+    long DragOver(wDragInfo* info) override {
         return onDragOver ? onDragOver(info) : wWorkplaceObject::DragOver(info);
     }
-    long Drop(wDragInfo* info) override { return onDrop ? onDrop(info) : wWorkplaceObject::Drop(info); }
-    long Render(wRenderRequest* request) override
-    {
+    long Drop(wDragInfo* info) override {
+        return onDrop ? onDrop(info) : wWorkplaceObject::Drop(info);
+    }
+    long Render(wRenderRequest* request) override {
         return onRender ? onRender(request) : wWorkplaceObject::Render(request);
     }
-    void RenderComplete(wWorkplaceObject* item, unsigned short flags) override
-    {
+    void RenderComplete(wWorkplaceObject* item, unsigned short flags) override {
         completions.emplace_back(item, flags);
     }
-    long EndConversation(unsigned long itemID) override
-    {
+    long EndConversation(unsigned long itemID) override {
         ended.push_back(itemID);
         return 1;
     }
@@ -72,15 +67,13 @@ public:
 };
 
 // The text of a string handle.
-inline std::string Text(HSTR handle)
-{
+inline std::string Text(HSTR handle) {
     char buffer[256] = {};
     DrgQueryStrName(handle, sizeof buffer, buffer);
     return buffer;
 }
 
-inline wPointl Point(int32_t x, int32_t y)
-{
+inline wPointl Point(int32_t x, int32_t y) {
     wPointl p;
     p.x = x;
     p.y = y;
@@ -88,43 +81,43 @@ inline wPointl Point(int32_t x, int32_t y)
 }
 
 // Hands the drag messages to the window's object as the window layer does.
-inline MRESULT EXPENTRY DragWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
-{
+inline MRESULT EXPENTRY DragWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     auto* object = static_cast<wWorkplaceObject*>(WinQueryWindowPtr(hwnd, QWL_USER));
-    if (!object)
-        return WinDefWindowProc(hwnd, msg, mp1, mp2);
-    auto reply = [](long result) { return reinterpret_cast<MRESULT>(static_cast<intptr_t>(result)); };
+    if (!object) return WinDefWindowProc(hwnd, msg, mp1, mp2);
+    auto reply = [](long result) {
+        return reinterpret_cast<MRESULT>(static_cast<intptr_t>(result));
+    };
     auto* info = static_cast<DRAGINFO*>(mp1);
     switch (msg) {
-    case WM_BEGINDRAG:
-        return reply(object->BeginDrag(wBeginDragMsg(wMessage(msg, mp1, mp2, nullptr))));
-    case DM_DRAGOVER: {
-        wDragInfo drag(info, object);
-        POINTL at{SHORT1FROMMP(mp2), SHORT2FROMMP(mp2)};
-        WinMapWindowPoints(HWND_DESKTOP, hwnd, &at, 1);
-        drag.SetPosition(Point(at.x, at.y));
-        return reply(object->DragOver(&drag));
-    }
-    case DM_DRAGLEAVE: {
-        wDragInfo drag(info, object);
-        return reply(object->DragLeave(&drag));
-    }
-    case DM_DROP: {
-        wDragInfo drag(info, object);
-        return reply(object->Drop(&drag));
-    }
-    case DM_RENDER:
-        return reply(object->Render(new wRenderRequest(static_cast<DRAGTRANSFER*>(mp1))));
-    case DM_RENDERCOMPLETE: {
-        auto* transfer = static_cast<DRAGTRANSFER*>(mp1);
-        object->RenderComplete(reinterpret_cast<wWorkplaceObject*>(transfer->pditem->ulItemID),
-                               SHORT1FROMMP(mp2));
-        return 0;
-    }
-    case DM_ENDCONVERSATION:
-        return reply(object->EndConversation(reinterpret_cast<uintptr_t>(mp1)));
-    default:
-        return WinDefWindowProc(hwnd, msg, mp1, mp2);
+        case WM_BEGINDRAG:
+            return reply(object->BeginDrag(wBeginDragMsg(wMessage(msg, mp1, mp2, nullptr))));
+        case DM_DRAGOVER: {
+            wDragInfo drag(info, object);
+            POINTL at{SHORT1FROMMP(mp2), SHORT2FROMMP(mp2)};
+            WinMapWindowPoints(HWND_DESKTOP, hwnd, &at, 1);
+            drag.SetPosition(Point(at.x, at.y));
+            return reply(object->DragOver(&drag));
+        }
+        case DM_DRAGLEAVE: {
+            wDragInfo drag(info, object);
+            return reply(object->DragLeave(&drag));
+        }
+        case DM_DROP: {
+            wDragInfo drag(info, object);
+            return reply(object->Drop(&drag));
+        }
+        case DM_RENDER:
+            return reply(object->Render(new wRenderRequest(static_cast<DRAGTRANSFER*>(mp1))));
+        case DM_RENDERCOMPLETE: {
+            auto* transfer = static_cast<DRAGTRANSFER*>(mp1);
+            object->RenderComplete(reinterpret_cast<wWorkplaceObject*>(transfer->pditem->ulItemID),
+                                   SHORT1FROMMP(mp2));
+            return 0;
+        }
+        case DM_ENDCONVERSATION:
+            return reply(object->EndConversation(reinterpret_cast<uintptr_t>(mp1)));
+        default:
+            return WinDefWindowProc(hwnd, msg, mp1, mp2);
     }
 }
 
@@ -133,26 +126,22 @@ class DragFixture : public testing::Test {
 protected:
     static constexpr const char* kClass = "DragTestWindow";
 
-    void SetUp() override
-    {
+    void SetUp() override {
         hab = WinInitialize(0);
         hmq = WinCreateMsgQueue(hab, 0);
         ASSERT_NE(hmq, 0u);
         ASSERT_TRUE(WinRegisterClass(hab, kClass, DragWindowProc, 0, 4));
     }
-    void TearDown() override
-    {
-        for (HWND hwnd : windows)
-            WinDestroyWindow(hwnd);
+    void TearDown() override {
+        for (HWND hwnd : windows) WinDestroyWindow(hwnd);
         WinDestroyMsgQueue(hmq);
         WinTerminate(hab);
     }
 
     // A visible top-level window at (x, y) standing for object.
-    HWND WindowFor(wWorkplaceObject& object, LONG x, LONG y, LONG cx = 200, LONG cy = 100)
-    {
-        HWND hwnd = WinCreateWindow(HWND_DESKTOP, kClass, "", WS_VISIBLE, x, y, cx, cy, 0, HWND_TOP, 0,
-                                    nullptr, nullptr);
+    HWND WindowFor(wWorkplaceObject& object, LONG x, LONG y, LONG cx = 200, LONG cy = 100) {
+        HWND hwnd = WinCreateWindow(HWND_DESKTOP, kClass, "", WS_VISIBLE, x, y, cx, cy, 0, HWND_TOP,
+                                    0, nullptr, nullptr);
         EXPECT_NE(hwnd, 0u);
         WinSetWindowPtr(hwnd, QWL_USER, &object);
         object.SetWindowHandle(hwnd);
@@ -161,16 +150,13 @@ protected:
     }
 
     // Dispatches what the queue holds now; nothing here waits.
-    void Drain()
-    {
+    void Drain() {
         QMSG message{};
-        while (WinPeekMsg(hab, &message, 0, 0, 0, PM_REMOVE))
-            WinDispatchMsg(hab, &message);
+        while (WinPeekMsg(hab, &message, 0, 0, 0, PM_REMOVE)) WinDispatchMsg(hab, &message);
     }
 
     // A DRAGINFO with one item per object, as a source would fill it.
-    DRAGINFO* DragOf(std::vector<wWorkplaceObject*> objects)
-    {
+    DRAGINFO* DragOf(std::vector<wWorkplaceObject*> objects) {
         DRAGINFO* info = DrgAllocDraginfo(static_cast<ULONG>(objects.size()));
         for (ULONG i = 0; info && i < objects.size(); ++i) {
             DRAGITEM item{};

@@ -11,15 +11,13 @@ using dragtest::Point;
 using dragtest::Recorder;
 using dragtest::Text;
 
-TEST(wWorkplaceObject, StartsWithBitZeroForAWindowOnly)
-{
+TEST(wWorkplaceObject, StartsWithBitZeroForAWindowOnly) {
     EXPECT_EQ(wWorkplaceObject(0).GetFlags(), 0u);
     EXPECT_EQ(wWorkplaceObject(1).GetFlags(), 1u);
     EXPECT_EQ(wWorkplaceObject(7).GetFlags(), 1u);
 }
 
-TEST(wWorkplaceObject, GettersOfAFreshObjectMakeNoDetailRecord)
-{
+TEST(wWorkplaceObject, GettersOfAFreshObjectMakeNoDetailRecord) {
     wWorkplaceObject object(0);
     EXPECT_STREQ(object.GetType(), "");
     EXPECT_STREQ(object.GetTrueType(), "");
@@ -42,8 +40,7 @@ TEST(wWorkplaceObject, GettersOfAFreshObjectMakeNoDetailRecord)
     DrgDeleteStrHandle(item.hstrTargetName);
 }
 
-TEST(wWorkplaceObject, SettersKeepTheirTexts)
-{
+TEST(wWorkplaceObject, SettersKeepTheirTexts) {
     wWorkplaceObject object(0);
     object.SetType("Plain Text");
     object.SetTrueType("Text");
@@ -63,8 +60,7 @@ TEST(wWorkplaceObject, SettersKeepTheirTexts)
     EXPECT_EQ(object.ExchangeMethods()->Count(), 1u);
 }
 
-TEST(wWorkplaceObject, FlagsChangeOnlyInTheirOwnBits)
-{
+TEST(wWorkplaceObject, FlagsChangeOnlyInTheirOwnBits) {
     struct Case {
         unsigned short caps;
         DragImageUseOpt use;
@@ -93,18 +89,16 @@ TEST(wWorkplaceObject, FlagsChangeOnlyInTheirOwnBits)
 
 class DragItemTest : public testing::Test {
 protected:
-    void TearDown() override
-    {
-        for (HSTR handle : {item.hstrType, item.hstrRMF, item.hstrContainerName, item.hstrSourceName,
-                            item.hstrTargetName})
+    void TearDown() override {
+        for (HSTR handle : {item.hstrType, item.hstrRMF, item.hstrContainerName,
+                            item.hstrSourceName, item.hstrTargetName})
             DrgDeleteStrHandle(handle);
     }
 
     DRAGITEM item{};
 };
 
-TEST_F(DragItemTest, FormatAndRebuildRoundTrip)
-{
+TEST_F(DragItemTest, FormatAndRebuildRoundTrip) {
     struct Case {
         const char* trueType;
         const char* type;
@@ -153,12 +147,11 @@ TEST_F(DragItemTest, FormatAndRebuildRoundTrip)
     }
 }
 
-TEST_F(DragItemTest, RebuildingReadsAForeignItem)
-{
+TEST_F(DragItemTest, RebuildingReadsAForeignItem) {
     item.hwndItem = 77;
     item.ulItemID = 0xABCD;
     item.hstrType = DrgAddStrHandle("NoComma");
-    item.fsControl = 0x1FF;     // bits beyond the control byte are dropped
+    item.fsControl = 0x1FF;      // bits beyond the control byte are dropped
     item.fsSupportedOps = 0x15;  // and beyond the operation bits
     wWorkplaceObject rebuilt(&item, 0);
     EXPECT_STREQ(rebuilt.GetTrueType(), "NoComma");
@@ -175,8 +168,7 @@ TEST_F(DragItemTest, RebuildingReadsAForeignItem)
 
 // ---- Images -------------------------------------------------------------------------------
 
-TEST(wDragImage, IconFormKeepsTheHandle)
-{
+TEST(wDragImage, IconFormKeepsTheHandle) {
     wDragImage none(nullptr);
     EXPECT_EQ(none.fl, 1u);
     EXPECT_EQ(none.image, 0u);
@@ -186,8 +178,7 @@ TEST(wDragImage, IconFormKeepsTheHandle)
     EXPECT_EQ(transparent.GetType(), 1u);
 }
 
-TEST(wDragImage, PolygonFormOwnsACopyOfThePoints)
-{
+TEST(wDragImage, PolygonFormOwnsACopyOfThePoints) {
     wPointl points[3] = {Point(0, 0), Point(10, 0), Point(5, 8)};
     wDragImage open(points, 3);
     wDragImage closed(points, 3, 1);
@@ -218,11 +209,11 @@ class DragImagesTest : public testing::Test {
 protected:
     DragImagesTest() : polygon(points, 2), icon(static_cast<wIcon*>(nullptr), 1) {}
 
-    std::vector<DRAGIMAGE> Images()
-    {
+    std::vector<DRAGIMAGE> Images() {
         ULONG count = 99;
         std::unique_ptr<DRAGIMAGE[]> images(tsr::dragdrop::DragImages(list, count));
-        return images ? std::vector<DRAGIMAGE>(images.get(), images.get() + count) : std::vector<DRAGIMAGE>();
+        return images ? std::vector<DRAGIMAGE>(images.get(), images.get() + count)
+                      : std::vector<DRAGIMAGE>();
     }
 
     wPointl points[2] = {Point(1, 1), Point(2, 2)};
@@ -231,15 +222,12 @@ protected:
     wWorkplaceObject objects[3]{wWorkplaceObject(0), wWorkplaceObject(0), wWorkplaceObject(0)};
     tDList<wWorkplaceObject> list{0};
 
-    void SetUp() override
-    {
-        for (auto& object : objects)
-            list.doInsert(&object);
+    void SetUp() override {
+        for (auto& object : objects) list.doInsert(&object);
     }
 };
 
-TEST_F(DragImagesTest, OnlyTheObjectWithAnImageGivesARecord)
-{
+TEST_F(DragImagesTest, OnlyTheObjectWithAnImageGivesARecord) {
     objects[1].SetDragImage(&polygon);
     objects[1].SetDragImagePosition(Point(5, 6), 1);  // no earlier record to be relative to
     std::vector<DRAGIMAGE> images = Images();
@@ -252,8 +240,7 @@ TEST_F(DragImagesTest, OnlyTheObjectWithAnImageGivesARecord)
     EXPECT_EQ(images[0].cyOffset, 6);
 }
 
-TEST_F(DragImagesTest, RelativeOffsetsAddUpFromThePreviousRecord)
-{
+TEST_F(DragImagesTest, RelativeOffsetsAddUpFromThePreviousRecord) {
     wDimension size;
     size.cx = 40;
     size.cy = 30;
@@ -275,8 +262,7 @@ TEST_F(DragImagesTest, RelativeOffsetsAddUpFromThePreviousRecord)
     EXPECT_EQ(images[2].cyOffset, -4);
 }
 
-TEST_F(DragImagesTest, ShadowIconAndNoImageBits)
-{
+TEST_F(DragImagesTest, ShadowIconAndNoImageBits) {
     objects[0].SetDragImageUse(wDragShadowIcon);  // no image of its own: not shown
     objects[1].SetDragImage(&polygon);
     objects[1].SetDragImageUse(wDragShadowIcon);
@@ -289,26 +275,24 @@ TEST_F(DragImagesTest, ShadowIconAndNoImageBits)
     EXPECT_EQ(images[0].hImage, GetShadowIcon());
 }
 
-TEST_F(DragImagesTest, NoImageNoRecords)
-{
+TEST_F(DragImagesTest, NoImageNoRecords) {
     ULONG count = 99;
     EXPECT_EQ(tsr::dragdrop::DragImages(list, count), nullptr);
     EXPECT_EQ(count, 0u);
 }
 
-TEST(GetShadowIcon, IsPointerResourceTenMadeOnceAndKept)
-{
+TEST(GetShadowIcon, IsPointerResourceTenMadeOnceAndKept) {
     unsigned long icon = GetShadowIcon();
     EXPECT_NE(icon, 0u);
     EXPECT_EQ(GetShadowIcon(), icon);
 }
 
-TEST(wBeginDragMsg, SetPositionPacksBothHalves)
-{
+TEST(wBeginDragMsg, SetPositionPacksBothHalves) {
     struct Case {
         int32_t x, y;
         uintptr_t mp2;
-    } cases[] = {{0, 0, 0}, {10, 20, 0x0014000A}, {-1, 2, 0x0002FFFF}, {0x12345, 0x10001, 0x00012345}};
+    } cases[] = {
+        {0, 0, 0}, {10, 20, 0x0014000A}, {-1, 2, 0x0002FFFF}, {0x12345, 0x10001, 0x00012345}};
     for (const Case& c : cases) {
         wBeginDragMsg msg;
         msg.mp2 = reinterpret_cast<void*>(uintptr_t{0xDEADBEEF});
@@ -323,16 +307,14 @@ TEST(wBeginDragMsg, SetPositionPacksBothHalves)
 
 class BeginDragTest : public DragFixture {
 protected:
-    wBeginDragMsg At(int32_t x, int32_t y)
-    {
+    wBeginDragMsg At(int32_t x, int32_t y) {
         wBeginDragMsg msg;
         msg.SetPosition(Point(x, y));
         return msg;
     }
 
     // A source that may be dragged and has an image and a description.
-    void Describe(Recorder& object)
-    {
+    void Describe(Recorder& object) {
         object.SetDragCapabilities(0x2);
         object.SetTrueType("Text");
         object.ExchangeMethods()->Parse("<DRM_OS2FILE,DRF_TEXT>");
@@ -342,8 +324,7 @@ protected:
     wDragImage image{nullptr};
 };
 
-TEST_F(BeginDragTest, RefusedWithoutTheDragBit)
-{
+TEST_F(BeginDragTest, RefusedWithoutTheDragBit) {
     Recorder source;
     source.SetDragImage(&image);
     EXPECT_EQ(source.BeginDrag(At(1, 1)), 0);
@@ -352,8 +333,7 @@ TEST_F(BeginDragTest, RefusedWithoutTheDragBit)
     EXPECT_FALSE(Published());
 }
 
-TEST_F(BeginDragTest, RefusedWithoutItems)
-{
+TEST_F(BeginDragTest, RefusedWithoutItems) {
     Recorder source;
     Describe(source);
     wPointl asked;
@@ -369,8 +349,7 @@ TEST_F(BeginDragTest, RefusedWithoutItems)
     EXPECT_FALSE(Published());
 }
 
-TEST_F(BeginDragTest, RefusedWhenNoItemShowsAnImage)
-{
+TEST_F(BeginDragTest, RefusedWhenNoItemShowsAnImage) {
     Recorder source;
     Describe(source);
     source.SetDragImageUse(wDragNoImage);
@@ -392,8 +371,7 @@ TEST_F(BeginDragTest, RefusedWhenNoItemShowsAnImage)
     EXPECT_EQ(DrgQueryStrNameLen(other.formatted[0].hstrRMF), 0u);
 }
 
-TEST_F(BeginDragTest, RefusedWhenAnItemCannotBeDescribed)
-{
+TEST_F(BeginDragTest, RefusedWhenAnItemCannotBeDescribed) {
     Recorder source;
     Describe(source);
     Recorder bare;  // no detail record: FormatDragItem answers 0
@@ -413,8 +391,7 @@ TEST_F(BeginDragTest, RefusedWhenAnItemCannotBeDescribed)
     EXPECT_EQ(DrgQueryStrNameLen(source.formatted[0].hstrType), 0u);
 }
 
-TEST_F(BeginDragTest, RefusedWhileAnotherDragIsPublished)
-{
+TEST_F(BeginDragTest, RefusedWhileAnotherDragIsPublished) {
     DRAGINFO* other = DrgAllocDraginfo(1);
     ASSERT_TRUE(AppPointer()->PutObject("__WorkplaceObjectList", other));
     Recorder source;
@@ -427,8 +404,7 @@ TEST_F(BeginDragTest, RefusedWhileAnotherDragIsPublished)
 
 // The platform's modal loop reads mouse messages for no window in desktop
 // coordinates: posting them before the drag starts drives it.
-TEST_F(BeginDragTest, DropOnATargetLeavesTheDragToIt)
-{
+TEST_F(BeginDragTest, DropOnATargetLeavesTheDragToIt) {
     Recorder source(1);
     Describe(source);
     Recorder target(1);
@@ -444,11 +420,11 @@ TEST_F(BeginDragTest, DropOnATargetLeavesTheDragToIt)
         return target.wWorkplaceObject::DragOver(info);
     };
     target.onDrop = [&](wDragInfo* info) {
-        for (unsigned short i = 0; i < info->Count(); ++i)
-            dropped.push_back(info->Item(i));
+        for (unsigned short i = 0; i < info->Count(); ++i) dropped.push_back(info->Item(i));
         EXPECT_EQ(info->ownsItems, 0u);
-        EXPECT_EQ(source.GetDragItem(), DrgQueryDragitemPtr(static_cast<DRAGINFO*>(
-                                            AppPointer()->GetObject("__WorkplaceObjectList")), 0));
+        EXPECT_EQ(source.GetDragItem(),
+                  DrgQueryDragitemPtr(
+                      static_cast<DRAGINFO*>(AppPointer()->GetObject("__WorkplaceObjectList")), 0));
         return target.FreeDragInfoResources();
     };
     ASSERT_TRUE(WinPostQueueMsg(hmq, WM_MOUSEMOVE, MPFROM2SHORT(450, 320), 0));
@@ -465,12 +441,12 @@ TEST_F(BeginDragTest, DropOnATargetLeavesTheDragToIt)
     EXPECT_FALSE(Published());
 }
 
-TEST_F(BeginDragTest, CancelledDragIsReleasedBySource)
-{
+TEST_F(BeginDragTest, CancelledDragIsReleasedBySource) {
     Recorder source(1);
     Describe(source);
     WindowFor(source, 0, 0);
-    ASSERT_TRUE(WinPostQueueMsg(hmq, WM_CHAR, MPFROM2SHORT(KC_VIRTUALKEY, 0), MPFROM2SHORT(0, VK_ESC)));
+    ASSERT_TRUE(
+        WinPostQueueMsg(hmq, WM_CHAR, MPFROM2SHORT(KC_VIRTUALKEY, 0), MPFROM2SHORT(0, VK_ESC)));
     EXPECT_EQ(source.BeginDrag(At(10, 10)), 1);  // the release's answer
     using Calls = std::vector<std::pair<unsigned long, unsigned long>>;
     EXPECT_EQ(source.emphasis, (Calls{{1, 0}, {0, 0}}));

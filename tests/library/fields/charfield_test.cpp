@@ -15,14 +15,16 @@ struct CharSetCase {
 
 TEST_F(fCharTest, SetFromStringTakesTheFirstCharacter) {
     const CharSetCase cases[] = {
-        {"a", nullptr, 0, 'a'},  {"abc", nullptr, 0, 'a'}, {"", nullptr, 33, 'o'},  {nullptr, nullptr, 33, 'o'},
-        {"", "%X", 0, '\0'},     {"a", "%!", -1, 'A'},     {"Q", "%~", -2, 'q'},    {"1", "%A", 33, 'o'},
-        {"1x", "%9", 0, '1'},    {"\xB0", nullptr, 33, 'o'}, {"\xB0", "%X", 0, '\xB0'},
+        {"a", nullptr, 0, 'a'},      {"abc", nullptr, 0, 'a'},  {"", nullptr, 33, 'o'},
+        {nullptr, nullptr, 33, 'o'}, {"", "%X", 0, '\0'},       {"a", "%!", -1, 'A'},
+        {"Q", "%~", -2, 'q'},        {"1", "%A", 33, 'o'},      {"1x", "%9", 0, '1'},
+        {"\xB0", nullptr, 33, 'o'},  {"\xB0", "%X", 0, '\xB0'},
     };
     for (const auto& c : cases) {
         fChar field;
         field.SetFromString("o", nullptr);
-        EXPECT_EQ(field.SetFromString(c.text, c.mask), c.status) << (c.text ? c.text : "(null)") << " / " << c.mask;
+        EXPECT_EQ(field.SetFromString(c.text, c.mask), c.status)
+            << (c.text ? c.text : "(null)") << " / " << c.mask;
         EXPECT_EQ(field.Value(), c.value) << (c.text ? c.text : "(null)") << " / " << c.mask;
     }
 }
@@ -73,7 +75,8 @@ TEST_F(fCharTest, ComparesUnsignedBytes) {
         char a, b;
         int sign;
     };
-    const Case cases[] = {{'a', 'b', -1}, {'\x80', 'a', 1}, {'A', 'a', -1}, {'x', 'x', 0}, {'\0', '\x01', -1}};
+    const Case cases[] = {
+        {'a', 'b', -1}, {'\x80', 'a', 1}, {'A', 'a', -1}, {'x', 'x', 0}, {'\0', '\x01', -1}};
     for (const auto& c : cases) {
         fChar a, b;
         a.SetFromNativeType(&c.a, 0);
@@ -84,7 +87,9 @@ TEST_F(fCharTest, ComparesUnsignedBytes) {
     }
     fChar a;
     fString other;
-    EXPECT_EQ(a.IsLessThan(&other) | a.IsGreaterThan(&other) | a.IsEqual(&other) | a.IsLessThan(nullptr), 0u);
+    EXPECT_EQ(
+        a.IsLessThan(&other) | a.IsGreaterThan(&other) | a.IsEqual(&other) | a.IsLessThan(nullptr),
+        0u);
     EXPECT_TRUE(a.IsNil());
 }
 
@@ -97,9 +102,9 @@ TEST_F(fBoolTest, ParseFmtReadsCaseAndCharacters) {
         char falseChar, trueChar;  // starting from 'N' and 'Y'
     };
     const Case cases[] = {
-        {nullptr, 0, 'F', 'T'},        {"%rny", 0, 'N', 'Y'},   {"%r01%!", 0x4000, '0', '1'},
-        {"%~", 0x2000, 'N', 'Y'},      {"%9%A%X", 0, 'N', 'Y'}, {"%r", 0, 'N', 'Y'},
-        {"%rj", 0, 'N', 'Y'},          {"%rjn%rsv", 0, 'S', 'V'}, {"%r!~", 0, '!', '~'},
+        {nullptr, 0, 'F', 'T'},   {"%rny", 0, 'N', 'Y'},     {"%r01%!", 0x4000, '0', '1'},
+        {"%~", 0x2000, 'N', 'Y'}, {"%9%A%X", 0, 'N', 'Y'},   {"%r", 0, 'N', 'Y'},
+        {"%rj", 0, 'N', 'Y'},     {"%rjn%rsv", 0, 'S', 'V'}, {"%r!~", 0, '!', '~'},
     };
     for (const auto& c : cases) {
         fBool flag;
@@ -118,8 +123,9 @@ TEST_F(fBoolTest, ValidateCharAcceptsOnlyTheFalseAndTrueCharacters) {
         const char* mask;
         short status;
     } cases[] = {
-        {'t', nullptr, 0},  {'F', nullptr, 0}, {'T', "%~", -2},   {'f', "%!", -1}, {'x', nullptr, 33},
-        {'\xFF', nullptr, 33}, {'\0', nullptr, 33}, {'y', "%rNY", 0}, {'t', "%rNY", 33}, {'1', "%r01%~", 0},
+        {'t', nullptr, 0},  {'F', nullptr, 0},     {'T', "%~", -2},     {'f', "%!", -1},
+        {'x', nullptr, 33}, {'\xFF', nullptr, 33}, {'\0', nullptr, 33}, {'y', "%rNY", 0},
+        {'t', "%rNY", 33},  {'1', "%r01%~", 0},
     };
     fBool flag;
     for (const auto& c : cases)
@@ -168,7 +174,8 @@ TEST_F(fBoolTest, CopiesCarryTheFalseAndTrueCharacters) {
     EXPECT_EQ(copied->TypeId(), 4);
 
     fChar plain;
-    EXPECT_EQ(flag.CopyToObject(&plain), 33) << "a plain character field has no false and true characters";
+    EXPECT_EQ(flag.CopyToObject(&plain), 33)
+        << "a plain character field has no false and true characters";
     EXPECT_EQ(flag.SetFromObject(&plain), 33);
 }
 

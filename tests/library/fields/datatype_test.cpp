@@ -12,10 +12,10 @@ struct MaskFlagsCase {
 
 TEST_F(fStringTypeTest, ParseFmtReadsOnlyPercentCodes) {
     const MaskFlagsCase cases[] = {
-        {nullptr, 0x4F},      {"", 0x4F},          {"%9", 0x02},       {"%A", 0x0D},
-        {"%9%A", 0x0F},       {"%X", 0x104F},      {"%!", 0x404F},     {"%~", 0x204F},
-        {"abc", 0x4F},        {"XXXX%9%!", 0x4002}, {"%", 0x4F},       {"%9%", 0x02},
-        {"%q%z%-", 0x4F},     {"%%9", 0x4F},       {"9A!~", 0x4F},     {"\xE4%\xFF%9", 0x02},
+        {nullptr, 0x4F},  {"", 0x4F},           {"%9", 0x02},   {"%A", 0x0D},
+        {"%9%A", 0x0F},   {"%X", 0x104F},       {"%!", 0x404F}, {"%~", 0x204F},
+        {"abc", 0x4F},    {"XXXX%9%!", 0x4002}, {"%", 0x4F},    {"%9%", 0x02},
+        {"%q%z%-", 0x4F}, {"%%9", 0x4F},        {"9A!~", 0x4F}, {"\xE4%\xFF%9", 0x02},
     };
     for (const auto& c : cases) {
         unsigned short flags = 0xFFFF;
@@ -33,8 +33,8 @@ struct CharCase {
 
 TEST_F(fStringTypeTest, ValidateCharChecksClassAndCase) {
     const CharCase cases[] = {
-        {'5', "%9", 0},      {'a', "%9", 33},     {' ', "%A", 0},      {'a', "%A%!", -1},
-        {'A', "%~", -2},     {'A', "%!", 0},      {'#', nullptr, 0},   {'#', "%9%A", 33},
+        {'5', "%9", 0},        {'a', "%9", 33},   {' ', "%A", 0},      {'a', "%A%!", -1},
+        {'A', "%~", -2},       {'A', "%!", 0},    {'#', nullptr, 0},   {'#', "%9%A", 33},
         {'\x80', nullptr, 33}, {'\x80', "%X", 0}, {'\0', nullptr, 33}, {'\x7F', "%X%9", 0},
     };
     fString field;
@@ -51,9 +51,10 @@ struct TextCase {
 
 TEST_F(fStringTypeTest, ValidateChecksEveryByteAndAnswersTheCaseRule) {
     const TextCase cases[] = {
-        {"", "%9", 33},          {"", "%X", 0},           {nullptr, "%X", 0},     {nullptr, nullptr, 33},
-        {"123", "%9", 0},        {"12a", "%9", 33},       {"abc", "%A%!", -1},    {"ABC", "%~", -2},
-        {"Hello, world!", nullptr, 0}, {"a\x80", nullptr, 33}, {"a\x80", "%X%!", -1}, {"ab 12", "%9%A", 0},
+        {"", "%9", 33},         {"", "%X", 0},         {nullptr, "%X", 0},
+        {nullptr, nullptr, 33}, {"123", "%9", 0},      {"12a", "%9", 33},
+        {"abc", "%A%!", -1},    {"ABC", "%~", -2},     {"Hello, world!", nullptr, 0},
+        {"a\x80", nullptr, 33}, {"a\x80", "%X%!", -1}, {"ab 12", "%9%A", 0},
     };
     fString field;
     for (const auto& c : cases)
@@ -102,9 +103,9 @@ TEST_F(FieldRegistryTest, HoldsTheLibraryTypesWithTheLibraryModule) {
         const std::type_info& type;
     };
     const Expected expected[] = {
-        {1, typeid(fString)}, {5, typeid(fDate)},    {6, typeid(fTime)},        {7, typeid(fShort)},
-        {9, typeid(fUShort)}, {8, typeid(fLong)},    {10, typeid(fULong)},      {11, typeid(fDouble)},
-        {12, typeid(fMoney)}, {15, typeid(fCharArray)}, {3, typeid(fChar)},     {4, typeid(fBool)},
+        {1, typeid(fString)}, {5, typeid(fDate)},       {6, typeid(fTime)},   {7, typeid(fShort)},
+        {9, typeid(fUShort)}, {8, typeid(fLong)},       {10, typeid(fULong)}, {11, typeid(fDouble)},
+        {12, typeid(fMoney)}, {15, typeid(fCharArray)}, {3, typeid(fChar)},   {4, typeid(fBool)},
     };
     for (const auto& e : expected) {
         fDataType* type = app.GetFieldDataType(e.id);

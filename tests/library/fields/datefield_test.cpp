@@ -27,12 +27,14 @@ TEST_P(fDate, TextIsReadByTheDefaultAndGivenMasks) {
         short status;
     } const cases[] = {
         {"12/25/1995", "25.12.1995", "%c", 34},  // two-digit years only
-        {"12/25/95", "25.12.95", nullptr, 0},     {"02/30/95", "30.02.95", nullptr, 34},
+        {"12/25/95", "25.12.95", nullptr, 0},
+        {"02/30/95", "30.02.95", nullptr, 34},
         {"1995-12-25", "1995-12-25", "%Y-%2m-%2d", 0},
         {"25 Dec 1995", "25 Dec 1995", "%d %b %Y", 0},
-        {"", "", nullptr, 34},                     {"garbage", "garbage", nullptr, 34},
+        {"", "", nullptr, 34},
+        {"garbage", "garbage", nullptr, 34},
         {"12/25/95 extra", "25.12.95 extra", nullptr, 34},
-        {"10:30", "10:30", "%H:%M", 34},           // not a date directive
+        {"10:30", "10:30", "%H:%M", 34},  // not a date directive
     };
     for (const auto& c : cases) {
         const char* text = Pick(c.us, c.de);
@@ -55,7 +57,8 @@ TEST_P(fDate, NullAndHostileTextsAreRefused) {
     EXPECT_EQ(date.SetFromString("\xE9\xFF/\x80", "%B/%d"), 34);
     EXPECT_EQ(date.SetFromString("1", std::string(10000, '%').c_str()), 34);
     EXPECT_EQ(date.Compare(Make(2000, 1, 1)), 0);
-    for (unsigned char c : {0x00, 0x61, 0x2F, 0x25, 0xE9, 0xFF}) EXPECT_EQ(date.ValidateChar(bUChar(c), nullptr), 0) << c;
+    for (unsigned char c : {0x00, 0x61, 0x2F, 0x25, 0xE9, 0xFF})
+        EXPECT_EQ(date.ValidateChar(bUChar(c), nullptr), 0) << c;
 }
 
 TEST_P(fDate, WrittenTextIsCutWithStatusZero) {
@@ -104,7 +107,8 @@ TEST_P(fDate, ObjectsNativeValuesComparisonsAndMasks) {
     EXPECT_TRUE(target.IsEqual(&early));
     EXPECT_EQ(target.SetFromNativeType(nullptr, 0), 33);
 
-    EXPECT_STREQ(static_cast<const char*>(early.DefaultMask(nullptr, 3)), Pick("99/99/99", "99.99.99"));
+    EXPECT_STREQ(static_cast<const char*>(early.DefaultMask(nullptr, 3)),
+                 Pick("99/99/99", "99.99.99"));
     EXPECT_STREQ(static_cast<const char*>(early.DefaultMask("%Y-%H", 3)), "");
 }
 

@@ -19,8 +19,8 @@ TEST_P(fDecimalType, ParseFmtReadsOptionsAndDecimals) {
         unsigned short options;
         short decimals;
     } const cases[] = {
-        {nullptr, 0, -1},  {"", 0, -1},         {"%(%,%+%$%z%e", 0x3F, -1}, {"%d2", 0, 2},
-        {"%d", 0, -1},     {"%d0", 0, 0},        {"%d999", 0, 100},          {"x%d3y%q%", 0, 3},
+        {nullptr, 0, -1}, {"", 0, -1},   {"%(%,%+%$%z%e", 0x3F, -1}, {"%d2", 0, 2},
+        {"%d", 0, -1},    {"%d0", 0, 0}, {"%d999", 0, 100},          {"x%d3y%q%", 0, 3},
     };
     for (const auto& c : cases) {
         unsigned short options = 0xFFFF;
@@ -37,13 +37,16 @@ TEST_P(fDecimalType, ValidateCharAllowsNumberCharacters) {
         const char* mask;
         short status;
     } const cases[] = {
-        {'7', nullptr, 0},  {'+', nullptr, 0},  {'-', nullptr, 0},  {'e', nullptr, 33}, {'E', "%e", -1},
-        {'e', "%e", -1},    {'(', nullptr, 33}, {')', "%(", 0},     {'x', "%e", 33},    {'$', nullptr, 33},
+        {'7', nullptr, 0}, {'+', nullptr, 0},  {'-', nullptr, 0},  {'e', nullptr, 33},
+        {'E', "%e", -1},   {'e', "%e", -1},    {'(', nullptr, 33}, {')', "%(", 0},
+        {'x', "%e", 33},   {'$', nullptr, 33},
     };
     fDouble d;
     for (const auto& c : cases)
-        EXPECT_EQ(d.ValidateChar(bUChar(static_cast<unsigned char>(c.ch)), c.mask), c.status) << c.ch;
-    EXPECT_EQ(d.ValidateChar(bUChar(static_cast<unsigned char>(GetParam()->thousands)), nullptr), 0);
+        EXPECT_EQ(d.ValidateChar(bUChar(static_cast<unsigned char>(c.ch)), c.mask), c.status)
+            << c.ch;
+    EXPECT_EQ(d.ValidateChar(bUChar(static_cast<unsigned char>(GetParam()->thousands)), nullptr),
+              0);
     EXPECT_EQ(d.ValidateChar(bUChar(static_cast<unsigned char>(GetParam()->decimal)), nullptr), 0);
     EXPECT_EQ(d.ValidateChar(bUChar(0xE9), nullptr), 33);
 }
@@ -54,10 +57,10 @@ TEST_P(fDecimalType, TextIsReadAsADecimalNumber) {
         short status;
         double value;
     } const cases[] = {
-        {"1234.5", 0, 1234.5},   {" 1,234.5 ", 0, 1234.5}, {"-2.5e3", 0, -2500},  {"+.25", 0, 0.25},
-        {"12abc", 38, 0},         {"nan", 38, 0},           {"inf", 38, 0},        {"0x10", 38, 0},
-        {"(5)", 38, 0},           {"1e999", 37, 0},         {"-1e999", 37, 0},     {"+", 38, 0},
-        {"1 2", 38, 0},           {"\xE9", 38, 0},          {"1e-400", 0, 0},
+        {"1234.5", 0, 1234.5}, {" 1,234.5 ", 0, 1234.5}, {"-2.5e3", 0, -2500}, {"+.25", 0, 0.25},
+        {"12abc", 38, 0},      {"nan", 38, 0},           {"inf", 38, 0},       {"0x10", 38, 0},
+        {"(5)", 38, 0},        {"1e999", 37, 0},         {"-1e999", 37, 0},    {"+", 38, 0},
+        {"1 2", 38, 0},        {"\xE9", 38, 0},          {"1e-400", 0, 0},
     };
     for (const auto& c : cases) {
         const std::string text = Local(c.text);
@@ -76,7 +79,9 @@ TEST_P(fDecimalType, RefusedTextKeepsValueAndNil) {
     EXPECT_EQ(d.SetFromString(std::string(10000, '1').c_str(), nullptr), 37);
     EXPECT_EQ(d.SetFromString((std::string(5000, ' ') + "x").c_str(), nullptr), 38);
     EXPECT_TRUE(d.IsNil());
-    EXPECT_EQ(d.SetFromString((std::string(100, '0') + Local("2.5") + std::string(100, ' ')).c_str(), nullptr), 0);
+    EXPECT_EQ(d.SetFromString(
+                  (std::string(100, '0') + Local("2.5") + std::string(100, ' ')).c_str(), nullptr),
+              0);
     EXPECT_DOUBLE_EQ(d.Value(), 2.5);
     EXPECT_EQ(d.SetFromString("\t ", nullptr), 0);
     EXPECT_TRUE(d.IsNil());
@@ -90,10 +95,18 @@ TEST_P(fDecimalType, ValueIsWrittenByTheMask) {
         const char* mask;
         const char* written;  // United States separators
     } const cases[] = {
-        {1234.5, "%d2", "1234.50"},       {1234.5, "%d2%,", "1,234.50"},     {1234567.0, "%,%+%d0", "+1,234,567"},
-        {-1234.5, "%,%d1", "-1234.5"},    {999.0, "%,%d0", "999"},            {5.0, "%d0%z", "5."},
-        {2.0, "%+%d1", "+2.0"},           {1234.5, "%e%d2", "1.23E+03"},      {0.5, nullptr, "0.500000"},
-        {1234.5, "%e%,%d2", "1.23E+03"},  {-0.25, "%d2", "-0.25"},            {1000.0, "%,%d0", "1,000"},
+        {1234.5, "%d2", "1234.50"},
+        {1234.5, "%d2%,", "1,234.50"},
+        {1234567.0, "%,%+%d0", "+1,234,567"},
+        {-1234.5, "%,%d1", "-1234.5"},
+        {999.0, "%,%d0", "999"},
+        {5.0, "%d0%z", "5."},
+        {2.0, "%+%d1", "+2.0"},
+        {1234.5, "%e%d2", "1.23E+03"},
+        {0.5, nullptr, "0.500000"},
+        {1234.5, "%e%,%d2", "1.23E+03"},
+        {-0.25, "%d2", "-0.25"},
+        {1000.0, "%,%d0", "1,000"},
     };
     for (const auto& c : cases) {
         fDouble d(c.value);
@@ -157,6 +170,7 @@ TEST_P(fDecimalType, NativeValuesNilAndComparisons) {
     EXPECT_FALSE(two.IsEqual(&other));
 }
 
-INSTANTIATE_TEST_SUITE_P(Countries, fDecimalType, testing::Values(&kUnitedStates, &kGermany), CountryName);
+INSTANTIATE_TEST_SUITE_P(Countries, fDecimalType, testing::Values(&kUnitedStates, &kGermany),
+                         CountryName);
 
 }  // namespace

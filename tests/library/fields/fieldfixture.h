@@ -3,8 +3,9 @@
 #ifndef TESSERA_TESTS_FIELDS_FIELDFIXTURE_H
 #define TESSERA_TESTS_FIELDS_FIELDFIXTURE_H
 
-#include <gtest/gtest.h>
 #include <tessera/tessera.h>
+
+#include <gtest/gtest.h>
 
 class FieldTest : public testing::Test {
 protected:

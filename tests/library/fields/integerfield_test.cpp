@@ -16,9 +16,9 @@ TEST_P(fIntegerType, ParseFmtReadsOptionsWidthAndBase) {
         const char* mask;
         unsigned short options, width, base;
     } const cases[] = {
-        {nullptr, 0x01, 0, 10},    {"", 0x01, 0, 10},        {"%,%+", 0x07, 0, 10},
-        {"%b16", 0x01, 0, 16},     {"%b99", 0x01, 0, 36},     {"%b1", 0x01, 0, 10},
-        {"%b", 0x01, 0, 10},       {"%w5", 0x01, 5, 10},      {"%w", 0x01, 0, 10},
+        {nullptr, 0x01, 0, 10},        {"", 0x01, 0, 10},          {"%,%+", 0x07, 0, 10},
+        {"%b16", 0x01, 0, 16},         {"%b99", 0x01, 0, 36},      {"%b1", 0x01, 0, 10},
+        {"%b", 0x01, 0, 10},           {"%w5", 0x01, 5, 10},       {"%w", 0x01, 0, 10},
         {"%w999999", 0x01, 65535, 10}, {"99%w3x%b8%", 0x01, 3, 8}, {"%q%%z", 0x01, 0, 10},
     };
     fShort signedField;
@@ -44,19 +44,21 @@ TEST_P(fIntegerType, ValidateCharUnderMaskAndSign) {
         const char* mask;
         short status;
     } const cases[] = {
-        {false, '5', nullptr, 0},   {false, '-', nullptr, 0},   {false, '+', nullptr, 0},
-        {true, '-', nullptr, 33},   {true, '-', "%-", 0},        {false, 'a', nullptr, 33},
-        {false, 'f', "%b16", -1},   {false, 'F', "%b16", -1},    {false, 'g', "%b16", 33},
-        {false, '9', "%b8", 33},    {false, '7', "%b8", 0},      {false, 'z', "%b36", -1},
-        {false, '#', nullptr, 33},  {false, 0xE9, nullptr, 33},  {false, 0, nullptr, 33},
+        {false, '5', nullptr, 0},  {false, '-', nullptr, 0},   {false, '+', nullptr, 0},
+        {true, '-', nullptr, 33},  {true, '-', "%-", 0},       {false, 'a', nullptr, 33},
+        {false, 'f', "%b16", -1},  {false, 'F', "%b16", -1},   {false, 'g', "%b16", 33},
+        {false, '9', "%b8", 33},   {false, '7', "%b8", 0},     {false, 'z', "%b36", -1},
+        {false, '#', nullptr, 33}, {false, 0xE9, nullptr, 33}, {false, 0, nullptr, 33},
     };
     fShort s;
     fUShort u;
     for (const auto& c : cases) {
         ::fIntegerType* field = c.isUnsigned ? static_cast<::fIntegerType*>(&u) : &s;
-        EXPECT_EQ(field->ValidateChar(bUChar(c.ch), c.mask), c.status) << c.ch << " " << (c.mask ? c.mask : "");
+        EXPECT_EQ(field->ValidateChar(bUChar(c.ch), c.mask), c.status)
+            << c.ch << " " << (c.mask ? c.mask : "");
     }
-    EXPECT_EQ(s.ValidateChar(bUChar(static_cast<unsigned char>(GetParam()->thousands)), nullptr), 0);
+    EXPECT_EQ(s.ValidateChar(bUChar(static_cast<unsigned char>(GetParam()->thousands)), nullptr),
+              0);
     EXPECT_EQ(u.ValidateChar(bUChar(static_cast<unsigned char>(GetParam()->decimal)), nullptr), 33);
 }
 
@@ -86,18 +88,30 @@ TEST_P(fIntegerType, ValidateChecksRangeOfEachWidth) {
         const char* text;
         short shortStatus, ushortStatus, longStatus, ulongStatus;
     } const cases[] = {
-        {"32767", 0, 0, 0, 0},           {"40000", 0, 0, 0, 0},
-        {"65535", 0, 0, 0, 0},           {"65536", 37, 37, 0, 0},
-        {"70000", 37, 37, 0, 0},         {"-32768", 0, 33, 0, 33},
-        {"-40000", 37, 33, 0, 33},       {"2147483647", 37, 37, 0, 0},
-        {"2147483648", 37, 37, 37, 0},   {"-2147483648", 37, 33, 0, 33},
-        {"-2147483649", 37, 33, 37, 33}, {"4294967295", 37, 37, 37, 0},
-        {"4294967296", 37, 37, 37, 37},  {"99999999999999999999999999", 37, 37, 37, 37},
-        {"", 0, 0, 0, 0},                {"   ", 0, 0, 0, 0},
-        {" 1,234 ", 0, 0, 0, 0},         {"+5", 0, 33, 0, 33},
-        {"-", 33, 33, 33, 33},           {",", 33, 33, 33, 33},
-        {"12a", 33, 33, 33, 33},         {"++5", 33, 33, 33, 33},
-        {"1 2", 33, 33, 33, 33},         {"\xE9", 33, 33, 33, 33},
+        {"32767", 0, 0, 0, 0},
+        {"40000", 0, 0, 0, 0},
+        {"65535", 0, 0, 0, 0},
+        {"65536", 37, 37, 0, 0},
+        {"70000", 37, 37, 0, 0},
+        {"-32768", 0, 33, 0, 33},
+        {"-40000", 37, 33, 0, 33},
+        {"2147483647", 37, 37, 0, 0},
+        {"2147483648", 37, 37, 37, 0},
+        {"-2147483648", 37, 33, 0, 33},
+        {"-2147483649", 37, 33, 37, 33},
+        {"4294967295", 37, 37, 37, 0},
+        {"4294967296", 37, 37, 37, 37},
+        {"99999999999999999999999999", 37, 37, 37, 37},
+        {"", 0, 0, 0, 0},
+        {"   ", 0, 0, 0, 0},
+        {" 1,234 ", 0, 0, 0, 0},
+        {"+5", 0, 33, 0, 33},
+        {"-", 33, 33, 33, 33},
+        {",", 33, 33, 33, 33},
+        {"12a", 33, 33, 33, 33},
+        {"++5", 33, 33, 33, 33},
+        {"1 2", 33, 33, 33, 33},
+        {"\xE9", 33, 33, 33, 33},
     };
     fShort s;
     fUShort us;
@@ -154,7 +168,8 @@ TEST_P(fIntegerType, TextIsReadAndWrittenByTheMasks) {
     };
     for (const auto& c : cases) {
         auto field = Make(c.kind);
-        EXPECT_LE(field->SetFromString(Local(c.text).c_str(), c.readMask), 0) << c.kind << " " << c.text;
+        EXPECT_LE(field->SetFromString(Local(c.text).c_str(), c.readMask), 0)
+            << c.kind << " " << c.text;
         EXPECT_FALSE(field->IsNil());
         EXPECT_EQ(Text(*field, c.writeMask), Local(c.written)) << c.kind << " " << c.text;
     }
@@ -167,8 +182,8 @@ TEST_P(fIntegerType, RefusedTextLeavesTheValue) {
         const char* mask;
         short status;
     } const cases[] = {
-        {"short", "70000", nullptr, 37},   {"short", "12a", nullptr, 33},
-        {"short", "FG", "%b16", 33},       {"ushort", "-1", nullptr, 33},
+        {"short", "70000", nullptr, 37},     {"short", "12a", nullptr, 33},
+        {"short", "FG", "%b16", 33},         {"ushort", "-1", nullptr, 33},
         {"long", "2147483648", nullptr, 37}, {"ulong", "99999999999", nullptr, 37},
         {"long", "-", nullptr, 33},
     };
@@ -218,7 +233,8 @@ TEST_P(fIntegerType, WrittenTextIsCutToTheBuffer) {
         short size;
         short status;
         const char* text;
-    } const cases[] = {{6, 0, "12345"}, {5, -3, "1234"}, {2, -3, "1"}, {1, -3, ""}, {0, -3, ""}, {-4, -3, ""}};
+    } const cases[] = {{6, 0, "12345"}, {5, -3, "1234"}, {2, -3, "1"},
+                       {1, -3, ""},     {0, -3, ""},     {-4, -3, ""}};
     for (const auto& c : cases) {
         const Written w = Write(l, nullptr, c.size);
         EXPECT_EQ(w.status, c.status) << c.size;
@@ -238,7 +254,9 @@ TEST_P(fIntegerType, HostileTextAndMasksAnswerAStatus) {
     EXPECT_EQ(l.SetFromString(std::string(10000, 'x').c_str(), nullptr), 33);
     EXPECT_EQ(l.SetFromString((std::string(10000, '0') + "7").c_str(), nullptr), 0);
     EXPECT_EQ(l.Value(), 7);
-    EXPECT_EQ(l.SetFromString((std::string(10000, ' ') + "8" + std::string(100, ' ')).c_str(), nullptr), 0);
+    EXPECT_EQ(
+        l.SetFromString((std::string(10000, ' ') + "8" + std::string(100, ' ')).c_str(), nullptr),
+        0);
     EXPECT_EQ(l.Value(), 8);
     EXPECT_EQ(l.SetFromString("\x80\xFF", nullptr), 33);
     EXPECT_EQ(l.Value(), 8);
@@ -296,6 +314,7 @@ TEST_P(fIntegerType, CopiesKeepClassValueAndNil) {
     EXPECT_EQ(copied.TypeId(), 7);
 }
 
-INSTANTIATE_TEST_SUITE_P(Countries, fIntegerType, testing::Values(&kUnitedStates, &kGermany), CountryName);
+INSTANTIATE_TEST_SUITE_P(Countries, fIntegerType, testing::Values(&kUnitedStates, &kGermany),
+                         CountryName);
 
 }  // namespace

@@ -18,10 +18,14 @@ TEST_P(fMoney, TextIsReadByTheCurrencyRules) {
         short status;
         int32_t amount;
     } const cases[] = {
-        {"$1,234.56", "1.234,56 EUR", 0, 123456}, {"(1.00)", "(1,00)", 0, -100},
-        {"+12", "+12", 0, 1200},                  {".5", ",5", 0, 50},
-        {"12.", "12,", 39, 0},                    {"1.234", "1,234", 39, 0},
-        {"abc", "abc", 39, 0},                    {"30,000,000.00", "30.000.000,00", 37, 0},
+        {"$1,234.56", "1.234,56 EUR", 0, 123456},
+        {"(1.00)", "(1,00)", 0, -100},
+        {"+12", "+12", 0, 1200},
+        {".5", ",5", 0, 50},
+        {"12.", "12,", 39, 0},
+        {"1.234", "1,234", 39, 0},
+        {"abc", "abc", 39, 0},
+        {"30,000,000.00", "30.000.000,00", 37, 0},
         {"1234567890123456789012345", "1234567890123456789012345", 39, 0},
     };
     for (const auto& c : cases) {
@@ -46,8 +50,10 @@ TEST_P(fMoney, ValueIsWrittenWithTheMaskOptions) {
         const char* us;
         const char* de;
     } const cases[] = {
-        {123456, "%$%,", "$1,234.56", "1.234,56 EUR"}, {-123456, "%$%,%(", "$(1,234.56)", "(1.234,56) EUR"},
-        {-5, nullptr, "-0.05", "-0,05"},               {0, "%+", "+0.00", "+0,00"},
+        {123456, "%$%,", "$1,234.56", "1.234,56 EUR"},
+        {-123456, "%$%,%(", "$(1,234.56)", "(1.234,56) EUR"},
+        {-5, nullptr, "-0.05", "-0,05"},
+        {0, "%+", "+0.00", "+0,00"},
     };
     for (const auto& c : cases) {
         ::fMoney m(static_cast<long>(c.amount));
@@ -108,6 +114,7 @@ TEST_P(fMoney, NilNativeValuesAndComparisons) {
     EXPECT_FALSE(two.IsLessThan(&other));
 }
 
-INSTANTIATE_TEST_SUITE_P(Countries, fMoney, testing::Values(&kUnitedStates, &kGermany), CountryName);
+INSTANTIATE_TEST_SUITE_P(Countries, fMoney, testing::Values(&kUnitedStates, &kGermany),
+                         CountryName);
 
 }  // namespace

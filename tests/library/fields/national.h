@@ -5,18 +5,18 @@
 #ifndef TESSERA_TESTS_FIELDS_NATIONAL_H
 #define TESSERA_TESTS_FIELDS_NATIONAL_H
 
-#include <gtest/gtest.h>
 #include <os2/os2.h>
-#include <stdlib.h>
-#include <unistd.h>
+#include <tessera/tessera.h>
+
+#include <gtest/gtest.h>
 
 #include <filesystem>
 #include <optional>
+#include <stdlib.h>
 #include <string>
+#include <unistd.h>
 #include <utility>
 #include <vector>
-
-#include <tessera/tessera.h>
 
 namespace fieldtest {
 
@@ -27,20 +27,38 @@ struct Country {
     char decimal;
 };
 
-inline const Country kUnitedStates{
-    "UnitedStates",
-    {{"iCountry", "1"}, {"iDate", "0"}, {"sDate", "/"}, {"iTime", "0"}, {"sTime", ":"},
-     {"s1159", "AM"}, {"s2359", "PM"}, {"sCurrency", "$"}, {"iCurrency", "0"},
-     {"sThousand", ","}, {"sDecimal", "."}, {"iDigits", "2"}},
-    ',', '.'};
+inline const Country kUnitedStates{"UnitedStates",
+                                   {{"iCountry", "1"},
+                                    {"iDate", "0"},
+                                    {"sDate", "/"},
+                                    {"iTime", "0"},
+                                    {"sTime", ":"},
+                                    {"s1159", "AM"},
+                                    {"s2359", "PM"},
+                                    {"sCurrency", "$"},
+                                    {"iCurrency", "0"},
+                                    {"sThousand", ","},
+                                    {"sDecimal", "."},
+                                    {"iDigits", "2"}},
+                                   ',',
+                                   '.'};
 
 // The symbol after the amount with a blank (currency format 3).
-inline const Country kGermany{
-    "Germany",
-    {{"iCountry", "49"}, {"iDate", "1"}, {"sDate", "."}, {"iTime", "1"}, {"sTime", ":"},
-     {"s1159", ""}, {"s2359", ""}, {"sCurrency", "EUR"}, {"iCurrency", "3"},
-     {"sThousand", "."}, {"sDecimal", ","}, {"iDigits", "2"}},
-    '.', ','};
+inline const Country kGermany{"Germany",
+                              {{"iCountry", "49"},
+                               {"iDate", "1"},
+                               {"sDate", "."},
+                               {"iTime", "1"},
+                               {"sTime", ":"},
+                               {"s1159", ""},
+                               {"s2359", ""},
+                               {"sCurrency", "EUR"},
+                               {"iCurrency", "3"},
+                               {"sThousand", "."},
+                               {"sDecimal", ","},
+                               {"iDigits", "2"}},
+                              '.',
+                              ','};
 
 // The profile folder of this process, made before any test reads a profile
 // and removed when the process ends.
@@ -81,12 +99,16 @@ protected:
     }
 
     // The United States text or the German one.
-    const char* Pick(const char* us, const char* de) const { return GetParam() == &kUnitedStates ? us : de; }
+    const char* Pick(const char* us, const char* de) const {
+        return GetParam() == &kUnitedStates ? us : de;
+    }
 
     std::optional<bApp> app;
 };
 
-inline std::string CountryName(const testing::TestParamInfo<const Country*>& info) { return info.param->name; }
+inline std::string CountryName(const testing::TestParamInfo<const Country*>& info) {
+    return info.param->name;
+}
 
 // Text written by CopyToString into a buffer of size bytes that lies inside
 // a larger one filled with a guard byte: the status, the text and whether
@@ -108,7 +130,9 @@ inline Written Write(fDataType& field, const char* mask, short size) {
     return w;
 }
 
-inline std::string Text(fDataType& field, const char* mask = nullptr) { return Write(field, mask, 256).text; }
+inline std::string Text(fDataType& field, const char* mask = nullptr) {
+    return Write(field, mask, 256).text;
+}
 
 }  // namespace fieldtest
 

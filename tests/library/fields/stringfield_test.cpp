@@ -1,7 +1,7 @@
 #include <cstring>
 #include <memory>
-#include <typeinfo>
 #include <string>
+#include <typeinfo>
 
 #include "fieldfixture.h"
 
@@ -16,15 +16,24 @@ struct SetCase {
 
 TEST_F(fStringTest, SetFromStringValidatesAndAppliesTheCaseRule) {
     const SetCase cases[] = {
-        {"12a", "%9", 33, "old"},      {"abc", "%A%!", -1, "ABC"},  {"", "%9", 0, ""},
-        {nullptr, "%9", 0, ""},        {"Hello", "%~", -2, "hello"}, {"a b", "%A", 0, "a b"},
-        {"x\x80", nullptr, 33, "old"}, {"x\x80", "%X", 0, "x\x80"}, {"MiXeD 1!", "%X%!", -1, "MIXED 1!"},
-        {"Abc", "%~%!", -2, "abc"},    {"42", "XX%9", 0, "42"},      {"4 2", "%9", 33, "old"},
+        {"12a", "%9", 33, "old"},
+        {"abc", "%A%!", -1, "ABC"},
+        {"", "%9", 0, ""},
+        {nullptr, "%9", 0, ""},
+        {"Hello", "%~", -2, "hello"},
+        {"a b", "%A", 0, "a b"},
+        {"x\x80", nullptr, 33, "old"},
+        {"x\x80", "%X", 0, "x\x80"},
+        {"MiXeD 1!", "%X%!", -1, "MIXED 1!"},
+        {"Abc", "%~%!", -2, "abc"},
+        {"42", "XX%9", 0, "42"},
+        {"4 2", "%9", 33, "old"},
     };
     for (const auto& c : cases) {
         fString field;
         field.SetFromString("old", nullptr);
-        EXPECT_EQ(field.SetFromString(c.text, c.mask), c.status) << (c.text ? c.text : "(null)") << " / " << c.mask;
+        EXPECT_EQ(field.SetFromString(c.text, c.mask), c.status)
+            << (c.text ? c.text : "(null)") << " / " << c.mask;
         EXPECT_STREQ(field.Value(), c.value) << (c.text ? c.text : "(null)") << " / " << c.mask;
     }
 }
@@ -39,8 +48,9 @@ struct CopyCase {
 
 TEST_F(fStringTest, CopyToStringCutsToTheBufferAndAppliesTheCaseRule) {
     const CopyCase cases[] = {
-        {"abcde", 5, nullptr, -3, "abcd"}, {"abcde", 6, nullptr, 0, "abcde"}, {"abcde", 1, nullptr, -3, ""},
-        {"", 1, nullptr, 0, ""},           {"abcde", 4, "%!", -3, "ABC"},     {"AbC", 10, "%~", 0, "abc"},
+        {"abcde", 5, nullptr, -3, "abcd"}, {"abcde", 6, nullptr, 0, "abcde"},
+        {"abcde", 1, nullptr, -3, ""},     {"", 1, nullptr, 0, ""},
+        {"abcde", 4, "%!", -3, "ABC"},     {"AbC", 10, "%~", 0, "abc"},
         {"abc", 10, "%9", 0, "abc"},
     };
     for (const auto& c : cases) {
@@ -48,7 +58,8 @@ TEST_F(fStringTest, CopyToStringCutsToTheBufferAndAppliesTheCaseRule) {
         field.SetFromString(c.value, "%X");
         char buffer[16];
         std::memset(buffer, '#', sizeof buffer);
-        EXPECT_EQ(field.CopyToString(buffer, c.size, c.mask), c.status) << c.value << " into " << c.size;
+        EXPECT_EQ(field.CopyToString(buffer, c.size, c.mask), c.status)
+            << c.value << " into " << c.size;
         EXPECT_STREQ(buffer, c.written) << c.value << " into " << c.size;
         EXPECT_EQ(buffer[c.size], '#') << "nothing past the buffer";
     }
@@ -106,8 +117,8 @@ struct OrderCase {
 
 TEST_F(fStringTest, ComparesBytesUnsignedWithPrefixesFirst) {
     const OrderCase cases[] = {
-        {"abc", "abd", -1}, {"ab", "abc", -1}, {"b", "a", 1},  {"\x80", "a", 1},
-        {"A", "a", -1},     {"same", "same", 0}, {"", "", 0}, {"", "x", -1},
+        {"abc", "abd", -1}, {"ab", "abc", -1},   {"b", "a", 1}, {"\x80", "a", 1},
+        {"A", "a", -1},     {"same", "same", 0}, {"", "", 0},   {"", "x", -1},
     };
     for (const auto& c : cases) {
         fString a, b;
@@ -119,7 +130,9 @@ TEST_F(fStringTest, ComparesBytesUnsignedWithPrefixesFirst) {
     }
     fString a;
     fChar other;
-    EXPECT_EQ(a.IsLessThan(&other) | a.IsGreaterThan(&other) | a.IsEqual(&other) | a.IsEqual(nullptr), 0u);
+    EXPECT_EQ(
+        a.IsLessThan(&other) | a.IsGreaterThan(&other) | a.IsEqual(&other) | a.IsEqual(nullptr),
+        0u);
 }
 
 TEST_F(fStringTest, CopyIsAnIndependentFieldOfTheSameClass) {

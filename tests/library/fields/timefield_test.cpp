@@ -67,7 +67,8 @@ TEST_P(fTime, WrittenObjectsAndMasks) {
     bTime plain;
     time.CopyToNativeType(&plain);
     EXPECT_EQ(plain.Compare(time), 0);
-    EXPECT_STREQ(static_cast<const char*>(time.DefaultMask(nullptr, 1)), Pick("99:99:99 XX", "99:99:99"));
+    EXPECT_STREQ(static_cast<const char*>(time.DefaultMask(nullptr, 1)),
+                 Pick("99:99:99 XX", "99:99:99"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Countries, fTime, testing::Values(&kUnitedStates, &kGermany), CountryName);

@@ -1,6 +1,7 @@
 // Points, sizes, rectangles and fixed-point numbers.
-#include <gtest/gtest.h>
 #include <tessera/graphics.h>
+
+#include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdint>
@@ -46,8 +47,8 @@ TEST(Rectl, PtInRectangleIncludesEveryBorderEvenUnnormalized) {
         int inside;
     };
     const Case cases[] = {
-        {{0, 0}, 1}, {{10, 10}, 1}, {{10, 0}, 1}, {{0, 10}, 1}, {{5, 5}, 1},
-        {{11, 5}, 0}, {{-1, 5}, 0}, {{5, 11}, 0}, {{5, -1}, 0},
+        {{0, 0}, 1},  {{10, 10}, 1}, {{10, 0}, 1}, {{0, 10}, 1}, {{5, 5}, 1},
+        {{11, 5}, 0}, {{-1, 5}, 0},  {{5, 11}, 0}, {{5, -1}, 0},
     };
     const wRectl normal(0, 0, 10, 10);
     const wRectl reversed(10, 10, 0, 0);
@@ -63,11 +64,11 @@ TEST(Rectl, IntersectionIsEmptyUnlessAreasOverlap) {
         wRectl a, b, expected;
     };
     const Case cases[] = {
-        {{0, 0, 10, 10}, {10, 0, 20, 10}, {0, 0, 0, 0}},     // touching edges
+        {{0, 0, 10, 10}, {10, 0, 20, 10}, {0, 0, 0, 0}},  // touching edges
         {{0, 0, 10, 10}, {5, 5, 20, 20}, {5, 5, 10, 10}},
-        {{0, 0, 10, 10}, {2, 3, 4, 5}, {2, 3, 4, 5}},         // inside
-        {{0, 0, 10, 10}, {20, 20, 30, 30}, {0, 0, 0, 0}},    // apart
-        {{0, 0, 10, 10}, {0, 10, 10, 20}, {0, 0, 0, 0}},     // touching top
+        {{0, 0, 10, 10}, {2, 3, 4, 5}, {2, 3, 4, 5}},      // inside
+        {{0, 0, 10, 10}, {20, 20, 30, 30}, {0, 0, 0, 0}},  // apart
+        {{0, 0, 10, 10}, {0, 10, 10, 20}, {0, 0, 0, 0}},   // touching top
         {{-10, -10, -2, -2}, {-5, -20, 5, -4}, {-5, -10, -2, -4}},
     };
     for (const Case& c : cases) {

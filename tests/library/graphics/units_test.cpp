@@ -1,22 +1,23 @@
 // Dialog units and MulDiv.
-#include <gtest/gtest.h>
+#include "library/graphics/units.h"
+
 #include <os2/os2.h>
 #include <tessera/graphics.h>
 
-#include <unistd.h>
+#include <gtest/gtest.h>
 
 #include <array>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <string>
 #include <latch>
 #include <limits>
+#include <string>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
-#include "library/graphics/units.h"
 #include "child.h"
 
 namespace {
@@ -51,13 +52,9 @@ TEST(MulDiv, ZeroDivisorAndOverflowGiveClearValues) {
         long a, b, c, expected;
     };
     const Case cases[] = {
-        {1, 1, 0, 0},
-        {kMax, kMax, 0, 0},
-        {kMax, 2, 1, kMax},
-        {kMin, 2, 1, kMin},
-        {kMin, 1, -1, kMax},  // the one 32-bit quotient that does not fit
-        {kMax, kMax, 1, kMax},
-        {kMax, kMin, 1, kMin},
+        {1, 1, 0, 0},          {kMax, kMax, 0, 0},    {kMax, 2, 1, kMax},
+        {kMin, 2, 1, kMin},    {kMin, 1, -1, kMax},  // the one 32-bit quotient that does not fit
+        {kMax, kMax, 1, kMax}, {kMax, kMin, 1, kMin},
     };
     for (const Case& c : cases)
         EXPECT_EQ(MulDiv(c.a, c.b, c.c), c.expected) << c.a << " * " << c.b << " / " << c.c;
@@ -68,7 +65,8 @@ TEST(DialogUnits, FactorsAreQuarterWidthAndEighthExtentInThousandths) {
         int32_t width, extent;
         int32_t x, y;
     };
-    const Case cases[] = {{7, 16, 1750, 2000}, {7, 17, 1750, 2125}, {5, 3, 1250, 375}, {0, 0, 0, 0}};
+    const Case cases[] = {
+        {7, 16, 1750, 2000}, {7, 17, 1750, 2125}, {5, 3, 1250, 375}, {0, 0, 0, 0}};
     for (const Case& c : cases) {
         DialogUnitFactors f = tsr::graphics::FactorsFromMetrics(c.width, c.extent);
         EXPECT_EQ(f.x, c.x) << c.width;
@@ -82,12 +80,8 @@ TEST(DialogUnits, ConversionTruncatesTowardZero) {
         POINTL given, expected;
     };
     const Case cases[] = {
-        {{4, 8}, {7, 16}},
-        {{-4, -8}, {-7, -16}},
-        {{1, 1}, {1, 2}},
-        {{-1, -1}, {-1, -2}},
-        {{3, 0}, {5, 0}},
-        {{0, 0}, {0, 0}},
+        {{4, 8}, {7, 16}},    {{-4, -8}, {-7, -16}}, {{1, 1}, {1, 2}},
+        {{-1, -1}, {-1, -2}}, {{3, 0}, {5, 0}},      {{0, 0}, {0, 0}},
     };
     std::vector<POINTL> points;
     for (const Case& c : cases) points.push_back(c.given);
@@ -138,7 +132,8 @@ TEST_F(DialogUnitsOfTheSystemFont, ConvertArraysOfEitherLayout) {
 TEST_F(DialogUnitsOfTheSystemFont, ConstructorsAndSettersConvert) {
     EXPECT_EQ(wPointl(4, 8, wDlgUnits), wPointl(Width(), Height()));
     EXPECT_EQ(wDimension(8, 16, wDlgUnits), wDimension(2 * Width(), 2 * Height()));
-    EXPECT_EQ(wRectl(4, 8, 12, 24, wDlgUnits), wRectl(Width(), Height(), 3 * Width(), 3 * Height()));
+    EXPECT_EQ(wRectl(4, 8, 12, 24, wDlgUnits),
+              wRectl(Width(), Height(), 3 * Width(), 3 * Height()));
     wPointl p;
     EXPECT_EQ(p.xSet(4, wDlgUnits), Width());
     EXPECT_EQ(p.ySet(8, wDlgUnits), Height());

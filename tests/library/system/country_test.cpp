@@ -1,17 +1,15 @@
 // bCountry: settings from the "PM_National" profile keys and from the
 // system's country information; currency placement; country names.
-#include <tessera/app.h>
-
 #include <os2/doscalls.h>
 #include <os2/pmshapi.h>
+#include <tessera/app.h>
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 
 #include "profilefolder.h"
-
-#include <fstream>
 
 namespace {
 
@@ -30,9 +28,9 @@ ULONG CurrentCodePage() {
 
 TEST_F(bCountryTest, ReadsTheNationalProfileKeys) {
     const char* keys[][2] = {
-        {"iCountry", "49"}, {"iDate", "1"},      {"sDate", ".x"},    {"iTime", "1"},
-        {"sTime", ":"},     {"s1159", "vorm."},  {"s2359", "nachm."}, {"sCurrency", "EUR"},
-        {"sThousand", "."}, {"sDecimal", ","},   {"iDigits", "2"},   {"iCurrency", "3"},
+        {"iCountry", "49"}, {"iDate", "1"},     {"sDate", ".x"},     {"iTime", "1"},
+        {"sTime", ":"},     {"s1159", "vorm."}, {"s2359", "nachm."}, {"sCurrency", "EUR"},
+        {"sThousand", "."}, {"sDecimal", ","},  {"iDigits", "2"},    {"iCurrency", "3"},
         {"iLzero", "1"},    {"sList", ";"},
     };
     for (const auto& key : keys) National(key[0], key[1]);
@@ -79,7 +77,8 @@ TEST_F(bCountryTest, CurrencyFormatGivesSpaceAndPosition) {
         const char* format;
         int space;
         int position;
-    } cases[] = {{"0", 0, 0}, {"1", 0, 1}, {"2", 1, 0}, {"3", 1, 1}, {"4", 0, 2}, {"5", 0, 2}, {"6", 1, 2}};
+    } cases[] = {{"0", 0, 0}, {"1", 0, 1}, {"2", 1, 0}, {"3", 1, 1},
+                 {"4", 0, 2}, {"5", 0, 2}, {"6", 1, 2}};
     for (const auto& c : cases) {
         National("iCurrency", c.format);
         bCountry country(0, 0);
@@ -161,9 +160,16 @@ TEST_F(bCountryTest, NamesOnlyTheCountriesOfItsTable) {
         const char* code;
         const char* name;
     } cases[] = {
-        {"0", ""},          {"4", ""},           {"999", ""},          {"7", ""},
-        {"358", "Finland"}, {"351", "Portugal"}, {"3", "Latin America"}, {"2", "Canada"},
-        {"31", "Netherlands"}, {"61", "Australia"},
+        {"0", ""},
+        {"4", ""},
+        {"999", ""},
+        {"7", ""},
+        {"358", "Finland"},
+        {"351", "Portugal"},
+        {"3", "Latin America"},
+        {"2", "Canada"},
+        {"31", "Netherlands"},
+        {"61", "Australia"},
     };
     for (const auto& c : cases) {
         National("iCountry", c.code);

@@ -1,14 +1,13 @@
 // bFile: mode strings, block and line reads, positions and closing.
+#include <os2/doscalls.h>
 #include <tessera/app.h>
 
-#include <os2/doscalls.h>
-
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <stdlib.h>
 #include <string>
 #include <vector>
 
@@ -55,7 +54,7 @@ protected:
 
 struct ModeCase {
     const char* mode;
-    bool exists;          // the file is there before the open
+    bool exists;  // the file is there before the open
     bool opens;
     const char* content;  // what the file holds after the open
     bool othersRead;      // another process may read meanwhile
@@ -64,18 +63,12 @@ struct ModeCase {
 
 TEST_F(bFileTest, ModeStringsChooseActionAccessAndSharing) {
     const ModeCase cases[] = {
-        {"r", true, true, "old", true, false},
-        {"rb", true, true, "old", true, false},
-        {"r", false, false, nullptr, true, true},
-        {"r+", true, true, "old", true, false},
-        {"w", true, true, "", true, false},
-        {"w", false, true, "", true, false},
-        {"w+n+", true, true, "", true, true},
-        {"w+n+", false, true, "", true, true},
-        {"a", true, true, "old", true, false},
-        {"a+t", false, true, "", true, false},
-        {"rx", true, true, "old", false, false},
-        {"rx+", true, true, "old", true, false},
+        {"r", true, true, "old", true, false},    {"rb", true, true, "old", true, false},
+        {"r", false, false, nullptr, true, true}, {"r+", true, true, "old", true, false},
+        {"w", true, true, "", true, false},       {"w", false, true, "", true, false},
+        {"w+n+", true, true, "", true, true},     {"w+n+", false, true, "", true, true},
+        {"a", true, true, "old", true, false},    {"a+t", false, true, "", true, false},
+        {"rx", true, true, "old", false, false},  {"rx+", true, true, "old", true, false},
         {"rn", true, true, "old", false, true},
     };
     for (const auto& c : cases) {

@@ -1,8 +1,7 @@
 // Module objects: the program, modules found loaded, modules loaded and
 // unloaded by the object, and names that cannot be loaded.
-#include <tessera/app.h>
-
 #include <os2/doscalls.h>
+#include <tessera/app.h>
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,9 @@
 // Process objects: the running process, records, real children with their
 // results, the process chain, and the argument and environment blocks.
+#include <os2/doscalls.h>
 #include <tessera/app.h>
 
-#include <os2/doscalls.h>
-
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -15,6 +13,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #include "child.h"
@@ -135,7 +134,8 @@ TEST(bProcess, ARecordHasNothingToActOn) {
     EXPECT_EQ(record.IsActive(), 0u);
     EXPECT_EQ(record.Kill(), static_cast<unsigned long>(ERROR_INVALID_PROCID));
     EXPECT_EQ(record.Signal(1), static_cast<unsigned long>(ERROR_INVALID_PROCID));
-    EXPECT_EQ(record.SetPriority(1, PRTYS_PROCESS), static_cast<unsigned long>(ERROR_INVALID_PROCID));
+    EXPECT_EQ(record.SetPriority(1, PRTYS_PROCESS),
+              static_cast<unsigned long>(ERROR_INVALID_PROCID));
 }
 
 TEST(bProcess, ObjectsLeaveTheChainWhenDestroyed) {

@@ -1,8 +1,7 @@
 // bProfile: text, integer and raw values, name lists, applications, and a
 // profile that could not be opened.
-#include <tessera/app.h>
-
 #include <os2/pmshapi.h>
+#include <tessera/app.h>
 
 #include <gtest/gtest.h>
 
@@ -60,7 +59,8 @@ TEST_F(bProfileTest, IntegersAreStoredAsDecimalText) {
     const struct {
         long value;
         const char* text;
-    } cases[] = {{0, "0"}, {-1, "-1"}, {42, "42"}, {INT32_MAX, "2147483647"}, {INT32_MIN, "-2147483648"}};
+    } cases[] = {
+        {0, "0"}, {-1, "-1"}, {42, "42"}, {INT32_MAX, "2147483647"}, {INT32_MIN, "-2147483648"}};
     for (const auto& c : cases) {
         ASSERT_TRUE(profile->SetKeyValue("App", "Int", c.value)) << c.text;
         EXPECT_STREQ(c.text, profile->GetKeyValue("App", "Int"));

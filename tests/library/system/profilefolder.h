@@ -4,9 +4,9 @@
 #define TESSERA_TEST_APP_PROFILEFOLDER_H
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
+#include <stdlib.h>
 #include <string>
 
 class ProfileFolder : public ::testing::Test {

@@ -1,7 +1,8 @@
 // bString: sharing, the two forms, cat, comparison and substrings.  These run
 // before InitNLS, so new strings carry no national options.
-#include <gtest/gtest.h>
 #include <tessera/text.h>
+
+#include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
@@ -302,15 +303,17 @@ struct ReplaceCase {
 
 TEST(BString, ReplaceSubString) {
     const ReplaceCase cases[] = {
-        {1, "XY", -1, "hXYlo"}, {3, "XYZ", -1, "helXYZ"}, {5, "X", -1, "hello"},   {0, "", -1, "hello"},
-        {1, "XYZ", 2, "hXYlo"}, {1, "X", 3, "hX"},        {4, "XY", -1, "hellXY"},
+        {1, "XY", -1, "hXYlo"},  {3, "XYZ", -1, "helXYZ"}, {5, "X", -1, "hello"},
+        {0, "", -1, "hello"},    {1, "XYZ", 2, "hXYlo"},   {1, "X", 3, "hX"},
+        {4, "XY", -1, "hellXY"},
     };
     for (bool buffer : {false, true}) {
         for (const auto& c : cases) {
             bString s = buffer ? bString("hello", 6) : bString("hello");
             bString other(s);
             s.ReplaceSubString(c.pos, c.with, c.n);
-            EXPECT_STREQ(c.result, Text(s)) << c.pos << " " << c.with << " " << c.n << " buffer " << buffer;
+            EXPECT_STREQ(c.result, Text(s))
+                << c.pos << " " << c.with << " " << c.n << " buffer " << buffer;
             EXPECT_STREQ("hello", Text(other));
         }
     }

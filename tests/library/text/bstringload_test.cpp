@@ -1,15 +1,14 @@
 // The bString constructors that load string-table entries and message texts.
-#include <tessera/app.h>
-
 #include <os2/doscalls.h>
 #include <os2/tsrres.h>
+#include <tessera/app.h>
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <fstream>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -54,16 +53,22 @@ TEST_F(bStringTable, EntriesOfTheProgramsBundles) {
         std::string text;
     };
     const Case cases[] = {
-        {0, "zero"}, {1, kLong}, {2, "after the long one"}, {3, ""},
-        {16, "program sixteen"}, {17, "program seventeen"},
-        {64, "cut"}, {65, ""},  // the walk stops at the bundle's end
+        {0, "zero"},
+        {1, kLong},
+        {2, "after the long one"},
+        {3, ""},
+        {16, "program sixteen"},
+        {17, "program seventeen"},
+        {64, "cut"},
+        {65, ""},  // the walk stops at the bundle's end
     };
     for (const Case& c : cases) EXPECT_STREQ(bString(c.id, nullptr), c.text.c_str()) << c.id;
 }
 
 TEST_F(bStringTable, TheGivenModuleComesFirstAndTheLibraryLast) {
     HMODULE library = 0;  // through a function: library data may be copied into the program
-    ASSERT_EQ(TsrQueryModuleFromAddress(reinterpret_cast<const void*>(&cmp_STRING), &library), NO_ERROR);
+    ASSERT_EQ(TsrQueryModuleFromAddress(reinterpret_cast<const void*>(&cmp_STRING), &library),
+              NO_ERROR);
     bModule libraryModule(static_cast<unsigned long>(library));
     EXPECT_STREQ(bString(16, &libraryModule), "January");
     EXPECT_STREQ(bString(48, nullptr), "Sunday");  // only the library has bundle 4
@@ -83,13 +88,12 @@ class bStringMessage : public testing::Test {
 protected:
     void SetUp() override {
         path = testing::TempDir() + "tsr_bstring_" + std::to_string(getpid()) + ".msg";
-        std::ofstream(path, std::ios::binary | std::ios::trunc)
-            << "TST\n"
-               "TST0001I: Hello %1 and %2\n"
-               "TST0002I: x\n"
-               "TST0003E: Failed %1\n"
-               "TST0004I: line one\n"
-               "line two\n";
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << "TST\n"
+                                                                   "TST0001I: Hello %1 and %2\n"
+                                                                   "TST0002I: x\n"
+                                                                   "TST0003E: Failed %1\n"
+                                                                   "TST0004I: line one\n"
+                                                                   "line two\n";
     }
     void TearDown() override { std::remove(path.c_str()); }
 

@@ -1,6 +1,7 @@
 // Compare functions: the sign (and where fixed, the value) of each.
-#include <gtest/gtest.h>
 #include <tessera/text.h>
+
+#include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdint>
@@ -24,10 +25,12 @@ int Sign(int value) { return (value > 0) - (value < 0); }
 
 TEST(CompareFunctions, Strings) {
     const StringCase cases[] = {
-        {cmp_STRING, "abc", "abd", -1}, {cmp_STRING, "abc", "abc", 0},   {cmp_STRING, "\xE9", "e", 1},
-        {cmp_STRING, "ab", "abc", -1},  {cmpi_STRING, "ABC", "abd", -1}, {cmpi_STRING, "aBc", "AbC", 0},
-        {cmpn_STRING, "ab", "abc", 0},  {cmpn_STRING, "abc", "ab", 1},   {cmpn_STRING, "", "x", 0},
-        {cmpni_STRING, "AB", "abc", 0}, {cmpni_STRING, "ABD", "abc", 1},
+        {cmp_STRING, "abc", "abd", -1},  {cmp_STRING, "abc", "abc", 0},
+        {cmp_STRING, "\xE9", "e", 1},    {cmp_STRING, "ab", "abc", -1},
+        {cmpi_STRING, "ABC", "abd", -1}, {cmpi_STRING, "aBc", "AbC", 0},
+        {cmpn_STRING, "ab", "abc", 0},   {cmpn_STRING, "abc", "ab", 1},
+        {cmpn_STRING, "", "x", 0},       {cmpni_STRING, "AB", "abc", 0},
+        {cmpni_STRING, "ABD", "abc", 1},
     };
     for (const auto& c : cases) EXPECT_EQ(c.sign, Sign(c.compare(c.a, c.b))) << c.a << " / " << c.b;
     // cmp_STRING answers exactly -1, 0 or +1.

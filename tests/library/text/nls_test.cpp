@@ -1,7 +1,8 @@
 // National tables: InitNLS on chosen code pages (each in a child process
 // started with TESSERA_CODEPAGE), bUChar and bUCharPtr, national strings.
-#include <gtest/gtest.h>
 #include <tessera/text.h>
+
+#include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstdlib>

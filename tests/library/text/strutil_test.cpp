@@ -1,6 +1,7 @@
 // String utilities: in-place editing, searching, classes and tokens.
-#include <gtest/gtest.h>
 #include <tessera/text.h>
+
+#include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>

@@ -1,9 +1,10 @@
-#include <gtest/gtest.h>
 #include <tessera/semaphores.h>
 
+#include <gtest/gtest.h>
+
 #include <atomic>
-#include <ostream>
 #include <future>
+#include <ostream>
 #include <vector>
 
 #include "waits.h"
@@ -146,9 +147,10 @@ TEST_P(RWLock, TimedOutWriterLetsAReaderWhoAlreadyReadsIn) {
     // waits behind it: once the writer gives up, the second read is granted.
     ASSERT_TRUE(lock.Request(0, 0));
     auto writer = RequestOnThread(1, 30);
-    ASSERT_TRUE(WaitUntil(
-        [&] { return writer.wait_for(std::chrono::seconds(0)) == std::future_status::ready ||
-                     lock.GetCounts().exclusiveWaiters == 1; }));
+    ASSERT_TRUE(WaitUntil([&] {
+        return writer.wait_for(std::chrono::seconds(0)) == std::future_status::ready ||
+               lock.GetCounts().exclusiveWaiters == 1;
+    }));
     EXPECT_TRUE(lock.Request(0, boundMs));
     RequireReady(writer, "timed writer");
     EXPECT_FALSE(writer.get());
@@ -202,7 +204,8 @@ TEST_P(RWLock, SetModeToTheCurrentModeReturnsAtOnceWhileHeld) {
 
 TEST_P(RWLock, SetModeWaitsUntilTheLockIsIdle) {
     ASSERT_TRUE(lock.Request(0, 0));
-    auto change = std::async(std::launch::async, [this] { return lock.SetMode(Other(GetParam())); });
+    auto change =
+        std::async(std::launch::async, [this] { return lock.SetMode(Other(GetParam())); });
     ASSERT_TRUE(WaitFor(&bRWSemaphore::Counts::exclusiveWaiters, 1));
     EXPECT_EQ(lock.Mode(), GetParam());
     lock.Release();
@@ -216,7 +219,8 @@ TEST_P(RWLock, SetModeAndWaitingReadersDoNotWaitOnEachOther) {
     // In writers-first mode a pending change holds new readers back; the
     // change must not in turn wait for those readers.
     ASSERT_TRUE(lock.Request(0, 0));
-    auto change = std::async(std::launch::async, [this] { return lock.SetMode(Other(GetParam())); });
+    auto change =
+        std::async(std::launch::async, [this] { return lock.SetMode(Other(GetParam())); });
     ASSERT_TRUE(WaitFor(&bRWSemaphore::Counts::exclusiveWaiters, 1));
     auto reader = RequestOnThread(0, -1);
     if (GetParam() == bRWSemaphore::writersFirst) {

@@ -1,12 +1,13 @@
-#include <gtest/gtest.h>
 #include <os2/doscalls.h>
 #include <tessera/semaphores.h>
-#include <unistd.h>
+
+#include <gtest/gtest.h>
 
 #include <atomic>
 #include <cstring>
 #include <future>
 #include <string>
+#include <unistd.h>
 
 #include "child.h"
 #include "waits.h"
@@ -292,9 +293,7 @@ TEST(bCriticalGuardian, OtherThreadsStopWhileHeld) {
     uint64_t before = 0, after = 0;
     {
         bCriticalGuardian outer;
-        {
-            bCriticalGuardian inner;
-        }
+        { bCriticalGuardian inner; }
         before = counter.load();
         const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(20);
         while (std::chrono::steady_clock::now() < end) {

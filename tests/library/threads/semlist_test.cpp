@@ -1,11 +1,12 @@
-#include <gtest/gtest.h>
 #include <os2/os2.h>
 #include <tessera/semlist.h>
-#include <unistd.h>
+
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <functional>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #include "child.h"
@@ -69,15 +70,45 @@ TEST_F(SemaphoreList, EveryListOperationUpdatesThePlatformSemaphore) {
         size_t count;
     } cases[] = {
         {"InsertAtHead", [&](bSemaphoreList& l) { l.InsertAtHead(&three); }, 3},
-        {"InsertAt", [&](bSemaphoreList& l) { l.First(nullptr); l.InsertAt(&three, 1, nullptr); }, 3},
+        {"InsertAt",
+         [&](bSemaphoreList& l) {
+             l.First(nullptr);
+             l.InsertAt(&three, 1, nullptr);
+         },
+         3},
         {"OrderedInsert", [&](bSemaphoreList& l) { l.OrderedInsert(&three, +compare, 1); }, 3},
-        {"Replace", [&](bSemaphoreList& l) { l.First(nullptr); l.Replace(&three, nullptr); }, 2},
-        {"ArrangeToHead", [&](bSemaphoreList& l) { l.Last(nullptr); l.ArrangeToHead(nullptr); }, 2},
-        {"ArrangeToTail", [&](bSemaphoreList& l) { l.First(nullptr); l.ArrangeToTail(nullptr); }, 2},
+        {"Replace",
+         [&](bSemaphoreList& l) {
+             l.First(nullptr);
+             l.Replace(&three, nullptr);
+         },
+         2},
+        {"ArrangeToHead",
+         [&](bSemaphoreList& l) {
+             l.Last(nullptr);
+             l.ArrangeToHead(nullptr);
+         },
+         2},
+        {"ArrangeToTail",
+         [&](bSemaphoreList& l) {
+             l.First(nullptr);
+             l.ArrangeToTail(nullptr);
+         },
+         2},
         {"RemoveHead", [&](bSemaphoreList& l) { l.RemoveHead(); }, 1},
         {"RemoveTail", [&](bSemaphoreList& l) { l.RemoveTail(); }, 1},
-        {"doRemove", [&](bSemaphoreList& l) { l.First(nullptr); l.doRemove(nullptr); }, 1},
-        {"RemoveNode", [&](bSemaphoreList& l) { l.Last(nullptr); delete l.RemoveNode(nullptr); }, 1},
+        {"doRemove",
+         [&](bSemaphoreList& l) {
+             l.First(nullptr);
+             l.doRemove(nullptr);
+         },
+         1},
+        {"RemoveNode",
+         [&](bSemaphoreList& l) {
+             l.Last(nullptr);
+             delete l.RemoveNode(nullptr);
+         },
+         1},
         {"Clear", [&](bSemaphoreList& l) { l.Clear(); }, 0},
         {"RemoveAll", [&](bSemaphoreList& l) { l.RemoveAll(0); }, 0},
     };
@@ -165,7 +196,9 @@ TEST_F(SemaphoreList, CloseTwiceAnswersNotFound) {
     EXPECT_EQ(list.Wait(0), nullptr);
 }
 
-std::string ShortName(const char* stem) { return std::string(stem) + std::to_string(getpid() % 100000); }
+std::string ShortName(const char* stem) {
+    return std::string(stem) + std::to_string(getpid() % 100000);
+}
 
 class NamedSemaphoreList : public testing::Test {
 protected:
@@ -205,7 +238,8 @@ TEST_F(NamedSemaphoreList, OpenFillsTheListWithEventMembers) {
 
 TEST_F(NamedSemaphoreList, OpenOfAnUnknownNameFails) {
     bNamedSemaphoreList opened;
-    EXPECT_EQ(opened.Open(ShortName("NOLIST").c_str()), static_cast<unsigned long>(ERROR_SEM_NOT_FOUND));
+    EXPECT_EQ(opened.Open(ShortName("NOLIST").c_str()),
+              static_cast<unsigned long>(ERROR_SEM_NOT_FOUND));
     EXPECT_EQ(opened.handle, 0u);
 }
 

@@ -1,22 +1,23 @@
 // Thread objects: start-up, results, the chain, conditions and their
 // handlers, exceptions, suspension, ending, waits and priorities.
-#include <gtest/gtest.h>
 #include <os2/doscalls.h>
 #include <os2/pmwin.h>
-#include <sys/mman.h>
 #include <tessera/thread.h>
-#include <unistd.h>
+
+#include <gtest/gtest.h>
 
 #include <atomic>
 #include <functional>
 #include <future>
 #include <string>
+#include <sys/mman.h>
 #include <thread>
+#include <unistd.h>
 #include <utility>
 #include <vector>
 
-#include "library/threads/heapcheck.h"
 #include "child.h"
+#include "library/threads/heapcheck.h"
 #include "waits.h"
 
 namespace {
@@ -39,16 +40,14 @@ private:
 };
 
 // Waits, bounded, until the platform thread of t has ended.
-void Finish(bThread& t)
-{
+void Finish(bThread& t) {
     auto ended = std::async(std::launch::async, [&t] { return t.Wait(); });
     RequireReady(ended, "the thread under test");
     EXPECT_EQ(ended.get(), 0u);
 }
 
 // Waits, bounded, until the platform thread tid has ended.
-void FinishId(TID tid)
-{
+void FinishId(TID tid) {
     auto ended = std::async(std::launch::async, [tid] {
         TID id = tid;
         return DosWaitThread(&id, DCWW_WAIT);
@@ -59,8 +58,7 @@ void FinishId(TID tid)
 
 // Records the conditions handed to it.
 struct Recorder : bEventListener {
-    long Take(bCondition* c)
-    {
+    long Take(bCondition* c) {
         char* first = nullptr;
         c->ArgPointers(&first, 1);
         ids.push_back(c->Id());
@@ -84,8 +82,7 @@ protected:
 
 // ---- Start-up, results and the chain -----------------------------------------
 
-TEST_F(ThreadTest, RegisteredThreadIsThePrimaryThreadAndIsFound)
-{
+TEST_F(ThreadTest, RegisteredThreadIsThePrimaryThreadAndIsFound) {
     EXPECT_EQ(bThread::WorkingThread(), &self);
     EXPECT_TRUE(self.IsPrimaryThread());
     EXPECT_STREQ(self.Name(), "RegisterThread");
@@ -94,15 +91,13 @@ TEST_F(ThreadTest, RegisteredThreadIsThePrimaryThreadAndIsFound)
     EXPECT_EQ(self.Run(), 0);
 }
 
-TEST_F(ThreadTest, UnregisteredThreadHasNoObject)
-{
+TEST_F(ThreadTest, UnregisteredThreadHasNoObject) {
     auto found = std::async(std::launch::async, [] { return bThread::WorkingThread(); });
     RequireReady(found, "the look-up");
     EXPECT_EQ(found.get(), nullptr);
 }
 
-TEST_F(ThreadTest, InitReturnsWhenTheNewThreadRuns)
-{
+TEST_F(ThreadTest, InitReturnsWhenTheNewThreadRuns) {
     bEventSemaphore go;
     std::atomic<bThread*> seen{nullptr};
     BodyThread t([&](BodyThread&) {
@@ -128,8 +123,7 @@ TEST_F(ThreadTest, InitReturnsWhenTheNewThreadRuns)
     EXPECT_EQ(t.Result(), 0x2345);  // the low 16 bits of Run's result
 }
 
-TEST_F(ThreadTest, NegativeResultAndCommittedStack)
-{
+TEST_F(ThreadTest, NegativeResultAndCommittedStack) {
     BodyThread t([](BodyThread&) { return -2L; });
     EXPECT_EQ(t.Init("committed", nullptr, bNoResources, -stackSize), 0u);
     Finish(t);
@@ -137,8 +131,7 @@ TEST_F(ThreadTest, NegativeResultAndCommittedStack)
     EXPECT_EQ(t.Flags() & bThread::commitStack, bThread::commitStack);
 }
 
-TEST_F(ThreadTest, ObjectRunsAgainAfterItsThreadEnded)
-{
+TEST_F(ThreadTest, ObjectRunsAgainAfterItsThreadEnded) {
     std::atomic<int> runs{0};
     BodyThread t([&](BodyThread&) { return static_cast<long>(++runs); });
     for (int round = 1; round <= 3; ++round) {
@@ -159,16 +152,14 @@ TEST_F(ThreadTest, ObjectRunsAgainAfterItsThreadEnded)
 }
 
 // Two threads starting threads at once each get their own start signal.
-TEST_F(ThreadTest, ConcurrentStartsDoNotShareTheStartSignal)
-{
+TEST_F(ThreadTest, ConcurrentStartsDoNotShareTheStartSignal) {
     constexpr int children = 20;
     auto starter = [](BodyThread&) {
         long good = 0;
         for (int i = 0; i < children; ++i) {
             BodyThread child([](BodyThread&) { return 0L; });
             child.Init("child", nullptr, bNoResources, stackSize);
-            if (child.ThreadId() != 0 && bThread::chain.Find(child.ThreadId()) == &child)
-                ++good;
+            if (child.ThreadId() != 0 && bThread::chain.Find(child.ThreadId()) == &child) ++good;
             child.Wait();
         }
         return good;
@@ -182,8 +173,7 @@ TEST_F(ThreadTest, ConcurrentStartsDoNotShareTheStartSignal)
     EXPECT_EQ(b.Result(), children);
 }
 
-TEST_F(ThreadTest, ThreadWithMessageQueueRunsItsMessageLoop)
-{
+TEST_F(ThreadTest, ThreadWithMessageQueueRunsItsMessageLoop) {
     BodyThread t([](BodyThread& me) {
         long r = me.Exec();
         return me.IsInMsgLoop() ? -1L : r + 7;
@@ -209,14 +199,12 @@ struct HookCall {
 std::vector<HookCall> initCalls;
 std::vector<std::pair<bThread*, short>> quitCalls;
 
-void RecordInit(unsigned long hab, unsigned long withWrappers)
-{
+void RecordInit(unsigned long hab, unsigned long withWrappers) {
     initCalls.push_back({hab, withWrappers, bThread::WorkingThread()});
 }
 
 // Ends the message loop of the thread as the window layer does.
-void RecordQuit(bThread* thread, wWindow** chainHead, short what, unsigned long)
-{
+void RecordQuit(bThread* thread, wWindow** chainHead, short what, unsigned long) {
     quitCalls.emplace_back(thread, what);
     if (what == 1 && chainHead == &thread->firstWindow)
         WinPostQueueMsg(static_cast<HMQ>(thread->MessageQueue()), WM_QUIT, nullptr, nullptr);
@@ -224,8 +212,7 @@ void RecordQuit(bThread* thread, wWindow** chainHead, short what, unsigned long)
 
 class HookTest : public ThreadTest {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         initCalls.clear();
         quitCalls.clear();
         bWindowHooks = {RecordInit, nullptr, RecordQuit};
@@ -235,8 +222,7 @@ protected:
     bWindowLayerHooks saved = bWindowHooks;
 };
 
-TEST_F(HookTest, NewThreadWithQueueInitialisesTheWindowLayerBeforeInitReturns)
-{
+TEST_F(HookTest, NewThreadWithQueueInitialisesTheWindowLayerBeforeInitReturns) {
     BodyThread t([](BodyThread&) { return 0L; });
     ASSERT_EQ(t.Init("windowed", nullptr, bMessageQueue, stackSize), 0u);
     ASSERT_EQ(initCalls.size(), 1u);
@@ -247,16 +233,14 @@ TEST_F(HookTest, NewThreadWithQueueInitialisesTheWindowLayerBeforeInitReturns)
     EXPECT_TRUE(quitCalls.empty());  // it registered no window class
 }
 
-TEST_F(HookTest, AnchorBlockAloneDoesNotInitialiseTheWindowLayer)
-{
+TEST_F(HookTest, AnchorBlockAloneDoesNotInitialiseTheWindowLayer) {
     BodyThread t([](BodyThread&) { return 0L; });
     ASSERT_EQ(t.Init("anchored", nullptr, bAnchorBlock, stackSize), 0u);
     Finish(t);
     EXPECT_TRUE(initCalls.empty());
 }
 
-TEST_F(HookTest, RegisteredThreadJoinsTheWindowLayerWithItsAnchorBlock)
-{
+TEST_F(HookTest, RegisteredThreadJoinsTheWindowLayerWithItsAnchorBlock) {
     {
         bRegisterThread none(0);
         EXPECT_EQ(none.Flags() & bThread::usesWindows, 0u);
@@ -270,8 +254,7 @@ TEST_F(HookTest, RegisteredThreadJoinsTheWindowLayerWithItsAnchorBlock)
     EXPECT_EQ(initCalls[0].withWrappers, 1u);
 }
 
-TEST_F(HookTest, QuitForAThreadInItsMessageLoopWithWindowsEndsTheLoop)
-{
+TEST_F(HookTest, QuitForAThreadInItsMessageLoopWithWindowsEndsTheLoop) {
     int window = 0;
     BodyThread t([&](BodyThread& me) {
         me.firstWindow = reinterpret_cast<wWindow*>(&window);
@@ -288,8 +271,7 @@ TEST_F(HookTest, QuitForAThreadInItsMessageLoopWithWindowsEndsTheLoop)
     EXPECT_EQ(quitCalls[0], std::make_pair(static_cast<bThread*>(&t), short{1}));
 }
 
-TEST_F(HookTest, ThreadWithWindowClassesTellsTheWindowLayerItEnds)
-{
+TEST_F(HookTest, ThreadWithWindowClassesTellsTheWindowLayerItEnds) {
     int classes = 0;
     BodyThread t([&](BodyThread& me) {
         me.windowClasses = reinterpret_cast<wWindowClass*>(&classes);
@@ -303,8 +285,7 @@ TEST_F(HookTest, ThreadWithWindowClassesTellsTheWindowLayerItEnds)
 
 // ---- Ending ----------------------------------------------------------------------
 
-TEST_F(ThreadTest, QuitInTheBodyEndsTheThreadThere)
-{
+TEST_F(ThreadTest, QuitInTheBodyEndsTheThreadThere) {
     std::atomic<bool> after{false};
     BodyThread t([&](BodyThread& me) {
         me.Quit(0);
@@ -318,13 +299,11 @@ TEST_F(ThreadTest, QuitInTheBodyEndsTheThreadThere)
     EXPECT_EQ(t.Result(), 0);
 }
 
-TEST_F(ThreadTest, QuitWithDeleteSelfDestroysTheObject)
-{
+TEST_F(ThreadTest, QuitWithDeleteSelfDestroysTheObject) {
     struct Doomed : bThread {
         Doomed(std::atomic<bool>& d, std::atomic<TID>& i) : destroyed(d), id(i) {}
         ~Doomed() override { destroyed = true; }
-        long Run() override
-        {
+        long Run() override {
             id = static_cast<TID>(ThreadId());
             Quit(1);
             return 0;
@@ -341,13 +320,11 @@ TEST_F(ThreadTest, QuitWithDeleteSelfDestroysTheObject)
     EXPECT_TRUE(destroyed.load());
 }
 
-TEST_F(ThreadTest, BodyThatDestroysItsObjectEndsWhenItReturns)
-{
+TEST_F(ThreadTest, BodyThatDestroysItsObjectEndsWhenItReturns) {
     struct SelfDestroying : bThread {
         SelfDestroying(std::atomic<int>& s, std::atomic<TID>& i) : steps(s), id(i) {}
         ~SelfDestroying() override { ++steps; }
-        long Run() override
-        {
+        long Run() override {
             std::atomic<int>& progress = steps;
             id = static_cast<TID>(ThreadId());
             delete this;
@@ -359,16 +336,14 @@ TEST_F(ThreadTest, BodyThatDestroysItsObjectEndsWhenItReturns)
     };
     std::atomic<int> steps{0};
     std::atomic<TID> id{0};
-    ASSERT_EQ((new SelfDestroying(steps, id))->Init("self", nullptr, bMessageQueue, stackSize),
-              0u);
+    ASSERT_EQ((new SelfDestroying(steps, id))->Init("self", nullptr, bMessageQueue, stackSize), 0u);
     ASSERT_TRUE(WaitUntil([&] { return id.load() != 0; }));
     FinishId(id.load());
     EXPECT_EQ(steps.load(), 2);
     EXPECT_EQ(bThread::chain.Find(id.load()), nullptr);
 }
 
-TEST_F(ThreadTest, QuitForAnotherThreadKillsIt)
-{
+TEST_F(ThreadTest, QuitForAnotherThreadKillsIt) {
     bEventSemaphore never;
     BodyThread t([&](BodyThread&) {
         never.Wait(boundMs);
@@ -386,8 +361,7 @@ TEST_F(ThreadTest, QuitForAnotherThreadKillsIt)
 // thread.
 class Sleeper : public bThread {
 public:
-    long Run() override
-    {
+    long Run() override {
         running.Post();
         never.Wait(boundMs);
         return 1;
@@ -398,8 +372,7 @@ public:
 bEventSemaphore Sleeper::running;
 bEventSemaphore Sleeper::never;
 
-TEST_F(ThreadTest, DestroyingARunningThreadObjectEndsItsThread)
-{
+TEST_F(ThreadTest, DestroyingARunningThreadObjectEndsItsThread) {
     auto* t = new Sleeper;
     ASSERT_EQ(t->Init("destroyed", nullptr, bNoResources, stackSize), 0u);
     ASSERT_EQ(Sleeper::running.Wait(boundMs), 0u);
@@ -409,21 +382,18 @@ TEST_F(ThreadTest, DestroyingARunningThreadObjectEndsItsThread)
     FinishId(id);
 }
 
-TEST_F(ThreadTest, QuitLeavesThePrimaryThreadRunning)
-{
+TEST_F(ThreadTest, QuitLeavesThePrimaryThreadRunning) {
     self.Quit(0);
     EXPECT_EQ(bThread::WorkingThread(), &self);
 }
 
 // ---- Suspension, waits and priorities ---------------------------------------------
 
-TEST_F(ThreadTest, SuspendStopsTheThreadUntilResume)
-{
+TEST_F(ThreadTest, SuspendStopsTheThreadUntilResume) {
     std::atomic<bool> stop{false};
     std::atomic<unsigned long> turns{0};
     BodyThread t([&](BodyThread&) {
-        while (!stop)
-            turns.fetch_add(1);
+        while (!stop) turns.fetch_add(1);
         return 0L;
     });
     ASSERT_EQ(t.Init("spinner", nullptr, bNoResources, stackSize), 0u);
@@ -432,8 +402,7 @@ TEST_F(ThreadTest, SuspendStopsTheThreadUntilResume)
     EXPECT_TRUE(t.Suspend());
     EXPECT_FALSE(t.IsActive());
     unsigned long frozen = turns.load();
-    for (int i = 0; i < 1000; ++i)
-        std::this_thread::yield();
+    for (int i = 0; i < 1000; ++i) std::this_thread::yield();
     EXPECT_EQ(turns.load(), frozen);
 
     EXPECT_TRUE(t.Resume());
@@ -443,8 +412,7 @@ TEST_F(ThreadTest, SuspendStopsTheThreadUntilResume)
     Finish(t);
 }
 
-TEST_F(ThreadTest, SuspendOfAnEndedThreadFails)
-{
+TEST_F(ThreadTest, SuspendOfAnEndedThreadFails) {
     BodyThread t([](BodyThread&) { return 0L; });
     ASSERT_EQ(t.Init("ended", nullptr, bNoResources, stackSize), 0u);
     Finish(t);
@@ -453,13 +421,9 @@ TEST_F(ThreadTest, SuspendOfAnEndedThreadFails)
     EXPECT_FALSE(t.Resume());
 }
 
-void APIENTRY PostAndEnd(PVOID event)
-{
-    static_cast<bEventSemaphore*>(event)->Post();
-}
+void APIENTRY PostAndEnd(PVOID event) { static_cast<bEventSemaphore*>(event)->Post(); }
 
-TEST_F(ThreadTest, WaitAnyThreadNamesAThreadWithoutObject)
-{
+TEST_F(ThreadTest, WaitAnyThreadNamesAThreadWithoutObject) {
     bEventSemaphore ran;
     TID raw = 0;
     ASSERT_EQ(DosCreateThread(&raw, PostAndEnd, &ran, CREATE_READY, stackSize), 0u);
@@ -477,8 +441,7 @@ TEST_F(ThreadTest, WaitAnyThreadNamesAThreadWithoutObject)
     EXPECT_EQ(id, raw);
 }
 
-TEST_F(ThreadTest, WaitAnyThreadWithoutPointerSkipsThreadsWithoutObject)
-{
+TEST_F(ThreadTest, WaitAnyThreadWithoutPointerSkipsThreadsWithoutObject) {
     bEventSemaphore rawEnded;
     BodyThread t([&](BodyThread&) { return rawEnded.Wait(boundMs) == 0 ? 3L : -1L; });
     ASSERT_EQ(t.Init("waited", nullptr, bNoResources, stackSize), 0u);
@@ -490,8 +453,7 @@ TEST_F(ThreadTest, WaitAnyThreadWithoutPointerSkipsThreadsWithoutObject)
     EXPECT_EQ(t.Result(), 3);
 }
 
-TEST_F(ThreadTest, PrioritiesChangeTheCallingThread)
-{
+TEST_F(ThreadTest, PrioritiesChangeTheCallingThread) {
     struct Seen {
         unsigned long rcClass, rcLevel;
         unsigned short afterClass, afterLevel;
@@ -514,27 +476,23 @@ TEST_F(ThreadTest, PrioritiesChangeTheCallingThread)
 
 // ---- Conditions ----------------------------------------------------------------------
 
-TEST_F(ThreadTest, ThirtyThreeConditionsKeepThirtyTwo)
-{
+TEST_F(ThreadTest, ThirtyThreeConditionsKeepThirtyTwo) {
     bCondition* first = self.NewCondition(1, 1, 0);
-    for (unsigned short id = 2; id <= 33; ++id)
-        self.NewCondition(id, 1, 0);
+    for (unsigned short id = 2; id <= 33; ++id) self.NewCondition(id, 1, 0);
     EXPECT_EQ(self.Conditions(0xFFFFFFFF), 32);
     bCondition* newest = self.LastCondition(0xFFFFFFFF);
     EXPECT_EQ(newest, first);  // the oldest object became the newest condition
     EXPECT_EQ(newest->Id(), 33);
     EXPECT_EQ(newest->Thread(), &self);
     unsigned short expected = 33;
-    for (bCondition* c = newest; c; c = c->GetNext())
-        EXPECT_EQ(c->Id(), expected--);
+    for (bCondition* c = newest; c; c = c->GetNext()) EXPECT_EQ(c->Id(), expected--);
     EXPECT_EQ(expected, 1);  // 33 down to 2: the first raised is gone
     EXPECT_EQ(self.ClearConditions(), 0u);
     EXPECT_EQ(self.Conditions(0xFFFFFFFF), 0);
     EXPECT_EQ(self.LastCondition(0xFFFFFFFF), nullptr);
 }
 
-TEST_F(ThreadTest, ConditionsAreCountedAndFoundByMask)
-{
+TEST_F(ThreadTest, ConditionsAreCountedAndFoundByMask) {
     self.NewCondition(1, 0x1, 0);
     self.NewCondition(2, 0x2, 0);
     self.NewCondition(3, 0x3, 0);
@@ -546,8 +504,7 @@ TEST_F(ThreadTest, ConditionsAreCountedAndFoundByMask)
     self.ClearConditions();
 }
 
-TEST_F(ThreadTest, NotifyIgnoresTheHighHalfOfTheMask)
-{
+TEST_F(ThreadTest, NotifyIgnoresTheHighHalfOfTheMask) {
     self.AddConditionHandler(0xFFFFFFFF, &recorder, take, 0);
     self.NewCondition(1, 0x10001, 0);
     EXPECT_FALSE(self.ConditionNotify(0x10000, 1));
@@ -558,8 +515,7 @@ TEST_F(ThreadTest, NotifyIgnoresTheHighHalfOfTheMask)
     EXPECT_EQ(recorder.ids, (std::vector<unsigned short>{1}));
 }
 
-TEST_F(ThreadTest, TerminatorDispatchesTheNewestAndDropsTheOthers)
-{
+TEST_F(ThreadTest, TerminatorDispatchesTheNewestAndDropsTheOthers) {
     self.AddConditionHandler(1, &recorder, take, 0);
     self.NewCondition(1, 1, 0);
     self.NewCondition(2, 1, 0);
@@ -575,18 +531,15 @@ TEST_F(ThreadTest, TerminatorDispatchesTheNewestAndDropsTheOthers)
     self.ClearConditions();
 }
 
-TEST_F(ThreadTest, NotifyAllDispatchesNewestFirst)
-{
+TEST_F(ThreadTest, NotifyAllDispatchesNewestFirst) {
     self.AddConditionHandler(1, &recorder, take, 0);
-    for (unsigned short id = 1; id <= 3; ++id)
-        self.NewCondition(id, 1, 0);
+    for (unsigned short id = 1; id <= 3; ++id) self.NewCondition(id, 1, 0);
     EXPECT_TRUE(self.ConditionNotify(1, 0));
     EXPECT_EQ(recorder.ids, (std::vector<unsigned short>{3, 2, 1}));
     EXPECT_EQ(self.Conditions(0xFFFF), 0);
 }
 
-TEST_F(ThreadTest, FirstMatchingHandlerInListOrderTakesTheCondition)
-{
+TEST_F(ThreadTest, FirstMatchingHandlerInListOrderTakesTheCondition) {
     Recorder front, back, other;
     self.AddConditionHandler(2, &other, take, 0);
     self.AddConditionHandler(1, &back, take, 0);
@@ -598,8 +551,7 @@ TEST_F(ThreadTest, FirstMatchingHandlerInListOrderTakesTheCondition)
     EXPECT_TRUE(other.ids.empty());
 }
 
-TEST_F(ThreadTest, RemovedConditionHandlerIsNoLongerCalled)
-{
+TEST_F(ThreadTest, RemovedConditionHandlerIsNoLongerCalled) {
     bConditionHandler* handler = self.AddConditionHandler(1, &recorder, take, 0);
     ASSERT_NE(handler, nullptr);
     EXPECT_EQ(handler->owned, 1u);
@@ -611,8 +563,7 @@ TEST_F(ThreadTest, RemovedConditionHandlerIsNoLongerCalled)
     EXPECT_TRUE(recorder.ids.empty());
 }
 
-TEST_F(ThreadTest, EventHandlersStayTheProgramsOwn)
-{
+TEST_F(ThreadTest, EventHandlersStayTheProgramsOwn) {
     bConditionHandler handler(4, &recorder, take);
     bConditionHandler stranger(4, &recorder, take);
     EXPECT_FALSE(self.RemoveEventHandler(&stranger));
@@ -631,8 +582,7 @@ TEST_F(ThreadTest, EventHandlersStayTheProgramsOwn)
     EXPECT_EQ(handler.mask, 4u);
 }
 
-TEST_F(ThreadTest, ParentHandlersTakeWhatTheThreadLeaves)
-{
+TEST_F(ThreadTest, ParentHandlersTakeWhatTheThreadLeaves) {
     Recorder childs;
     self.AddConditionHandler(4, &recorder, take, 0);
     BodyThread t([&](BodyThread& me) {
@@ -654,8 +604,7 @@ TEST_F(ThreadTest, ParentHandlersTakeWhatTheThreadLeaves)
 
 // Makes the faulting page writable so that the access can go on.
 struct PageGuard : bEventListener {
-    unsigned long Fix(bException* e)
-    {
+    unsigned long Fix(bException* e) {
         numbers.push_back(e->number);
         thread = e->thread;
         address = e->parameters ? e->parameters[1] : 0;
@@ -669,8 +618,7 @@ struct PageGuard : bEventListener {
 };
 
 struct AnyException : bEventListener {
-    unsigned long Take(bException* e)
-    {
+    unsigned long Take(bException* e) {
         numbers.push_back(e->number);
         withParameters += e->parameters != nullptr;
         return 1;
@@ -679,8 +627,7 @@ struct AnyException : bEventListener {
     int withParameters = 0;
 };
 
-TEST_F(ThreadTest, AccessViolationReachesTheHandlerForFive)
-{
+TEST_F(ThreadTest, AccessViolationReachesTheHandlerForFive) {
     PageGuard guard;
     guard.pageSize = static_cast<size_t>(sysconf(_SC_PAGESIZE));
     guard.page = mmap(nullptr, guard.pageSize, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
@@ -689,8 +636,7 @@ TEST_F(ThreadTest, AccessViolationReachesTheHandlerForFive)
     BodyThread t([&](BodyThread& me) {
         me.AddExceptionHandler(0, 0x1FFFF, &any, static_cast<bExceptionFn>(&AnyException::Take));
         me.AddExceptionHandler(5, 5, &guard, static_cast<bExceptionFn>(&PageGuard::Fix));
-        if (bException::Cause(9) != 0)
-            return -1L;
+        if (bException::Cause(9) != 0) return -1L;
         volatile int* cell = static_cast<volatile int*>(guard.page);
         *cell = 42;
         return static_cast<long>(*cell);
@@ -706,8 +652,7 @@ TEST_F(ThreadTest, AccessViolationReachesTheHandlerForFive)
     munmap(guard.page, guard.pageSize);
 }
 
-TEST_F(ThreadTest, RemovedExceptionHandlerIsNoLongerAsked)
-{
+TEST_F(ThreadTest, RemovedExceptionHandlerIsNoLongerAsked) {
     AnyException first, second;
     BodyThread t([&](BodyThread& me) {
         auto fn = static_cast<bExceptionFn>(&AnyException::Take);
@@ -734,33 +679,26 @@ struct Fatal : bEventListener {
 // Raises code with flags on a started thread whose only handler, a Listener,
 // takes every number; answers 4 when the raise returned.
 template <class Listener>
-int RaiseOnThread(ULONG code, ULONG flags)
-{
+int RaiseOnThread(ULONG code, ULONG flags) {
     bRegisterThread self(0);
     Listener listener;
     BodyThread t([&](BodyThread& me) {
-        me.AddExceptionHandler(0, 0x1FFFF, &listener,
-                               static_cast<bExceptionFn>(&Listener::Take));
+        me.AddExceptionHandler(0, 0x1FFFF, &listener, static_cast<bExceptionFn>(&Listener::Take));
         EXCEPTIONREPORTRECORD report{};
         report.ExceptionNum = code;
         report.fHandlerFlags = flags;
         DosRaiseException(&report);
         return 4L;
     });
-    if (t.Init("raiser", nullptr, bNoResources, stackSize) != 0)
-        return 1;
+    if (t.Init("raiser", nullptr, bNoResources, stackSize) != 0) return 1;
     t.Wait();
     return t.Result();
 }
 
-TSR_CHILD(raiseWarningCode)
-{
-    return RaiseOnThread<Fatal>(XCPT_GUARD_PAGE_VIOLATION, 0);
-}
+TSR_CHILD(raiseWarningCode) { return RaiseOnThread<Fatal>(XCPT_GUARD_PAGE_VIOLATION, 0); }
 
 // A code outside the system range never reaches the library's handlers.
-TEST(exceptionCatch, CodesOutsideTheSystemRangeAreNotHandedOn)
-{
+TEST(exceptionCatch, CodesOutsideTheSystemRangeAreNotHandedOn) {
     int code = tsrtest::WaitChild(tsrtest::SpawnChild("raiseWarningCode"));
     EXPECT_NE(code, 3);
     EXPECT_NE(code, -1);
@@ -772,13 +710,9 @@ struct Accepting : bEventListener {
     unsigned long Take(bException*) { return 1; }
 };
 
-TSR_CHILD(raiseNonContinuable)
-{
-    return RaiseOnThread<Accepting>(0xC0000077, EH_NONCONTINUABLE);
-}
+TSR_CHILD(raiseNonContinuable) { return RaiseOnThread<Accepting>(0xC0000077, EH_NONCONTINUABLE); }
 
-TEST(exceptionCatch, NonContinuableExceptionsAreNotResumed)
-{
+TEST(exceptionCatch, NonContinuableExceptionsAreNotResumed) {
     int code = tsrtest::WaitChild(tsrtest::SpawnChild("raiseNonContinuable"));
     EXPECT_NE(code, 4);
     EXPECT_NE(code, 0);
@@ -788,14 +722,12 @@ TEST(exceptionCatch, NonContinuableExceptionsAreNotResumed)
 // ---- Destruction -------------------------------------------------------------------------
 
 int heapChecks = 0;
-bool CorruptHeap()
-{
+bool CorruptHeap() {
     ++heapChecks;
     return true;
 }
 
-TEST_F(ThreadTest, DestructionChecksTheHeap)
-{
+TEST_F(ThreadTest, DestructionChecksTheHeap) {
     tsr::threads::HeapCheck previous = tsr::threads::SetHeapCheck(CorruptHeap);
     heapChecks = 0;
     {

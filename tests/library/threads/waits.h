@@ -3,14 +3,13 @@
 #ifndef TESSERA_TESTS_THREADS_WAITS_H
 #define TESSERA_TESTS_THREADS_WAITS_H
 
-#include <unistd.h>
-
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <future>
 #include <string>
 #include <thread>
+#include <unistd.h>
 
 namespace tsrtest {
 

@@ -15,8 +15,7 @@ namespace {
 
 using wmInitThreadTest = WindowTest;
 
-TEST_F(wmInitThreadTest, RegistersTheClientClassAndMakesTheWrappers)
-{
+TEST_F(wmInitThreadTest, RegistersTheClientClassAndMakesTheWrappers) {
     CLASSINFO info{};
     ASSERT_TRUE(WinQueryClassInfo(hab, szTesseraClass, &info));
     EXPECT_EQ(info.flClassStyle, CS_SIZEREDRAW | CS_MOVENOTIFY);
@@ -35,8 +34,7 @@ TEST_F(wmInitThreadTest, RegistersTheClientClassAndMakesTheWrappers)
     EXPECT_EQ(pDesktopWindow->NextWindow(), pObjectWindow);
 }
 
-TEST_F(wmInitThreadTest, UnInitDeletesTheWrappersWithoutTouchingTheSystemWindows)
-{
+TEST_F(wmInitThreadTest, UnInitDeletesTheWrappersWithoutTouchingTheSystemWindows) {
     wmUnInitThread();
     EXPECT_EQ(pDesktopWindow, nullptr);
     EXPECT_EQ(pObjectWindow, nullptr);
@@ -45,8 +43,7 @@ TEST_F(wmInitThreadTest, UnInitDeletesTheWrappersWithoutTouchingTheSystemWindows
     EXPECT_TRUE(WinIsWindow(hab, HWND_OBJECT));
 }
 
-TEST_F(wmInitThreadTest, SetCreateWindowPointerNamesThePendingWindow)
-{
+TEST_F(wmInitThreadTest, SetCreateWindowPointerNamesThePendingWindow) {
     wWindow w(1);
     char name[] = "Other";
     EXPECT_EQ(SetCreateWindowPointer(&w, name), name);
@@ -60,8 +57,7 @@ TEST_F(wmInitThreadTest, SetCreateWindowPointerNamesThePendingWindow)
 
 using wmQuitThreadTest = WindowTest;
 
-TEST_F(wmQuitThreadTest, ChainOfOnlyTheWrappersPostsNothing)
-{
+TEST_F(wmQuitThreadTest, ChainOfOnlyTheWrappersPostsNothing) {
     wmQuitThread(thread, &thread->firstWindow, 1, 1);
     // Posting to the wrappers' handles would end the caller's own loop.
     wmQuitThread(thread, &thread->firstWindow, 1, 0);
@@ -69,8 +65,7 @@ TEST_F(wmQuitThreadTest, ChainOfOnlyTheWrappersPostsNothing)
     EXPECT_FALSE(WinPeekMsg(hab, &q, 0, 0, 0, PM_REMOVE));
 }
 
-TEST_F(wmQuitThreadTest, PostsQuitToTheFirstWindowAfterTheWrappers)
-{
+TEST_F(wmQuitThreadTest, PostsQuitToTheFirstWindowAfterTheWrappers) {
     wWindow first(1), second(1);
     HWND hwnd = Make(first);
     Make(second);
@@ -83,8 +78,7 @@ TEST_F(wmQuitThreadTest, PostsQuitToTheFirstWindowAfterTheWrappers)
     EXPECT_TRUE(TakePosted(hwnd, WM_QUIT));
 }
 
-TEST_F(wmQuitThreadTest, ThreadEndFreesItsClassList)
-{
+TEST_F(wmQuitThreadTest, ThreadEndFreesItsClassList) {
     new wWindowClass("TsrFirst", 0);
     new wWindowClass("TsrSecond", 0);
     ASSERT_EQ(WPCONTROLREGISTERED("TsrSecond"), 1u);
@@ -98,8 +92,7 @@ TEST_F(wmQuitThreadTest, ThreadEndFreesItsClassList)
 
 using wWindowClassTest = WindowTest;
 
-TEST_F(wWindowClassTest, RecordsJoinTheThreadsListInOrder)
-{
+TEST_F(wWindowClassTest, RecordsJoinTheThreadsListInOrder) {
     const char* longName = "TsrClassNameOfMoreThan19";
     auto* first = new wWindowClass("TsrShort", 0x4);
     auto* second = new wWindowClass(longName, 0);
@@ -126,25 +119,17 @@ TEST_F(wWindowClassTest, RecordsJoinTheThreadsListInOrder)
     EXPECT_EQ(WPCONTROLREGISTERED("TsrShort"), 0u);
 }
 
-TEST(IsWindowClass, AtomsAndNames)
-{
+TEST(IsWindowClass, AtomsAndNames) {
     const char* button = reinterpret_cast<const char*>(uintptr_t{0xFFFF0003});
     struct Case {
         const char* cls;
         const char* name;
         unsigned long result;
     } cases[] = {
-        {button, "#3", 1},
-        {button, "#03", 1},
-        {button, "#4", 0},
-        {button, "#", 0},
-        {button, "button", 0},
-        {button, "3", 0},
-        {"TsrName", "TsrName", 1},
-        {"TsrName", "TsrNam", 0},
-        {"TsrName", "tsrname", 0},
-        {nullptr, "x", 0},
-        {"x", nullptr, 0},
+        {button, "#3", 1},         {button, "#03", 1},       {button, "#4", 0},
+        {button, "#", 0},          {button, "button", 0},    {button, "3", 0},
+        {"TsrName", "TsrName", 1}, {"TsrName", "TsrNam", 0}, {"TsrName", "tsrname", 0},
+        {nullptr, "x", 0},         {"x", nullptr, 0},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(IsWindowClass(c.cls, c.name), c.result) << (c.name ? c.name : "(null)");
@@ -153,28 +138,20 @@ TEST(IsWindowClass, AtomsAndNames)
 
 // ---- wpInitTessera ---------------------------------------------------------------------
 
-TSR_CHILD(initTessera)
-{
+TSR_CHILD(initTessera) {
     HAB hab = WinInitialize(0);
-    if (!hab || !WinCreateMsgQueue(hab, 0))
-        return 10;
-    if (AppPointer() || pDesktopWindow)
-        return 11;
+    if (!hab || !WinCreateMsgQueue(hab, 0)) return 10;
+    if (AppPointer() || pDesktopWindow) return 11;
     void* made = wpInitTessera(hab);
     bThread* thread = bThread::WorkingThread();
-    if (!made || made != thread)
-        return 12;
-    if (thread->AnchorBlock() != hab || !AppPointer())
-        return 13;
-    if (!pDesktopWindow || thread->firstWindow != pDesktopWindow)
-        return 14;
-    if (wpInitTessera(hab) != AppPointer())
-        return 15;
+    if (!made || made != thread) return 12;
+    if (thread->AnchorBlock() != hab || !AppPointer()) return 13;
+    if (!pDesktopWindow || thread->firstWindow != pDesktopWindow) return 14;
+    if (wpInitTessera(hab) != AppPointer()) return 15;
     return 0;
 }
 
-TEST(wpInitTessera, CreatesTheApplicationAndRegistersTheThreadOnce)
-{
+TEST(wpInitTessera, CreatesTheApplicationAndRegistersTheThreadOnce) {
     pid_t pid = tsrtest::SpawnChild("initTessera");
     ASSERT_GT(pid, 0);
     EXPECT_EQ(tsrtest::WaitChild(pid, 20000), 0);
@@ -182,39 +159,39 @@ TEST(wpInitTessera, CreatesTheApplicationAndRegistersTheThreadOnce)
 
 // ---- Window objects of two threads ---------------------------------------------------
 
-constexpr ULONG kAsk = WM_USER;       // answers mp1 + 1
-constexpr ULONG kStart = WM_USER + 1; // sends the rounds to the peer, then kDone
+constexpr ULONG kAsk = WM_USER;        // answers mp1 + 1
+constexpr ULONG kStart = WM_USER + 1;  // sends the rounds to the peer, then kDone
 constexpr ULONG kDone = WM_USER + 2;
 constexpr uintptr_t kRounds = 300;
 constexpr int kStack = 1 << 20;
 
 // Counts the wrong answers of the peer.
-int SendRounds(HWND to)
-{
+int SendRounds(HWND to) {
     int wrong = 0;
     for (uintptr_t i = 0; i < kRounds; ++i)
-        if (Reply(WinSendMsg(to, kAsk, MP(i), nullptr)) != i + 1)
-            ++wrong;
+        if (Reply(WinSendMsg(to, kAsk, MP(i), nullptr)) != i + 1) ++wrong;
     return wrong;
 }
 
 class Answering : public wWindow {
 public:
     Answering() : wWindow(1) {}
-    long Default(wMessage m) override
-    {
+    long Default(wMessage m) override {
         switch (m.msg) {
-            case kAsk: return static_cast<long>(reinterpret_cast<uintptr_t>(m.mp1) + 1);
+            case kAsk:
+                return static_cast<long>(reinterpret_cast<uintptr_t>(m.mp1) + 1);
             case kStart:
                 wrong += SendRounds(peer);
                 WinPostMsg(peer, kDone, nullptr, nullptr);
                 return 0;
-            case kDone: done = true; return 0;
-            default: return wWindow::Default(m);
+            case kDone:
+                done = true;
+                return 0;
+            default:
+                return wWindow::Default(m);
         }
     }
-    HWND Open()
-    {
+    HWND Open() {
         return static_cast<HWND>(
             CreateWindow(pDesktopWindow, 1, wPointl(0, 0), wDimension(10, 10), 0));
     }
@@ -226,8 +203,7 @@ public:
 class PeerThread : public bThread {
 public:
     PeerThread() : bThread() {}
-    long Run() override
-    {
+    long Run() override {
         Answering w;
         window = &w;
         hwnd = w.Open();
@@ -242,17 +218,15 @@ public:
     bEventSemaphore ready;
 };
 
-TSR_CHILD(crossSends)
-{
+TSR_CHILD(crossSends) {
     HAB hab = WinInitialize(0);
-    if (!hab || !WinCreateMsgQueue(hab, 0))
-        return 10;
+    if (!hab || !WinCreateMsgQueue(hab, 0)) return 10;
     new bRegisterThread(hab);
     Answering mine;
-    if (!mine.Open())
-        return 11;
+    if (!mine.Open()) return 11;
     PeerThread peer;
-    if (peer.Init("peer", nullptr, bMessageQueue, kStack) != 0 || peer.ready.Wait(10000) != 0 || !peer.hwnd)
+    if (peer.Init("peer", nullptr, bMessageQueue, kStack) != 0 || peer.ready.Wait(10000) != 0 ||
+        !peer.hwnd)
         return 12;
     mine.peer = peer.hwnd;
     peer.window->peer = mine.GetWindowHandle();
@@ -261,18 +235,15 @@ TSR_CHILD(crossSends)
     WinPostMsg(peer.hwnd, kStart, nullptr, nullptr);
     int wrong = SendRounds(peer.hwnd);
     QMSG q{};
-    while (!mine.done && WinGetMsg(hab, &q, 0, 0, 0))
-        WinDispatchMsg(hab, &q);
+    while (!mine.done && WinGetMsg(hab, &q, 0, 0, 0)) WinDispatchMsg(hab, &q);
     // Ending the peer's loop goes through the quit hook to its window.
     peer.Quit(0);
     peer.Wait();
-    if (!mine.done)
-        return 13;
+    if (!mine.done) return 13;
     return wrong + peer.wrong == 0 ? 0 : 14;
 }
 
-TEST(WindowThreads, TwoThreadsSendingToEachOtherDoNotDeadlock)
-{
+TEST(WindowThreads, TwoThreadsSendingToEachOtherDoNotDeadlock) {
     pid_t pid = tsrtest::SpawnChild("crossSends");
     ASSERT_GT(pid, 0);
     EXPECT_EQ(tsrtest::WaitChild(pid, 30000), 0);

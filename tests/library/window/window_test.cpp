@@ -10,8 +10,7 @@ namespace {
 
 using wWindowTest = WindowTest;
 
-TEST_F(wWindowTest, CreateWindowBindsObjectAndHandleBothWays)
-{
+TEST_F(wWindowTest, CreateWindowBindsObjectAndHandleBothWays) {
     RecordingWindow parent, child;
     HWND hwndParent = Make(parent);
     ASSERT_NE(hwndParent, 0u);
@@ -45,8 +44,7 @@ TEST_F(wWindowTest, CreateWindowBindsObjectAndHandleBothWays)
     EXPECT_STREQ(text, "wWindow");
 }
 
-TEST_F(wWindowTest, CreateRefusedByTheHandlerFailsAndUnbinds)
-{
+TEST_F(wWindowTest, CreateRefusedByTheHandlerFailsAndUnbinds) {
     RecordingWindow w;
     w.createReply = 1;
     EXPECT_EQ(Make(w), 0u);
@@ -55,20 +53,17 @@ TEST_F(wWindowTest, CreateRefusedByTheHandlerFailsAndUnbinds)
     EXPECT_EQ(thread->createWindow, nullptr);
 }
 
-TEST_F(wWindowTest, CreateWindowWithoutParentCreatesNothing)
-{
+TEST_F(wWindowTest, CreateWindowWithoutParentCreatesNothing) {
     RecordingWindow w;
     EXPECT_EQ(w.CreateWindow(nullptr, 1, wPointl(0, 0), wDimension(10, 10), 0), 0u);
     EXPECT_TRUE(w.seen.empty());
     EXPECT_EQ(thread->createWindow, nullptr);
 }
 
-TEST_F(wWindowTest, ChainKeepsConstructionOrderAndUnlinksOnDelete)
-{
+TEST_F(wWindowTest, ChainKeepsConstructionOrderAndUnlinksOnDelete) {
     auto chain = [this] {
         std::vector<wWindow*> objects;
-        for (wWindow* w = thread->firstWindow; w; w = w->NextWindow())
-            objects.push_back(w);
+        for (wWindow* w = thread->firstWindow; w; w = w->NextWindow()) objects.push_back(w);
         return objects;
     };
     auto* a = new wWindow(1);
@@ -92,8 +87,7 @@ TEST_F(wWindowTest, ChainKeepsConstructionOrderAndUnlinksOnDelete)
     EXPECT_EQ(thread->lastWindow, nullptr);
 }
 
-TEST_F(wWindowTest, DeletingAnOrdinaryObjectDestroysItsWindow)
-{
+TEST_F(wWindowTest, DeletingAnOrdinaryObjectDestroysItsWindow) {
     auto* w = new wWindow(1);
     HWND hwnd = Make(*w);
     ASSERT_NE(hwnd, 0u);
@@ -111,8 +105,7 @@ TEST_F(wWindowTest, DeletingAnOrdinaryObjectDestroysItsWindow)
     WinDestroyWindow(plain);
 }
 
-TEST_F(wWindowTest, DestroyedWindowLeavesTheObjectWithoutHandle)
-{
+TEST_F(wWindowTest, DestroyedWindowLeavesTheObjectWithoutHandle) {
     RecordingWindow parent, child;
     Make(parent);
     ASSERT_NE(Make(child, &parent, 2), 0u);
@@ -125,8 +118,7 @@ TEST_F(wWindowTest, DestroyedWindowLeavesTheObjectWithoutHandle)
     EXPECT_EQ(child.Handlers(), (std::vector<std::string>{"Destroy", "Default"}));
 }
 
-TEST_F(wWindowTest, EnumChildWindowsByMask)
-{
+TEST_F(wWindowTest, EnumChildWindowsByMask) {
     wWindow parent(1), first(1), other(1), control(1), grandchild(1);
     Make(parent);
     Make(first, &parent, 1);
@@ -139,12 +131,11 @@ TEST_F(wWindowTest, EnumChildWindowsByMask)
     auto walk = [&parent](unsigned long mask) {
         std::vector<wWindow*> found;
         parent.EnumChildWindows(mask);
-        while (wWindow* w = parent.NextChildWindow())
-            found.push_back(w);
+        while (wWindow* w = parent.NextChildWindow()) found.push_back(w);
         return found;
     };
-    EXPECT_EQ(walk(0), (std::vector<wWindow*>{pDesktopWindow, pObjectWindow, &parent, &first, &other,
-                                              &control, &grandchild}));
+    EXPECT_EQ(walk(0), (std::vector<wWindow*>{pDesktopWindow, pObjectWindow, &parent, &first,
+                                              &other, &control, &grandchild}));
     EXPECT_EQ(walk(wWindow::kindControl), (std::vector<wWindow*>{&control}));
     EXPECT_EQ(walk(0x40000000), walk(0));
     EXPECT_TRUE(walk(wWindow::kindDesktop).empty());
@@ -153,8 +144,7 @@ TEST_F(wWindowTest, EnumChildWindowsByMask)
     EXPECT_EQ(parent.NextChildWindow(), pDesktopWindow);
 }
 
-TEST_F(wWindowTest, AddMessageHandlerOverRangeStopsAtTheFirstRefusal)
-{
+TEST_F(wWindowTest, AddMessageHandlerOverRangeStopsAtTheFirstRefusal) {
     RecordingWindow w;
     Listener listener;
     EXPECT_EQ(w.RemoveMessageHandler(WM_CONTROL, 11), 0u);
@@ -178,8 +168,7 @@ TEST_F(wWindowTest, AddMessageHandlerOverRangeStopsAtTheFirstRefusal)
     EXPECT_NE(table->Lookup(WM_CONTROL, 11), nullptr);
 }
 
-TEST_F(wWindowTest, HandlerGivenInTheArgumentFormIsCalledWithTheMessage)
-{
+TEST_F(wWindowTest, HandlerGivenInTheArgumentFormIsCalledWithTheMessage) {
     RecordingWindow w;
     HWND hwnd = Make(w);
     Listener listener;
@@ -193,11 +182,10 @@ TEST_F(wWindowTest, HandlerGivenInTheArgumentFormIsCalledWithTheMessage)
     EXPECT_TRUE(w.seen.empty());
 }
 
-TEST_F(wWindowTest, ShowAndHide)
-{
+TEST_F(wWindowTest, ShowAndHide) {
     RecordingWindow w;
-    HWND hwnd = static_cast<HWND>(
-        w.CreateWindow(pDesktopWindow, 1, wPointl(0, 0), wDimension(20, 20), 0));
+    HWND hwnd =
+        static_cast<HWND>(w.CreateWindow(pDesktopWindow, 1, wPointl(0, 0), wDimension(20, 20), 0));
     ASSERT_NE(hwnd, 0u);
     EXPECT_FALSE(WinIsWindowVisible(hwnd));
     EXPECT_EQ(w.Show(), 1);
@@ -207,10 +195,9 @@ TEST_F(wWindowTest, ShowAndHide)
     EXPECT_FALSE(WinIsWindowVisible(hwnd));
 }
 
-TEST_F(wWindowTest, ConvertWindowPointBetweenWindows)
-{
+TEST_F(wWindowTest, ConvertWindowPointBetweenWindows) {
     wWindow parent(1), child(1);
-    Make(parent);  // at (10, 20) on the desktop
+    Make(parent);             // at (10, 20) on the desktop
     Make(child, &parent, 2);  // at (10, 20) in parent
     wPointl points[2] = {wPointl(0, 0), wPointl(5, 6)};
     EXPECT_EQ(child.ConvertWindowPoint(points, pDesktopWindow, 2), 1);

@@ -15,8 +15,7 @@ using Names = std::vector<std::string>;
 // the child's QWL_USER word.
 class wWindowDispatchTest : public WindowTest {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         WindowTest::SetUp();
         owner = new RecordingWindow;
         child = new RecordingWindow;
@@ -27,14 +26,12 @@ protected:
         owner->Forget();
         child->Forget();
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         delete child;
         delete owner;
         WindowTest::TearDown();
     }
-    long Send(ULONG msg, uintptr_t mp1, uintptr_t mp2)
-    {
+    long Send(ULONG msg, uintptr_t mp1, uintptr_t mp2) {
         return static_cast<long>(Reply(WinSendMsg(hwndOwner, msg, MP(mp1), MP(mp2))));
     }
 
@@ -43,8 +40,7 @@ protected:
     HWND hwndOwner = 0;
 };
 
-TEST_F(wWindowDispatchTest, ControlMessagesGoToTheControlsObjectByTheirSource)
-{
+TEST_F(wWindowDispatchTest, ControlMessagesGoToTheControlsObjectByTheirSource) {
     struct Case {
         ULONG msg;
         uintptr_t mp1, mp2;
@@ -73,13 +69,11 @@ TEST_F(wWindowDispatchTest, ControlMessagesGoToTheControlsObjectByTheirSource)
             EXPECT_EQ(s.flags, wMsgReflected);
             EXPECT_EQ(s.window, child);
         }
-        for (const Seen& s : owner->seen)
-            EXPECT_EQ(s.flags, 0);
+        for (const Seen& s : owner->seen) EXPECT_EQ(s.flags, 0);
     }
 }
 
-TEST_F(wWindowDispatchTest, TableEntryWinsOverRoutingAndHandlers)
-{
+TEST_F(wWindowDispatchTest, TableEntryWinsOverRoutingAndHandlers) {
     Listener exact, wild;
     ASSERT_EQ(owner->AddMessageHandler(&exact, ListenerHandler(), WM_COMMAND, 5), 1u);
     ASSERT_EQ(owner->AddMessageHandler(&wild, ListenerHandler(), WM_CONTROL, 0), 1u);
@@ -99,8 +93,7 @@ TEST_F(wWindowDispatchTest, TableEntryWinsOverRoutingAndHandlers)
     EXPECT_EQ(owner->Handlers(), (Names{"MenuCommand", "Default"}));
 }
 
-TEST_F(wWindowDispatchTest, ReflectedMessageSkipsTheTable)
-{
+TEST_F(wWindowDispatchTest, ReflectedMessageSkipsTheTable) {
     Listener listener;
     ASSERT_EQ(owner->AddMessageHandler(&listener, ListenerHandler(), WM_COMMAND, 5), 1u);
     wMessage m(WM_COMMAND, MP(5), MP(CMDSRC_PUSHBUTTON), owner, wMsgReflected);
@@ -110,8 +103,7 @@ TEST_F(wWindowDispatchTest, ReflectedMessageSkipsTheTable)
     EXPECT_EQ(owner->Handlers(), (Names{"PushButtonCommand", "Default"}));
 }
 
-TEST_F(wWindowDispatchTest, SystemCommandsGoToDefault)
-{
+TEST_F(wWindowDispatchTest, SystemCommandsGoToDefault) {
     Send(WM_SYSCOMMAND, 0x8005, CMDSRC_MENU);
     EXPECT_EQ(owner->Handlers(), (Names{"Default"}));
     owner->Forget();
@@ -119,16 +111,14 @@ TEST_F(wWindowDispatchTest, SystemCommandsGoToDefault)
     EXPECT_EQ(owner->Handlers(), (Names{"MenuCommand", "Default"}));
 }
 
-TEST_F(wWindowDispatchTest, CloseByDefaultPostsQuitToTheWindow)
-{
+TEST_F(wWindowDispatchTest, CloseByDefaultPostsQuitToTheWindow) {
     EXPECT_EQ(Send(WM_CLOSE, 0, 0), 1);
     EXPECT_EQ(owner->Handlers(), (Names{"Close"}));
     EXPECT_TRUE(TakePosted(hwndOwner, WM_QUIT));
     EXPECT_FALSE(TakePosted(0, WM_QUIT));
 }
 
-TEST_F(wWindowDispatchTest, CloseOverrideReturningZeroKeepsTheLoop)
-{
+TEST_F(wWindowDispatchTest, CloseOverrideReturningZeroKeepsTheLoop) {
     owner->closeDefault = false;
     owner->closeReply = 0;
     EXPECT_EQ(Send(WM_CLOSE, 0, 0), 0);
@@ -136,8 +126,7 @@ TEST_F(wWindowDispatchTest, CloseOverrideReturningZeroKeepsTheLoop)
     EXPECT_FALSE(TakePosted(0, WM_QUIT));
 }
 
-TEST_F(wWindowDispatchTest, EachMessageReachesItsHandler)
-{
+TEST_F(wWindowDispatchTest, EachMessageReachesItsHandler) {
     struct Case {
         ULONG msg;
         uintptr_t mp1, mp2;
@@ -179,8 +168,7 @@ TEST_F(wWindowDispatchTest, EachMessageReachesItsHandler)
     }
 }
 
-TEST_F(wWindowDispatchTest, DefaultAnswersWithTheWindowOfTheMessage)
-{
+TEST_F(wWindowDispatchTest, DefaultAnswersWithTheWindowOfTheMessage) {
     // A reflected message's default goes to the platform for the control:
     // WM_CLOSE's default posts WM_QUIT to the window it names.
     wMessage m(WM_CLOSE, nullptr, nullptr, child);
@@ -190,8 +178,7 @@ TEST_F(wWindowDispatchTest, DefaultAnswersWithTheWindowOfTheMessage)
     EXPECT_TRUE(TakePosted(hwndOwner, WM_QUIT));
 }
 
-TEST_F(wWindowDispatchTest, PaintRunsInsideThePaintBracket)
-{
+TEST_F(wWindowDispatchTest, PaintRunsInsideThePaintBracket) {
     ASSERT_TRUE(WinValidateRect(hwndOwner, nullptr, TRUE));
     RECTL area = {5, 6, 25, 16};
     ASSERT_TRUE(WinInvalidateRect(hwndOwner, &area, FALSE));
@@ -204,8 +191,7 @@ TEST_F(wWindowDispatchTest, PaintRunsInsideThePaintBracket)
     EXPECT_FALSE(WinQueryUpdateRect(hwndOwner, &left));
 }
 
-TEST_F(wWindowDispatchTest, ControlsPaintThemselves)
-{
+TEST_F(wWindowDispatchTest, ControlsPaintThemselves) {
     owner->ChangeKindFlags(wWindow::kindControl, 1);
     Send(WM_PAINT, 0, 0);
     EXPECT_EQ(owner->Handlers(), (Names{"Default"}));
@@ -214,24 +200,20 @@ TEST_F(wWindowDispatchTest, ControlsPaintThemselves)
 // A window that records the drag operations it receives.
 class DragWindow : public RecordingWindow {
 public:
-    long DragOver(wDragInfo* info) override
-    {
+    long DragOver(wDragInfo* info) override {
         seenOver = info->Position();
         items = info->Count();
         return 0x7;
     }
-    long Drop(wDragInfo* info) override
-    {
+    long Drop(wDragInfo* info) override {
         items = info->Count();
         return 0x8;
     }
-    void RenderComplete(wWorkplaceObject* item, unsigned short flags) override
-    {
+    void RenderComplete(wWorkplaceObject* item, unsigned short flags) override {
         completed = item;
         completeFlags = flags;
     }
-    long EndConversation(unsigned long itemID) override
-    {
+    long EndConversation(unsigned long itemID) override {
         ended = itemID;
         return 0x9;
     }
@@ -244,8 +226,7 @@ public:
 
 using wWindowDragDispatchTest = WindowTest;
 
-TEST_F(wWindowDragDispatchTest, DragMessagesReachTheWorkplaceOperations)
-{
+TEST_F(wWindowDragDispatchTest, DragMessagesReachTheWorkplaceOperations) {
     DragWindow w;
     HWND hwnd = Make(w);  // at (10, 20) on the desktop
     ASSERT_NE(hwnd, 0u);

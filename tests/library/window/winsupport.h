@@ -4,10 +4,11 @@
 #ifndef TESSERA_TEST_WINSUPPORT_H
 #define TESSERA_TEST_WINSUPPORT_H
 
-#include <gtest/gtest.h>
 #include <os2/pmwin.h>
 #include <tessera/thread.h>
 #include <tessera/window.h>
+
+#include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
@@ -25,35 +26,29 @@ struct Seen {
     long extra;  // button * 16 + action, the semaphore number, the paint handle
 };
 
-#define TSR_RECORDED(Handler, Type)                                                                \
-    long Handler(Type m) override                                                                  \
-    {                                                                                              \
-        note(#Handler, m);                                                                         \
-        return wWindow::Handler(m);                                                                \
+#define TSR_RECORDED(Handler, Type) \
+    long Handler(Type m) override { \
+        note(#Handler, m);          \
+        return wWindow::Handler(m); \
     }
 
 class RecordingWindow : public wWindow {
 public:
     explicit RecordingWindow(unsigned long chained = 1) : wWindow(chained) {}
-    ~RecordingWindow() override
-    {
+    ~RecordingWindow() override {
         // The window goes while this object can still record its WM_DESTROY.
-        if (GetWindowHandle() && !(GetKindFlags() & kindUnchained))
-            DestroyWindow();
+        if (GetWindowHandle() && !(GetKindFlags() & kindUnchained)) DestroyWindow();
     }
 
     // The names of the handlers called, in order.
-    std::vector<std::string> Handlers() const
-    {
+    std::vector<std::string> Handlers() const {
         std::vector<std::string> names;
-        for (const Seen& s : seen)
-            names.push_back(s.handler);
+        for (const Seen& s : seen) names.push_back(s.handler);
         return names;
     }
     void Forget() { seen.clear(); }
 
-    long Create(wCreateMsg m) override
-    {
+    long Create(wCreateMsg m) override {
         note("Create", m);
         createdId = m.GetId();
         createdStyle = m.GetStyle();
@@ -63,28 +58,23 @@ public:
         ownerAtCreate = m.GetOwnerWindow();
         return createReply;
     }
-    long Close(wMessage m) override
-    {
+    long Close(wMessage m) override {
         note("Close", m);
         return closeDefault ? wWindow::Close(m) : closeReply;
     }
-    long ButtonClick(wButtonClickMsg m) override
-    {
+    long ButtonClick(wButtonClickMsg m) override {
         note("ButtonClick", m, m.button * 16 + m.action);
         return wWindow::ButtonClick(m);
     }
-    long SemSignal(wSemaphoreMsg m) override
-    {
+    long SemSignal(wSemaphoreMsg m) override {
         note("SemSignal", m, m.semaphore);
         return wWindow::SemSignal(m);
     }
-    void Paint() override
-    {
+    void Paint() override {
         note("Paint", wMessage(), static_cast<long>(GetPaintHandle()));
         paintArea = GetUpdateRectangle();
     }
-    long Default(wMessage m) override
-    {
+    long Default(wMessage m) override {
         note("Default", m);
         return wWindow::Default(m);
     }
@@ -118,8 +108,7 @@ public:
     wRectl paintArea;
 
 private:
-    void note(const char* handler, const wMessage& m, long extra = 0)
-    {
+    void note(const char* handler, const wMessage& m, long extra = 0) {
         seen.push_back({handler, m.msg, reinterpret_cast<uintptr_t>(m.mp1),
                         reinterpret_cast<uintptr_t>(m.mp2), m.flags, m.window, extra});
     }
@@ -130,8 +119,7 @@ private:
 // A listener whose handler a dispatch table calls.
 class Listener : public bEventListener {
 public:
-    long OnMessage(wMessage m)
-    {
+    long OnMessage(wMessage m) {
         seen.push_back(m);
         return reply;
     }
@@ -139,27 +127,17 @@ public:
     long reply = 77;
 };
 
-inline wMsgHandler ListenerHandler()
-{
-    return static_cast<wMsgHandler>(&Listener::OnMessage);
-}
+inline wMsgHandler ListenerHandler() { return static_cast<wMsgHandler>(&Listener::OnMessage); }
 
-inline void* MP(uintptr_t value)
-{
-    return reinterpret_cast<void*>(value);
-}
+inline void* MP(uintptr_t value) { return reinterpret_cast<void*>(value); }
 
-inline uintptr_t Reply(void* reply)
-{
-    return reinterpret_cast<uintptr_t>(reply);
-}
+inline uintptr_t Reply(void* reply) { return reinterpret_cast<uintptr_t>(reply); }
 
 // The test's thread with an anchor block, a queue and a registered thread
 // object; the desktop and object wrappers exist while a test runs.
 class WindowTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         hab = WinInitialize(0);
         ASSERT_NE(hab, 0u);
         hmq = WinCreateMsgQueue(hab, 0);
@@ -168,11 +146,9 @@ protected:
         ASSERT_EQ(bThread::WorkingThread(), thread);
         ASSERT_NE(pDesktopWindow, nullptr);
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         wmUnInitThread();
-        if (thread)
-            wmQuitThread(thread, &thread->firstWindow, 2, 0);
+        if (thread) wmQuitThread(thread, &thread->firstWindow, 2, 0);
         delete thread;
         WinDestroyMsgQueue(hmq);
         WinTerminate(hab);
@@ -180,15 +156,13 @@ protected:
 
     // A visible client window of w, child of parent (the desktop wrapper
     // when null), 100 x 50 at (10, 20).
-    HWND Make(wWindow& w, wWindow* parent = nullptr, unsigned short id = 1)
-    {
-        return static_cast<HWND>(w.CreateWindow(parent ? parent : pDesktopWindow, id, wPointl(10, 20),
-                                                wDimension(100, 50), WS_VISIBLE));
+    HWND Make(wWindow& w, wWindow* parent = nullptr, unsigned short id = 1) {
+        return static_cast<HWND>(w.CreateWindow(parent ? parent : pDesktopWindow, id,
+                                                wPointl(10, 20), wDimension(100, 50), WS_VISIBLE));
     }
 
     // Takes a posted msg for hwnd from the queue; false when there is none.
-    bool TakePosted(HWND hwnd, ULONG msg)
-    {
+    bool TakePosted(HWND hwnd, ULONG msg) {
         QMSG q{};
         return WinPeekMsg(hab, &q, hwnd, msg, msg, PM_REMOVE);
     }

@@ -14,8 +14,7 @@ using Names = std::vector<std::string>;
 
 using TesseraWndProcTest = WindowTest;
 
-TEST_F(TesseraWndProcTest, WindowWithoutObjectGetsTheDefaultProcessing)
-{
+TEST_F(TesseraWndProcTest, WindowWithoutObjectGetsTheDefaultProcessing) {
     HWND hwnd = WinCreateWindow(HWND_DESKTOP, szTesseraClass, "", 0, 0, 0, 10, 10, 0, HWND_TOP, 1,
                                 nullptr, nullptr);
     ASSERT_NE(hwnd, 0u);
@@ -25,16 +24,14 @@ TEST_F(TesseraWndProcTest, WindowWithoutObjectGetsTheDefaultProcessing)
     WinDestroyWindow(hwnd);
 }
 
-TEST_F(TesseraWndProcTest, PendingWindowIsTakenByTheFirstCreate)
-{
+TEST_F(TesseraWndProcTest, PendingWindowIsTakenByTheFirstCreate) {
     // A window that the Create handler makes of the client class, without
     // CreateWindow, is not bound to the object under creation.
     class Nesting : public RecordingWindow {
     public:
-        long Create(wCreateMsg m) override
-        {
-            inner = WinCreateWindow(GetWindowHandle(), szTesseraClass, "", 0, 0, 0, 5, 5, 0, HWND_TOP,
-                                    9, nullptr, nullptr);
+        long Create(wCreateMsg m) override {
+            inner = WinCreateWindow(GetWindowHandle(), szTesseraClass, "", 0, 0, 0, 5, 5, 0,
+                                    HWND_TOP, 9, nullptr, nullptr);
             return RecordingWindow::Create(m);
         }
         HWND inner = 0;
@@ -48,13 +45,11 @@ TEST_F(TesseraWndProcTest, PendingWindowIsTakenByTheFirstCreate)
     EXPECT_EQ(std::count(handlers.begin(), handlers.end(), "Create"), 1);
 }
 
-TEST_F(TesseraWndProcTest, RepliesKeepTheirPointerWidth)
-{
+TEST_F(TesseraWndProcTest, RepliesKeepTheirPointerWidth) {
     class Wide : public wWindow {
     public:
         Wide() : wWindow(1) {}
-        long Default(wMessage m) override
-        {
+        long Default(wMessage m) override {
             return m.msg == WM_USER ? static_cast<long>(0x123456789AL) : wWindow::Default(m);
         }
     } w;
@@ -68,19 +63,16 @@ TEST_F(TesseraWndProcTest, RepliesKeepTheirPointerWidth)
 // A standard control's own procedure: records what reaches it.
 std::vector<ULONG> controlProcSeen;
 
-MRESULT EXPENTRY ControlProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
-{
+MRESULT EXPENTRY ControlProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     controlProcSeen.push_back(msg);
-    if (msg == WM_USER)
-        return MP(0x55);
+    if (msg == WM_USER) return MP(0x55);
     return WinDefWindowProc(hwnd, msg, mp1, mp2);
 }
 
 // A wrapper of the control, out of the chain, that subclasses it.
 class Wrapper : public RecordingWindow {
 public:
-    explicit Wrapper(HWND control) : RecordingWindow(0)
-    {
+    explicit Wrapper(HWND control) : RecordingWindow(0) {
         ChangeKindFlags(kindControl, 1);
         SetWindowHandle(control);
         WinSetWindowPtr(control, QWL_USER, this);
@@ -92,8 +84,7 @@ public:
 
 class TesseraControlWindowProcTest : public WindowTest {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         WindowTest::SetUp();
         controlProcSeen.clear();
         ASSERT_TRUE(WinRegisterClass(hab, "TsrTestControl", ControlProc, 0, 4));
@@ -102,16 +93,14 @@ protected:
         ASSERT_NE(control, 0u);
         controlProcSeen.clear();
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         WinDestroyWindow(control);
         WindowTest::TearDown();
     }
     HWND control = 0;
 };
 
-TEST_F(TesseraControlWindowProcTest, MessagesReachTheWrapperAndThenTheSavedProcedure)
-{
+TEST_F(TesseraControlWindowProcTest, MessagesReachTheWrapperAndThenTheSavedProcedure) {
     Wrapper wrapper(control);
     ASSERT_EQ(wrapper.GetSavedWindowProc(), ControlProc);
     EXPECT_EQ(Reply(WinSendMsg(control, WM_USER, MP(1), MP(2))), 0x55u);
@@ -136,8 +125,7 @@ TEST_F(TesseraControlWindowProcTest, MessagesReachTheWrapperAndThenTheSavedProce
     EXPECT_EQ(controlProcSeen, std::vector<ULONG>{WM_CHAR});
 }
 
-TEST_F(TesseraControlWindowProcTest, ControlWithoutWrapperGetsTheDefaultProcessing)
-{
+TEST_F(TesseraControlWindowProcTest, ControlWithoutWrapperGetsTheDefaultProcessing) {
     { Wrapper wrapper(control); }
     EXPECT_EQ(Reply(WinSendMsg(control, WM_USER, nullptr, nullptr)), 0u);
     WinSendMsg(control, WM_CLOSE, nullptr, nullptr);
@@ -156,18 +144,16 @@ public:
 // A class that makes ClassObjects and records what it disposed of.
 class TestClass : public wWindowClass {
 public:
-    TestClass(const char* name, long createReply) : wWindowClass(name, 0), createReply(createReply) {}
-    wWindow* Create(unsigned long hwnd) override
-    {
-        if (refuse)
-            return nullptr;
+    TestClass(const char* name, long createReply)
+        : wWindowClass(name, 0), createReply(createReply) {}
+    wWindow* Create(unsigned long hwnd) override {
+        if (refuse) return nullptr;
         made = new ClassObject;
         made->createReply = createReply;
         createdFor = static_cast<HWND>(hwnd);
         return made;
     }
-    void Destroy(wWindow* window) override
-    {
+    void Destroy(wWindow* window) override {
         destroyed.push_back(window);
         HWND hwnd = static_cast<HWND>(window->GetWindowHandle());
         objectWordAtDestroy = WinQueryWindowPtr(hwnd, 12);
@@ -186,15 +172,13 @@ public:
 
 class WindowClassWinProcTest : public WindowTest {
 protected:
-    HWND CreateOfClass(const char* name, wWindow& parent)
-    {
+    HWND CreateOfClass(const char* name, wWindow& parent) {
         return WinCreateWindow(parent.GetWindowHandle(), name, "", 0, 1, 2, 30, 40,
                                parent.GetWindowHandle(), HWND_TOP, 4, nullptr, nullptr);
     }
 };
 
-TEST_F(WindowClassWinProcTest, ObjectLivesAsLongAsItsWindow)
-{
+TEST_F(WindowClassWinProcTest, ObjectLivesAsLongAsItsWindow) {
     auto* cls = new TestClass("TsrTestClass", 0);
     RecordingWindow parent;
     Make(parent);
@@ -222,8 +206,7 @@ TEST_F(WindowClassWinProcTest, ObjectLivesAsLongAsItsWindow)
     EXPECT_EQ(cls->made, nullptr);
 }
 
-TEST_F(WindowClassWinProcTest, CreateHandlerRefusingFailsCreationWithWordsCleared)
-{
+TEST_F(WindowClassWinProcTest, CreateHandlerRefusingFailsCreationWithWordsCleared) {
     auto* cls = new TestClass("TsrTestClass", 1);
     RecordingWindow parent;
     Make(parent);
@@ -234,8 +217,7 @@ TEST_F(WindowClassWinProcTest, CreateHandlerRefusingFailsCreationWithWordsCleare
     EXPECT_EQ(cls->made, nullptr);
 }
 
-TEST_F(WindowClassWinProcTest, ClassWithoutObjectOrRecordFailsCreation)
-{
+TEST_F(WindowClassWinProcTest, ClassWithoutObjectOrRecordFailsCreation) {
     auto* cls = new TestClass("TsrTestClass", 0);
     cls->refuse = true;
     RecordingWindow parent;
@@ -248,8 +230,7 @@ TEST_F(WindowClassWinProcTest, ClassWithoutObjectOrRecordFailsCreation)
     EXPECT_EQ(CreateOfClass("TsrUnlisted", parent), 0u);
 }
 
-TEST_F(WindowClassWinProcTest, WindowsOutlivingTheClassListAreLeftAlone)
-{
+TEST_F(WindowClassWinProcTest, WindowsOutlivingTheClassListAreLeftAlone) {
     auto* cls = new TestClass("TsrTestClass", 0);
     RecordingWindow parent;
     Make(parent);

@@ -1,9 +1,9 @@
+#include "platform/common/handletable.h"
+
 #include <gtest/gtest.h>
 
 #include <thread>
 #include <vector>
-
-#include "platform/common/handletable.h"
 
 namespace {
 
@@ -33,7 +33,7 @@ TEST(HandleTable, RefusesZeroForgedFreedAndStaleHandles) {
     uint32_t first = table.Allocate(&item);
     EXPECT_EQ(table.Lookup(0), nullptr);
     EXPECT_EQ(table.Lookup(first | 0x80000000u), nullptr);
-    EXPECT_EQ(table.Lookup(first + 1), nullptr);  // index never handed out
+    EXPECT_EQ(table.Lookup(first + 1), nullptr);          // index never handed out
     EXPECT_EQ(table.Lookup(first ^ (1u << 8)), nullptr);  // another generation
     ASSERT_TRUE(table.Free(first));
     EXPECT_FALSE(table.Free(first));

@@ -1,14 +1,15 @@
 // The headless display: its name, the screen's size, snapshots and pels.
-#include <gtest/gtest.h>
 #include <os2/os2.h>
 #include <os2/tsrdisplay.h>
-#include <stdlib.h>
-#include <unistd.h>
+
+#include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <stdlib.h>
 #include <string>
+#include <unistd.h>
 
 #include "child.h"
 
@@ -28,7 +29,8 @@ PngSize ReadPngSize(const std::string& path) {
     unsigned char header[24] = {};
     if (!in.read(reinterpret_cast<char*>(header), sizeof header)) return {};
     static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    if (std::memcmp(header, kSignature, 8) != 0 || std::memcmp(header + 12, "IHDR", 4) != 0) return {};
+    if (std::memcmp(header, kSignature, 8) != 0 || std::memcmp(header + 12, "IHDR", 4) != 0)
+        return {};
     return PngSize{BigEndian(header + 16), BigEndian(header + 20)};
 }
 
@@ -36,9 +38,7 @@ std::string SnapshotPath(const char* tag) {
     return testing::TempDir() + "tsr_display_" + tag + "_" + std::to_string(getpid()) + ".png";
 }
 
-ULONG LastCode() {
-    return ERRORIDERROR(WinGetLastError(0));
-}
+ULONG LastCode() { return ERRORIDERROR(WinGetLastError(0)); }
 
 TEST(Display, IsHeadlessWhateverIsAsked) {
     char name[16] = {};
@@ -105,8 +105,9 @@ TEST(Display, TheScreenSizeComesFromTheSetting) {
     struct Case {
         const char* setting;
         const char* size;
-    } cases[] = {{"320x200", "320x200"}, {"640x", "1024x768"}, {"0x10", "1024x768"}, {"100x100x", "1024x768"},
-                   {"32767x1", "32767x1"},  {"32768x10", "1024x768"}, {"4294967297x768", "1024x768"}};
+    } cases[] = {{"320x200", "320x200"},        {"640x", "1024x768"},   {"0x10", "1024x768"},
+                 {"100x100x", "1024x768"},      {"32767x1", "32767x1"}, {"32768x10", "1024x768"},
+                 {"4294967297x768", "1024x768"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.setting);
         ASSERT_EQ(setenv("TESSERA_SCREEN", c.setting, 1), 0);

@@ -1,7 +1,8 @@
 // Country information of the built-in table and the switch of the process
 // code page among the prepared ones.
-#include <gtest/gtest.h>
 #include <os2/doscalls.h>
+
+#include <gtest/gtest.h>
 
 #include <cstddef>
 #include <cstring>
@@ -50,20 +51,21 @@ TEST(NlsCountryInfo, ReportsEachCountrysConventions) {
     const Conventions cases[] = {
         {1, 437, 0, "$", ',', '.', '/', ':', 0, 2, 0, ','},
         {2, 863, 2, "$", ' ', ',', '-', ':', 3, 2, 1, ';'},
-        {44, 850, 1, "\x9C", ',', '.', '/', ':', 0, 2, 1, ','},    // pound sign
-        {49, 850, 1, "EUR", '.', ',', '.', ':', 3, 2, 1, ';'},     // 850 has no euro sign
-        {49, 1252, 1, "\x80", '.', ',', '.', ':', 3, 2, 1, ';'},   // 1252 has
+        {44, 850, 1, "\x9C", ',', '.', '/', ':', 0, 2, 1, ','},   // pound sign
+        {49, 850, 1, "EUR", '.', ',', '.', ':', 3, 2, 1, ';'},    // 850 has no euro sign
+        {49, 1252, 1, "\x80", '.', ',', '.', ':', 3, 2, 1, ';'},  // 1252 has
         {41, 850, 1, "CHF", '\'', '.', '.', ':', 2, 2, 1, ';'},
         {46, 850, 2, "kr", ' ', ',', '-', ':', 3, 2, 1, ';'},
         {358, 850, 1, "EUR", ' ', ',', '.', '.', 3, 2, 1, ';'},
-        {81, 932, 2, "\x5C", ',', '.', '/', ':', 0, 0, 1, ','},    // the yen sign of 932
+        {81, 932, 2, "\x5C", ',', '.', '/', ':', 0, 0, 1, ','},  // the yen sign of 932
         {81, 437, 2, "\x9D", ',', '.', '/', ':', 0, 0, 1, ','},
-        {48, 852, 1, "z\x88", ' ', ',', '.', ':', 3, 2, 1, ';'},   // z l-stroke
+        {48, 852, 1, "z\x88", ' ', ',', '.', ':', 3, 2, 1, ';'},  // z l-stroke
         {48, 437, 1, "PLN", ' ', ',', '.', ':', 3, 2, 1, ';'},
         {61, 437, 1, "$", ',', '.', '/', ':', 0, 2, 0, ','},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE("country " + std::to_string(c.country) + " code page " + std::to_string(c.codePage));
+        SCOPED_TRACE("country " + std::to_string(c.country) + " code page " +
+                     std::to_string(c.codePage));
         COUNTRYINFO info;
         std::memset(&info, 0xEE, sizeof info);
         ASSERT_EQ(NO_ERROR, Query(c.country, c.codePage, info));

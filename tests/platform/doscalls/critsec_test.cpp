@@ -1,5 +1,6 @@
-#include <gtest/gtest.h>
 #include <os2/os2.h>
+
+#include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>

@@ -1,5 +1,7 @@
-#include <gtest/gtest.h>
 #include <os2/os2.h>
+
+#include <gtest/gtest.h>
+
 #include <time.h>
 
 namespace {
@@ -15,8 +17,8 @@ bool Matches(const DATETIME& dt, time_t when) {
     tm local{};
     localtime_r(&when, &local);
     return dt.hours == local.tm_hour && dt.minutes == local.tm_min && dt.seconds == local.tm_sec &&
-           dt.day == local.tm_mday && dt.month == local.tm_mon + 1 && dt.year == local.tm_year + 1900 &&
-           dt.weekday == local.tm_wday;
+           dt.day == local.tm_mday && dt.month == local.tm_mon + 1 &&
+           dt.year == local.tm_year + 1900 && dt.weekday == local.tm_wday;
 }
 
 TEST(DateTime, MatchesTheSystemClockInLocalTime) {

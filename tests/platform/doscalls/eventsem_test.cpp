@@ -1,10 +1,10 @@
-#include <gtest/gtest.h>
 #include <os2/os2.h>
 
-#include <signal.h>
+#include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
+#include <signal.h>
 #include <string>
 #include <thread>
 #include <vector>
@@ -61,7 +61,8 @@ TEST_F(EventSem, CreatedPostedCountsOnePost) {
 }
 
 TEST_F(EventSem, PostCountStopsAt65535) {
-    for (int i = 0; i < 0xFFFF; ++i) ASSERT_LE(DosPostEventSem(ev), static_cast<APIRET>(ERROR_ALREADY_POSTED));
+    for (int i = 0; i < 0xFFFF; ++i)
+        ASSERT_LE(DosPostEventSem(ev), static_cast<APIRET>(ERROR_ALREADY_POSTED));
     EXPECT_EQ(DosPostEventSem(ev), static_cast<APIRET>(ERROR_TOO_MANY_POSTS));
     EXPECT_EQ(Posts(), 0xFFFFu);
 }
@@ -136,7 +137,8 @@ TEST_F(EventSem, BadHandlesAndPointersAreRefused) {
         EXPECT_EQ(DosCloseEventSem(bad), static_cast<APIRET>(ERROR_INVALID_HANDLE));
     }
     DosCloseMutexSem(mtx);
-    EXPECT_EQ(DosCreateEventSem(nullptr, nullptr, 0, FALSE), static_cast<APIRET>(ERROR_INVALID_PARAMETER));
+    EXPECT_EQ(DosCreateEventSem(nullptr, nullptr, 0, FALSE),
+              static_cast<APIRET>(ERROR_INVALID_PARAMETER));
     EXPECT_EQ(DosQueryEventSem(ev, nullptr), static_cast<APIRET>(ERROR_INVALID_PARAMETER));
     EXPECT_EQ(DosResetEventSem(ev, nullptr), static_cast<APIRET>(ERROR_INVALID_PARAMETER));
 }
@@ -261,8 +263,10 @@ TEST(SemaphoreOpens, DuplicatesMissingNamesAndOpenCounts) {
     HMTX mtx = 0;
     EXPECT_EQ(DosOpenEventSem(name.c_str(), &ev), static_cast<APIRET>(ERROR_SEM_NOT_FOUND));
     ASSERT_EQ(DosCreateEventSem(name.c_str(), &ev, 0, FALSE), NO_ERROR);
-    EXPECT_EQ(DosCreateEventSem(name.c_str(), &other, 0, FALSE), static_cast<APIRET>(ERROR_DUPLICATE_NAME));
-    EXPECT_EQ(DosCreateMutexSem(name.c_str(), &mtx, 0, FALSE), static_cast<APIRET>(ERROR_DUPLICATE_NAME));
+    EXPECT_EQ(DosCreateEventSem(name.c_str(), &other, 0, FALSE),
+              static_cast<APIRET>(ERROR_DUPLICATE_NAME));
+    EXPECT_EQ(DosCreateMutexSem(name.c_str(), &mtx, 0, FALSE),
+              static_cast<APIRET>(ERROR_DUPLICATE_NAME));
     EXPECT_EQ(DosOpenMutexSem(name.c_str(), &mtx), static_cast<APIRET>(ERROR_SEM_NOT_FOUND));
     ASSERT_EQ(DosOpenEventSem(name.c_str(), &again), NO_ERROR);
     EXPECT_EQ(again, ev);

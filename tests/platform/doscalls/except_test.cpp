@@ -1,20 +1,20 @@
-#include <gtest/gtest.h>
 #include <os2/os2.h>
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/mman.h>
-#include <sys/syscall.h>
-#include <unistd.h>
+
+#include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
+#include <fcntl.h>
 #include <fstream>
+#include <signal.h>
 #include <sstream>
 #include <string>
+#include <sys/mman.h>
+#include <sys/syscall.h>
 #include <thread>
+#include <unistd.h>
 
 #include "child.h"
-
 #include "support.h"
 
 namespace {
@@ -34,8 +34,9 @@ struct Catcher {
     ULONG contextFlags = 0;
     void* target = nullptr;  // for the fix
 
-    static ULONG APIENTRY Handle(PEXCEPTIONREPORTRECORD report, PEXCEPTIONREGISTRATIONRECORD registration,
-                                 PCONTEXTRECORD context, PVOID) {
+    static ULONG APIENTRY Handle(PEXCEPTIONREPORTRECORD report,
+                                 PEXCEPTIONREGISTRATIONRECORD registration, PCONTEXTRECORD context,
+                                 PVOID) {
         auto& self = *reinterpret_cast<Catcher*>(registration);
         self.calls++;
         self.seen = *report;
@@ -63,7 +64,8 @@ private:
 // A page that may not be touched until a handler lets it be.
 class LockedPage {
 public:
-    LockedPage() : page_(mmap(nullptr, PageBytes(), PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0)) {}
+    LockedPage()
+        : page_(mmap(nullptr, PageBytes(), PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0)) {}
     ~LockedPage() { munmap(page_, PageBytes()); }
     LockedPage(const LockedPage&) = delete;
     LockedPage& operator=(const LockedPage&) = delete;
@@ -85,14 +87,18 @@ TEST(Exception, AccessViolationReportsKindAndAddressAndContinues) {
         catcher.target = const_cast<int*>(page.At());
         Registered registered(catcher);
         int value = 0;
-        if (write) *page.At() = 42;
-        else value = *page.At();
+        if (write)
+            *page.At() = 42;
+        else
+            value = *page.At();
         EXPECT_EQ(catcher.calls.load(), 1);
         EXPECT_EQ(catcher.seen.ExceptionNum, static_cast<ULONG>(XCPT_ACCESS_VIOLATION));
         EXPECT_EQ(catcher.seen.cParameters, 2u);
-        EXPECT_EQ(catcher.seen.ExceptionInfo[0], static_cast<ULONG_PTR>(write ? XCPT_WRITE_ACCESS : XCPT_READ_ACCESS));
+        EXPECT_EQ(catcher.seen.ExceptionInfo[0],
+                  static_cast<ULONG_PTR>(write ? XCPT_WRITE_ACCESS : XCPT_READ_ACCESS));
         EXPECT_EQ(catcher.seen.ExceptionInfo[1], reinterpret_cast<ULONG_PTR>(page.At()));
-        EXPECT_EQ(catcher.contextFlags & (CONTEXT_CONTROL | CONTEXT_INTEGER), static_cast<ULONG>(CONTEXT_CONTROL | CONTEXT_INTEGER));
+        EXPECT_EQ(catcher.contextFlags & (CONTEXT_CONTROL | CONTEXT_INTEGER),
+                  static_cast<ULONG>(CONTEXT_CONTROL | CONTEXT_INTEGER));
         EXPECT_EQ(*page.At(), write ? 42 : 0);
         EXPECT_EQ(value, 0);
     }
@@ -107,7 +113,9 @@ __attribute__((noinline)) unsigned DivideBy(unsigned divisor) {
     return quotient;
 }
 
-void DivisorOne(Catcher&, PEXCEPTIONREPORTRECORD, PCONTEXTRECORD context) { context->ctx_RegCx = 1; }
+void DivisorOne(Catcher&, PEXCEPTIONREPORTRECORD, PCONTEXTRECORD context) {
+    context->ctx_RegCx = 1;
+}
 
 TEST(Exception, IntegerDivideByZeroContinuesWithTheFixedContext) {
     Catcher catcher;
@@ -165,9 +173,11 @@ TEST(Exception, ChainRunsFromTheNewestRecordUntilOneContinues) {
 
 TEST(Exception, RecordsAreSetOnceAndUnsetOnlyWhenSet) {
     Catcher catcher;
-    EXPECT_EQ(DosUnsetExceptionHandler(&catcher.record), static_cast<APIRET>(ERROR_INVALID_PARAMETER));
+    EXPECT_EQ(DosUnsetExceptionHandler(&catcher.record),
+              static_cast<APIRET>(ERROR_INVALID_PARAMETER));
     ASSERT_EQ(DosSetExceptionHandler(&catcher.record), NO_ERROR);
-    EXPECT_EQ(DosSetExceptionHandler(&catcher.record), static_cast<APIRET>(ERROR_INVALID_PARAMETER));
+    EXPECT_EQ(DosSetExceptionHandler(&catcher.record),
+              static_cast<APIRET>(ERROR_INVALID_PARAMETER));
     EXPECT_EQ(DosUnsetExceptionHandler(&catcher.record), NO_ERROR);
     EXPECT_EQ(DosSetExceptionHandler(nullptr), static_cast<APIRET>(ERROR_INVALID_PARAMETER));
     EXPECT_EQ(DosUnsetExceptionHandler(nullptr), static_cast<APIRET>(ERROR_INVALID_PARAMETER));
@@ -353,7 +363,8 @@ struct SignalCatcher : Catcher {
         PTIB tib = nullptr;
         DosGetInfoBlocks(&tib, nullptr);
         self.thread = tib->tib_ordinal;
-        if (report->ExceptionNum == XCPT_SIGNAL) self.signal = static_cast<ULONG>(report->ExceptionInfo[0]);
+        if (report->ExceptionNum == XCPT_SIGNAL)
+            self.signal = static_cast<ULONG>(report->ExceptionInfo[0]);
     }
 };
 
@@ -361,7 +372,8 @@ TEST(ExceptionSignal, SignalsBecomeSignalExceptionsUntilAcknowledged) {
     struct Case {
         int signal;
         ULONG number;
-    } cases[] = {{SIGINT, XCPT_SIGNAL_INTR}, {SIGQUIT, XCPT_SIGNAL_BREAK}, {SIGTERM, XCPT_SIGNAL_KILLPROC}};
+    } cases[] = {
+        {SIGINT, XCPT_SIGNAL_INTR}, {SIGQUIT, XCPT_SIGNAL_BREAK}, {SIGTERM, XCPT_SIGNAL_KILLPROC}};
     for (const Case& c : cases) {
         SignalCatcher catcher;
         Registered registered(catcher);
@@ -378,7 +390,8 @@ TEST(ExceptionSignal, SignalsBecomeSignalExceptionsUntilAcknowledged) {
 }
 
 TEST(ExceptionSignal, SignalsReachThePrimaryThread) {
-    ASSERT_EQ(getpid(), static_cast<pid_t>(syscall(SYS_gettid)));  // the tests run on the primary thread
+    ASSERT_EQ(getpid(),
+              static_cast<pid_t>(syscall(SYS_gettid)));  // the tests run on the primary thread
     SignalCatcher catcher;
     Registered registered(catcher);
     std::atomic<bool> stop{false};

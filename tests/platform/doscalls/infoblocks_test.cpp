@@ -1,11 +1,12 @@
-#include <gtest/gtest.h>
 #include <os2/os2.h>
-#include <unistd.h>
+
+#include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstring>
 #include <string>
 #include <thread>
+#include <unistd.h>
 
 extern char** environ;
 

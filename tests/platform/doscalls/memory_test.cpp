@@ -1,11 +1,12 @@
-#include <gtest/gtest.h>
 #include <os2/os2.h>
-#include <sys/mman.h>
-#include <unistd.h>
+
+#include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <memory>
+#include <sys/mman.h>
 #include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -16,7 +17,9 @@ class Pages {
 public:
     explicit Pages(size_t count, int prot = PROT_NONE)
         : bytes_(count * PageBytes()),
-          base_(static_cast<char*>(mmap(nullptr, bytes_, prot, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0))) {}
+          base_(
+              static_cast<char*>(mmap(nullptr, bytes_, prot, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0))) {
+    }
     ~Pages() { munmap(base_, bytes_); }
     Pages(const Pages&) = delete;
     Pages& operator=(const Pages&) = delete;
@@ -44,7 +47,8 @@ TEST(Memory, HeapPagesAreCommittedReadWrite) {
     std::unique_ptr<char[]> block(new char[100000]);
     Query q = QueryAt(block.get(), 4096);
     ASSERT_EQ(q.rc, NO_ERROR);
-    EXPECT_EQ(q.flags & (PAG_COMMIT | PAG_READ | PAG_WRITE), static_cast<ULONG>(PAG_COMMIT | PAG_READ | PAG_WRITE));
+    EXPECT_EQ(q.flags & (PAG_COMMIT | PAG_READ | PAG_WRITE),
+              static_cast<ULONG>(PAG_COMMIT | PAG_READ | PAG_WRITE));
     EXPECT_EQ(q.flags & PAG_FREE, 0u);
     EXPECT_GT(q.bytes, 0u);
     EXPECT_LE(q.bytes, PageBytes() * 2);  // never more than asked, in whole pages
@@ -56,7 +60,8 @@ TEST(Memory, ThreadStackIsCommittedFromItsLowEnd) {
     std::thread([&] {
         PTIB tib = nullptr;
         DosGetInfoBlocks(&tib, nullptr);
-        stackBytes = static_cast<ULONG>(static_cast<char*>(tib->tib_pstacklimit) - static_cast<char*>(tib->tib_pstack));
+        stackBytes = static_cast<ULONG>(static_cast<char*>(tib->tib_pstacklimit) -
+                                        static_cast<char*>(tib->tib_pstack));
         q = QueryAt(tib->tib_pstack, stackBytes);
     }).join();
     ASSERT_EQ(q.rc, NO_ERROR);
@@ -93,7 +98,8 @@ TEST(Memory, AttributesChangeOnlyOnCommittedPages) {
     ASSERT_EQ(DosSetMem(pages.At(0), PageBytes(), PAG_COMMIT | PAG_DEFAULT), NO_ERROR);
     ASSERT_EQ(DosSetMem(pages.At(0), PageBytes(), PAG_READ), NO_ERROR);
     EXPECT_EQ(QueryAt(pages.At(0), PageBytes()).flags, static_cast<ULONG>(PAG_COMMIT | PAG_READ));
-    EXPECT_EQ(DosSetMem(pages.At(1), PageBytes(), PAG_READ), static_cast<APIRET>(ERROR_ACCESS_DENIED));
+    EXPECT_EQ(DosSetMem(pages.At(1), PageBytes(), PAG_READ),
+              static_cast<APIRET>(ERROR_ACCESS_DENIED));
 }
 
 TEST(Memory, FreeAddressesAreReportedFree) {
@@ -105,30 +111,37 @@ TEST(Memory, FreeAddressesAreReportedFree) {
     Query q = QueryAt(gone, PageBytes());
     ASSERT_EQ(q.rc, NO_ERROR);
     EXPECT_EQ(q.flags, static_cast<ULONG>(PAG_FREE));
-    EXPECT_EQ(DosSetMem(gone, PageBytes(), PAG_COMMIT | PAG_DEFAULT), static_cast<APIRET>(ERROR_INVALID_ADDRESS));
+    EXPECT_EQ(DosSetMem(gone, PageBytes(), PAG_COMMIT | PAG_DEFAULT),
+              static_cast<APIRET>(ERROR_INVALID_ADDRESS));
 }
 
 TEST(Memory, BadArgumentsAreRefused) {
     Pages pages(1);
     ULONG bytes = PageBytes(), flags = 0, none = 0;
     EXPECT_EQ(DosQueryMem(nullptr, &bytes, &flags), static_cast<APIRET>(ERROR_INVALID_PARAMETER));
-    EXPECT_EQ(DosQueryMem(pages.At(0), nullptr, &flags), static_cast<APIRET>(ERROR_INVALID_PARAMETER));
-    EXPECT_EQ(DosQueryMem(pages.At(0), &bytes, nullptr), static_cast<APIRET>(ERROR_INVALID_PARAMETER));
-    EXPECT_EQ(DosQueryMem(pages.At(0), &none, &flags), static_cast<APIRET>(ERROR_INVALID_PARAMETER));
+    EXPECT_EQ(DosQueryMem(pages.At(0), nullptr, &flags),
+              static_cast<APIRET>(ERROR_INVALID_PARAMETER));
+    EXPECT_EQ(DosQueryMem(pages.At(0), &bytes, nullptr),
+              static_cast<APIRET>(ERROR_INVALID_PARAMETER));
+    EXPECT_EQ(DosQueryMem(pages.At(0), &none, &flags),
+              static_cast<APIRET>(ERROR_INVALID_PARAMETER));
     struct Case {
         ULONG bytes;
         ULONG flag;
     } cases[] = {
-        {0, PAG_COMMIT | PAG_DEFAULT},                  // nothing to set
-        {PageBytes(), PAG_COMMIT | PAG_DECOMMIT},       // both ways at once
-        {PageBytes(), PAG_COMMIT},                      // no access given
-        {PageBytes(), PAG_DECOMMIT | PAG_READ},         // access for decommitted pages
-        {PageBytes(), PAG_GUARD | PAG_READ},            // guard pages are not kept
-        {PageBytes(), PAG_COMMIT | PAG_DEFAULT | 0x80}, // unknown bit
+        {0, PAG_COMMIT | PAG_DEFAULT},                   // nothing to set
+        {PageBytes(), PAG_COMMIT | PAG_DECOMMIT},        // both ways at once
+        {PageBytes(), PAG_COMMIT},                       // no access given
+        {PageBytes(), PAG_DECOMMIT | PAG_READ},          // access for decommitted pages
+        {PageBytes(), PAG_GUARD | PAG_READ},             // guard pages are not kept
+        {PageBytes(), PAG_COMMIT | PAG_DEFAULT | 0x80},  // unknown bit
     };
     for (const Case& c : cases)
-        EXPECT_EQ(DosSetMem(pages.At(0), c.bytes, c.flag), static_cast<APIRET>(ERROR_INVALID_PARAMETER)) << c.flag;
-    EXPECT_EQ(DosSetMem(nullptr, PageBytes(), PAG_COMMIT | PAG_DEFAULT), static_cast<APIRET>(ERROR_INVALID_PARAMETER));
+        EXPECT_EQ(DosSetMem(pages.At(0), c.bytes, c.flag),
+                  static_cast<APIRET>(ERROR_INVALID_PARAMETER))
+            << c.flag;
+    EXPECT_EQ(DosSetMem(nullptr, PageBytes(), PAG_COMMIT | PAG_DEFAULT),
+              static_cast<APIRET>(ERROR_INVALID_PARAMETER));
 }
 
 }  // namespace

@@ -1,15 +1,16 @@
 // Message retrieval: messages with inserts from message source files, the
 // platform's texts for missing files and messages, buffers too small, the
 // search path, bound messages and the code pages of a file.
-#include <gtest/gtest.h>
 #include <os2/doscalls.h>
-#include <stdlib.h>
-#include <sys/stat.h>
-#include <unistd.h>
+
+#include <gtest/gtest.h>
 
 #include <cstdio>
 #include <fstream>
+#include <stdlib.h>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -73,7 +74,7 @@ TEST_F(MessageFiles, MessagesWithInserts) {
     };
     for (const Case& c : std::vector<Case>{
              {1, {"you", "me"}, "Hello you and me.\r\n"},
-             {1, {"you"}, "Hello you and %2.\r\n"},   // a mark without an insert stays
+             {1, {"you"}, "Hello you and %2.\r\n"},  // a mark without an insert stays
              {1, {"you", nullptr}, "Hello you and .\r\n"},
              {2, {"a.txt"}, "TST0002: Cannot open a.txt.\r\n"},  // errors carry their id
              {3, {"a", "b", "c"}, "first line\r\nsecond line c\r\n"},
@@ -134,10 +135,12 @@ TEST_F(MessageFiles, SmallBufferIsFilledAndNeverOverrun) {
 TEST_F(MessageFiles, BadArgumentsAreRefused) {
     char buffer[16];
     ULONG length = 0;
-    EXPECT_EQ(DosTrueGetMessage(nullptr, nullptr, 0, buffer, sizeof buffer, 1, path_.c_str(), nullptr),
-              ERROR_INVALID_PARAMETER);
-    EXPECT_EQ(DosTrueGetMessage(nullptr, nullptr, 2, buffer, sizeof buffer, 1, path_.c_str(), &length),
-              ERROR_INVALID_PARAMETER);
+    EXPECT_EQ(
+        DosTrueGetMessage(nullptr, nullptr, 0, buffer, sizeof buffer, 1, path_.c_str(), nullptr),
+        ERROR_INVALID_PARAMETER);
+    EXPECT_EQ(
+        DosTrueGetMessage(nullptr, nullptr, 2, buffer, sizeof buffer, 1, path_.c_str(), &length),
+        ERROR_INVALID_PARAMETER);
     EXPECT_EQ(DosTrueGetMessage(nullptr, nullptr, 0, nullptr, 4, 1, path_.c_str(), &length),
               ERROR_INVALID_PARAMETER);
 }
@@ -181,8 +184,8 @@ TEST_F(MessageFiles, BoundMessagesComeFirst) {
 TEST_F(MessageFiles, CodePagesOfAFile) {
     USHORT words[8] = {};
     ULONG bytes = 0;
-    ASSERT_EQ(DosIQueryMessageCP(reinterpret_cast<PCHAR>(words), sizeof words, path_.c_str(), &bytes,
-                                 nullptr),
+    ASSERT_EQ(DosIQueryMessageCP(reinterpret_cast<PCHAR>(words), sizeof words, path_.c_str(),
+                                 &bytes, nullptr),
               NO_ERROR);
     ASSERT_EQ(bytes, 5 * sizeof(USHORT));
     EXPECT_EQ(words[0], 2);
@@ -196,8 +199,8 @@ TEST_F(MessageFiles, CodePagesOfAFile) {
               ERROR_MR_UN_ACC_MSGF);
     // Without a code page comment the file is in the process's code page.
     std::string plain = Write("plain.msg", "PLN\nPLN0001I: x\n");
-    ASSERT_EQ(DosIQueryMessageCP(reinterpret_cast<PCHAR>(words), sizeof words, plain.c_str(), &bytes,
-                                 nullptr),
+    ASSERT_EQ(DosIQueryMessageCP(reinterpret_cast<PCHAR>(words), sizeof words, plain.c_str(),
+                                 &bytes, nullptr),
               NO_ERROR);
     ULONG current[1] = {0}, count = 0;
     ASSERT_EQ(DosQueryCp(sizeof current, current, &count), NO_ERROR);

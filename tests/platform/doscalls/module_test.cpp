@@ -1,15 +1,16 @@
 // Modules: loading and freeing a test module with its own resources, finding
 // loaded modules and the program, and refusing bad names and handles.
-#include <gtest/gtest.h>
 #include <os2/doscalls.h>
 #include <os2/tsrres.h>
-#include <unistd.h>
+
+#include <gtest/gtest.h>
 
 #include <atomic>
 #include <climits>
 #include <cstdio>
 #include <string>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 #include "stringbundle.h"

@@ -1,9 +1,10 @@
-#include <gtest/gtest.h>
 #include <os2/os2.h>
-#include <unistd.h>
+
+#include <gtest/gtest.h>
 
 #include <string>
 #include <thread>
+#include <unistd.h>
 
 #include "child.h"
 #include "support.h"
@@ -170,12 +171,17 @@ TEST_F(MutexSem, BadHandlesAndPointersAreRefused) {
     PID pid;
     TID tid;
     ULONG count;
-    EXPECT_EQ(DosCreateMutexSem(nullptr, nullptr, 0, FALSE), static_cast<APIRET>(ERROR_INVALID_PARAMETER));
-    EXPECT_EQ(DosCreateMutexSem(nullptr, &mtx, 0x10, FALSE), static_cast<APIRET>(ERROR_INVALID_PARAMETER));
+    EXPECT_EQ(DosCreateMutexSem(nullptr, nullptr, 0, FALSE),
+              static_cast<APIRET>(ERROR_INVALID_PARAMETER));
+    EXPECT_EQ(DosCreateMutexSem(nullptr, &mtx, 0x10, FALSE),
+              static_cast<APIRET>(ERROR_INVALID_PARAMETER));
     EXPECT_EQ(DosOpenMutexSem(nullptr, nullptr), static_cast<APIRET>(ERROR_INVALID_PARAMETER));
-    EXPECT_EQ(DosQueryMutexSem(mtx, nullptr, &tid, &count), static_cast<APIRET>(ERROR_INVALID_PARAMETER));
-    EXPECT_EQ(DosQueryMutexSem(mtx, &pid, nullptr, &count), static_cast<APIRET>(ERROR_INVALID_PARAMETER));
-    EXPECT_EQ(DosQueryMutexSem(mtx, &pid, &tid, nullptr), static_cast<APIRET>(ERROR_INVALID_PARAMETER));
+    EXPECT_EQ(DosQueryMutexSem(mtx, nullptr, &tid, &count),
+              static_cast<APIRET>(ERROR_INVALID_PARAMETER));
+    EXPECT_EQ(DosQueryMutexSem(mtx, &pid, nullptr, &count),
+              static_cast<APIRET>(ERROR_INVALID_PARAMETER));
+    EXPECT_EQ(DosQueryMutexSem(mtx, &pid, &tid, nullptr),
+              static_cast<APIRET>(ERROR_INVALID_PARAMETER));
 }
 
 // ---- Shared and named mutexes across processes --------------------------------
@@ -201,7 +207,8 @@ TSR_CHILD(own_mutex_and_exit) {
 
 TSR_CHILD(request_shared_mutex_by_handle) {
     HMTX h = static_cast<HMTX>(std::stoul(args.at(0)));
-    if (DosRequestMutexSem(h, 0) != static_cast<APIRET>(ERROR_INVALID_HANDLE)) return 9;  // not open yet
+    if (DosRequestMutexSem(h, 0) != static_cast<APIRET>(ERROR_INVALID_HANDLE))
+        return 9;  // not open yet
     if (DosOpenMutexSem(nullptr, &h) != NO_ERROR) return 10;
     APIRET rc = DosRequestMutexSem(h, 0);
     DosCloseMutexSem(h);

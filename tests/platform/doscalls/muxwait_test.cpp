@@ -1,14 +1,15 @@
-#include <gtest/gtest.h>
 #include <os2/os2.h>
-#include <sys/syscall.h>
-#include <unistd.h>
+
+#include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
 #include <fstream>
 #include <future>
 #include <string>
+#include <sys/syscall.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 #include "child.h"
@@ -104,7 +105,8 @@ protected:
         return records;
     }
     void Make(std::vector<SEMRECORD> records, ULONG flags) {
-        ASSERT_EQ(DosCreateMuxWaitSem(nullptr, &mux, static_cast<ULONG>(records.size()), records.data(), flags),
+        ASSERT_EQ(DosCreateMuxWaitSem(nullptr, &mux, static_cast<ULONG>(records.size()),
+                                      records.data(), flags),
                   NO_ERROR);
     }
     HMUX mux = 0;
@@ -131,12 +133,16 @@ TEST_F(MuxWait, CreateRefusesBadRecordsAndFlags) {
         {"a mux-wait member", {{inner, 9}}, DCMW_WAIT_ANY, ERROR_WRONG_TYPE},
         {"a member twice", {ev[0], ev[1], ev[0]}, DCMW_WAIT_ALL, ERROR_DUPLICATE_HANDLE},
         {"a forged member", {{0x1234567, 1}}, DCMW_WAIT_ANY, ERROR_INVALID_HANDLE},
-        {"a private member of a shared list", {shared[0], ev[0]}, DCMW_WAIT_ANY | DC_SEM_SHARED, ERROR_WRONG_TYPE},
+        {"a private member of a shared list",
+         {shared[0], ev[0]},
+         DCMW_WAIT_ANY | DC_SEM_SHARED,
+         ERROR_WRONG_TYPE},
         {"too many", std::vector<SEMRECORD>(65, ev[0]), DCMW_WAIT_ANY, ERROR_TOO_MANY_SEMAPHORES},
     };
     for (Case& c : cases) {
         HMUX h = 0;
-        EXPECT_EQ(DosCreateMuxWaitSem(nullptr, &h, static_cast<ULONG>(c.records.size()), c.records.data(), c.flags),
+        EXPECT_EQ(DosCreateMuxWaitSem(nullptr, &h, static_cast<ULONG>(c.records.size()),
+                                      c.records.data(), c.flags),
                   c.rc)
             << c.what;
         EXPECT_EQ(h, 0u) << c.what;
@@ -151,13 +157,16 @@ TEST_F(MuxWait, WaitAnyAnswersThePostedMemberAndTimesOut) {
     std::vector<SEMRECORD> ev = Events(3);
     Make(ev, DCMW_WAIT_ANY);
     ULONG user = 0;
-    EXPECT_EQ(DosWaitMuxWaitSem(mux, SEM_IMMEDIATE_RETURN, &user), static_cast<APIRET>(ERROR_SEM_TIMEOUT));
+    EXPECT_EQ(DosWaitMuxWaitSem(mux, SEM_IMMEDIATE_RETURN, &user),
+              static_cast<APIRET>(ERROR_SEM_TIMEOUT));
     EXPECT_EQ(DosWaitMuxWaitSem(mux, 30, &user), static_cast<APIRET>(ERROR_SEM_TIMEOUT));
     ASSERT_EQ(DosPostEventSem(ev[1].hsemCur), NO_ERROR);
     EXPECT_EQ(DosWaitMuxWaitSem(mux, SEM_IMMEDIATE_RETURN, &user), NO_ERROR);
     EXPECT_EQ(user, 2u);
-    EXPECT_EQ(DosWaitMuxWaitSem(mux, SEM_IMMEDIATE_RETURN, nullptr), static_cast<APIRET>(ERROR_INVALID_PARAMETER));
-    EXPECT_EQ(DosWaitMuxWaitSem(0, SEM_IMMEDIATE_RETURN, &user), static_cast<APIRET>(ERROR_INVALID_HANDLE));
+    EXPECT_EQ(DosWaitMuxWaitSem(mux, SEM_IMMEDIATE_RETURN, nullptr),
+              static_cast<APIRET>(ERROR_INVALID_PARAMETER));
+    EXPECT_EQ(DosWaitMuxWaitSem(0, SEM_IMMEDIATE_RETURN, &user),
+              static_cast<APIRET>(ERROR_INVALID_HANDLE));
 }
 
 TEST_F(MuxWait, EmptyListAnswersEmpty) {
@@ -322,7 +331,8 @@ TEST_F(MuxWait, AddAndQueryKeepTheRecords) {
     ULONG count = 1;
     ULONG flags = 0;
     SEMRECORD records[4] = {};
-    EXPECT_EQ(DosQueryMuxWaitSem(mux, &count, records, &flags), static_cast<APIRET>(ERROR_PARAM_TOO_SMALL));
+    EXPECT_EQ(DosQueryMuxWaitSem(mux, &count, records, &flags),
+              static_cast<APIRET>(ERROR_PARAM_TOO_SMALL));
     EXPECT_EQ(count, 2u);
     count = 4;
     ASSERT_EQ(DosQueryMuxWaitSem(mux, &count, records, &flags), NO_ERROR);
@@ -359,11 +369,13 @@ TSR_CHILD(wait_named_muxwait) {
     ULONG count = 2, flags = 0;
     if (DosQueryMuxWaitSem(mux, &count, records, &flags) != NO_ERROR || count != 2) return 101;
     ULONG posts = 0;
-    if (DosQueryEventSem(records[0].hsemCur, &posts) != NO_ERROR) return 102;  // opened with the list
+    if (DosQueryEventSem(records[0].hsemCur, &posts) != NO_ERROR)
+        return 102;  // opened with the list
     ULONG user = 0;
     if (DosWaitMuxWaitSem(mux, kBoundMs, &user) != NO_ERROR) return 103;
     if (DosCloseMuxWaitSem(mux) != NO_ERROR) return 104;
-    if (DosQueryEventSem(records[0].hsemCur, &posts) != static_cast<APIRET>(ERROR_INVALID_HANDLE)) return 105;
+    if (DosQueryEventSem(records[0].hsemCur, &posts) != static_cast<APIRET>(ERROR_INVALID_HANDLE))
+        return 105;
     return static_cast<int>(user);
 }
 
@@ -407,7 +419,8 @@ TEST(NamedMuxWait, SharedMutexOfAnEndedProcessWakesTheWaiter) {
     ASSERT_EQ(DosCreateEventSem(names[2].c_str(), &go, 0, FALSE), NO_ERROR);
     SEMRECORD record{mtx, 5};
     HMUX mux = 0;
-    ASSERT_EQ(DosCreateMuxWaitSem(nullptr, &mux, 1, &record, DCMW_WAIT_ALL | DC_SEM_SHARED), NO_ERROR);
+    ASSERT_EQ(DosCreateMuxWaitSem(nullptr, &mux, 1, &record, DCMW_WAIT_ALL | DC_SEM_SHARED),
+              NO_ERROR);
     pid_t child = tsrtest::SpawnChild("own_then_end", {names[0], names[1], names[2]});
     ASSERT_GT(child, 0);
     ASSERT_EQ(DosWaitEventSem(owned, kBoundMs), NO_ERROR);

@@ -1,7 +1,8 @@
 // Killing a thread blocked on a mux-wait semaphore: it ends, and the list and
 // its members are left as if it had never waited.
-#include <gtest/gtest.h>
 #include <os2/os2.h>
+
+#include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
@@ -42,7 +43,8 @@ void APIENTRY WaitOnList(PVOID param) {
 // Waits at most kBound for DosWaitThread to report the end of tid; a thread
 // that does not end fails the test program instead of hanging it.
 APIRET WaitThreadBounded(TID tid) {
-    auto ended = std::async(std::launch::async, [tid]() mutable { return DosWaitThread(&tid, DCWW_WAIT); });
+    auto ended =
+        std::async(std::launch::async, [tid]() mutable { return DosWaitThread(&tid, DCWW_WAIT); });
     if (ended.wait_for(std::chrono::milliseconds(kBound)) != std::future_status::ready) {
         std::fprintf(stderr, "timed out: waiting for a killed thread\n");
         std::_Exit(1);
@@ -64,9 +66,11 @@ TEST(MuxWaitKill, EndsAThreadBlockedOnTheList) {
         SCOPED_TRACE(kind.what);
         HSEM member = 0;
         if (kind.mutex) {
-            ASSERT_EQ(DosCreateMutexSem(nullptr, reinterpret_cast<PHMTX>(&member), 0, TRUE), NO_ERROR);
+            ASSERT_EQ(DosCreateMutexSem(nullptr, reinterpret_cast<PHMTX>(&member), 0, TRUE),
+                      NO_ERROR);
         } else {
-            ASSERT_EQ(DosCreateEventSem(nullptr, reinterpret_cast<PHEV>(&member), 0, FALSE), NO_ERROR);
+            ASSERT_EQ(DosCreateEventSem(nullptr, reinterpret_cast<PHEV>(&member), 0, FALSE),
+                      NO_ERROR);
         }
         SEMRECORD record{member, 7};
         Victim victim;

@@ -2,8 +2,9 @@
 // page list and the process settings read from the environment.
 #include "platform/doscalls/nls.h"
 
-#include <gtest/gtest.h>
 #include <os2/doscalls.h>
+
+#include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -40,30 +41,26 @@ struct CaseCase {
 
 TEST(NlsMapCase, MapsLettersOfEachCodePage) {
     const CaseCase cases[] = {
-        {437, 'a', 'A'},
-        {437, 'z', 'Z'},
-        {437, '5', '5'},
-        {437, 0x82, 0x90},   // e-acute
-        {437, 0x85, 0x85},   // a-grave: no A-grave in 437
-        {850, 0x82, 0x90},   // e-acute
-        {850, 0x81, 0x9A},   // u-umlaut
-        {850, 0x87, 0x80},   // c-cedilla
-        {850, 0x85, 0xB7},   // a-grave
-        {850, 0xE1, 0xE1},   // sharp s has no single upper case
-        {852, 0xA5, 0xA4},   // a-ogonek
-        {857, 0x8D, 'I'},    // dotless i
-        {860, 0x84, 0x8E},   // a-tilde
-        {865, 0x9B, 0x9D},   // o-slash
-        {866, 0xA0, 0x80},   // Cyrillic a
-        {866, 0xE0, 0x90},   // Cyrillic er
-        {866, 0xEF, 0x9F},   // Cyrillic ya
-        {866, 0x80, 0x80},   // Cyrillic capital A stays
-        {1252, 0xE9, 0xC9},  // e-acute
-        {1252, 0xFF, 0x9F},  // y-diaeresis
-        {1252, 0x9A, 0x8A},  // s-caron
-        {1252, 0xDF, 0xDF},  // sharp s
-        {932, 'q', 'Q'},
-        {932, 0xB1, 0xB1},  // half-width katakana: no case
+        {437, 'a', 'A'},    {437, 'z', 'Z'},   {437, '5', '5'}, {437, 0x82, 0x90},  // e-acute
+        {437, 0x85, 0x85},                      // a-grave: no A-grave in 437
+        {850, 0x82, 0x90},                      // e-acute
+        {850, 0x81, 0x9A},                      // u-umlaut
+        {850, 0x87, 0x80},                      // c-cedilla
+        {850, 0x85, 0xB7},                      // a-grave
+        {850, 0xE1, 0xE1},                      // sharp s has no single upper case
+        {852, 0xA5, 0xA4},                      // a-ogonek
+        {857, 0x8D, 'I'},                       // dotless i
+        {860, 0x84, 0x8E},                      // a-tilde
+        {865, 0x9B, 0x9D},                      // o-slash
+        {866, 0xA0, 0x80},                      // Cyrillic a
+        {866, 0xE0, 0x90},                      // Cyrillic er
+        {866, 0xEF, 0x9F},                      // Cyrillic ya
+        {866, 0x80, 0x80},                      // Cyrillic capital A stays
+        {1252, 0xE9, 0xC9},                     // e-acute
+        {1252, 0xFF, 0x9F},                     // y-diaeresis
+        {1252, 0x9A, 0x8A},                     // s-caron
+        {1252, 0xDF, 0xDF},                     // sharp s
+        {932, 'q', 'Q'},    {932, 0xB1, 0xB1},  // half-width katakana: no case
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.upper, Upper(c.codePage, c.byte))
@@ -164,7 +161,8 @@ TEST(NlsCollate, NationalLettersSortBesideTheirBaseLetters) {
         std::vector<UCHAR> table = Collation(c.codePage);
         for (size_t i = 1; i < c.bytes.size(); ++i)
             EXPECT_LT(table[c.bytes[i - 1]], table[c.bytes[i]])
-                << "code page " << c.codePage << ": " << int(c.bytes[i - 1]) << " before " << int(c.bytes[i]);
+                << "code page " << c.codePage << ": " << int(c.bytes[i - 1]) << " before "
+                << int(c.bytes[i]);
     }
 }
 
@@ -195,7 +193,8 @@ TEST(NlsDbcsEnv, ReportsLeadByteRanges) {
     for (const auto& c : cases) {
         COUNTRYCODE cc = {0, c.codePage};
         std::vector<UCHAR> buffer(12, 0xEE);
-        ASSERT_EQ(NO_ERROR, DosQueryDBCSEnv(12, &cc, reinterpret_cast<PCHAR>(buffer.data()))) << c.codePage;
+        ASSERT_EQ(NO_ERROR, DosQueryDBCSEnv(12, &cc, reinterpret_cast<PCHAR>(buffer.data())))
+            << c.codePage;
         std::vector<UCHAR> expected = c.env;
         expected.resize(12, 0);
         EXPECT_EQ(expected, buffer) << c.codePage;
@@ -236,7 +235,8 @@ TEST(NlsQueryCp, ListsTheProcessCodePageFirst) {
 
 // ---- Settings from the environment, read in a child process ---------------
 
-const char* const kSettingNames[] = {"TESSERA_CODEPAGE", "TESSERA_COUNTRY", "LC_ALL", "LC_CTYPE", "LANG"};
+const char* const kSettingNames[] = {"TESSERA_CODEPAGE", "TESSERA_COUNTRY", "LC_ALL", "LC_CTYPE",
+                                     "LANG"};
 
 // Sets the five settings for the children started while it lives (a null
 // value unsets one) and restores them afterwards.
@@ -305,8 +305,8 @@ TEST(NlsSettings, ComeFromTheEnvironment) {
         pid_t pid = -1;
         {
             SettingsForChild settings(c.values);
-            pid =
-                tsrtest::SpawnChild("nls_settings", {std::to_string(c.country), std::to_string(c.codePage)});
+            pid = tsrtest::SpawnChild("nls_settings",
+                                      {std::to_string(c.country), std::to_string(c.codePage)});
         }
         ASSERT_GT(pid, 0);
         EXPECT_EQ(0, tsrtest::WaitChild(pid, 20000))

@@ -1,18 +1,19 @@
-#include <gtest/gtest.h>
 #include <os2/os2.h>
-#include <poll.h>
-#include <signal.h>
-#include <sys/resource.h>
-#include <sys/syscall.h>
-#include <unistd.h>
+
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
-#include <future>
 #include <cstring>
+#include <future>
+#include <poll.h>
+#include <signal.h>
 #include <string>
+#include <sys/resource.h>
+#include <sys/syscall.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 #include "child.h"

@@ -1,9 +1,10 @@
 // Resources of modules: string-table bundles, raw data and files compiled
 // into the test program (program.rc) and into the library (its month and day
 // names), and the errors of DosGetResource and DosFreeResource.
-#include <gtest/gtest.h>
 #include <os2/doscalls.h>
 #include <os2/tsrres.h>
+
+#include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
@@ -103,15 +104,16 @@ TEST(Resources, LibraryStringTableHoldsMonthAndDayNames) {
                             "July",    "August",   "September", "October", "November", "December"};
     const char* shortMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                  "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-    const char* days[] = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
+    const char* days[] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
+                          "Thursday", "Friday", "Saturday"};
     const char* shortDays[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
     struct Range {
         unsigned first;
         const char** names;
         unsigned count;
     };
-    for (const Range& range : {Range{16, months, 12}, Range{32, shortMonths, 12}, Range{48, days, 7},
-                               Range{55, shortDays, 7}})
+    for (const Range& range : {Range{16, months, 12}, Range{32, shortMonths, 12},
+                               Range{48, days, 7}, Range{55, shortDays, 7}})
         for (unsigned i = 0; i < range.count; ++i) {
             unsigned id = range.first + i;
             EXPECT_EQ(ModuleString(library, id / 16 + 1, id % 16), range.names[i]) << "id " << id;

@@ -1,14 +1,16 @@
-#include <gtest/gtest.h>
 #include <os2/os2.h>
-#include <time.h>
+
+#include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <time.h>
 
 #include "child.h"
 
 namespace {
 
-DATETIME At(int year, int month, int day, int hours, int minutes, int seconds, int hundredths, int zone) {
+DATETIME At(int year, int month, int day, int hours, int minutes, int seconds, int hundredths,
+            int zone) {
     DATETIME dt{};
     dt.year = static_cast<USHORT>(year);
     dt.month = static_cast<UCHAR>(month);
@@ -48,8 +50,9 @@ protected:
         clock_gettime(CLOCK_REALTIME, &now);
         tm local{};
         localtime_r(&now.tv_sec, &local);
-        DATETIME back = At(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min,
-                           local.tm_sec, static_cast<int>(now.tv_nsec / 10'000'000), -1);
+        DATETIME back =
+            At(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min,
+               local.tm_sec, static_cast<int>(now.tv_nsec / 10'000'000), -1);
         DosSetDateTime(&back);
     }
 };
@@ -87,12 +90,15 @@ TEST_F(DosSetDateTimeTest, RefusesRecordsThatAreNoDateAndTime) {
     DATETIME before{};
     DosGetDateTime(&before);
     const DATETIME bad[] = {
-        At(1995, 13, 1, 0, 0, 0, 0, -1), At(1995, 0, 1, 0, 0, 0, 0, -1),  At(1995, 4, 31, 0, 0, 0, 0, -1),
-        At(1995, 2, 29, 0, 0, 0, 0, -1), At(1995, 1, 0, 0, 0, 0, 0, -1),  At(1995, 1, 1, 24, 0, 0, 0, -1),
-        At(1995, 1, 1, 0, 60, 0, 0, -1), At(1995, 1, 1, 0, 0, 60, 0, -1), At(1995, 1, 1, 0, 0, 0, 100, -1),
-        At(0, 1, 1, 0, 0, 0, 0, -1),     At(1995, 1, 1, 0, 0, 0, 0, 5000), At(1995, 1, 1, 0, 0, 0, 0, -1441),
+        At(1995, 13, 1, 0, 0, 0, 0, -1),  At(1995, 0, 1, 0, 0, 0, 0, -1),
+        At(1995, 4, 31, 0, 0, 0, 0, -1),  At(1995, 2, 29, 0, 0, 0, 0, -1),
+        At(1995, 1, 0, 0, 0, 0, 0, -1),   At(1995, 1, 1, 24, 0, 0, 0, -1),
+        At(1995, 1, 1, 0, 60, 0, 0, -1),  At(1995, 1, 1, 0, 0, 60, 0, -1),
+        At(1995, 1, 1, 0, 0, 0, 100, -1), At(0, 1, 1, 0, 0, 0, 0, -1),
+        At(1995, 1, 1, 0, 0, 0, 0, 5000), At(1995, 1, 1, 0, 0, 0, 0, -1441),
     };
-    for (DATETIME dt : bad) EXPECT_EQ(DosSetDateTime(&dt), static_cast<APIRET>(ERROR_INVALID_PARAMETER));
+    for (DATETIME dt : bad)
+        EXPECT_EQ(DosSetDateTime(&dt), static_cast<APIRET>(ERROR_INVALID_PARAMETER));
     EXPECT_EQ(DosSetDateTime(nullptr), static_cast<APIRET>(ERROR_INVALID_PARAMETER));
     DATETIME after{};
     DosGetDateTime(&after);

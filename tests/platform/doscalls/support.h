@@ -3,11 +3,11 @@
 #define TESSERA_TEST_DOSCALLS_SUPPORT_H
 
 #include <os2/os2.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <string>
 #include <thread>
+#include <unistd.h>
 
 namespace dostest {
 

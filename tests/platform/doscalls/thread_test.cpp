@@ -1,16 +1,16 @@
-#include <gtest/gtest.h>
 #include <os2/os2.h>
-#include <sys/mman.h>
-#include <unistd.h>
+
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <sys/mman.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 #include "child.h"
-
 #include "support.h"
 
 namespace {
@@ -72,7 +72,8 @@ void APIENTRY ExitEarly(PVOID param) {
     probe.finished = true;
 }
 
-APIRET Start(TID& tid, PFNTHREAD body, Probe& probe, ULONG flags = CREATE_READY, ULONG stack = kStack) {
+APIRET Start(TID& tid, PFNTHREAD body, Probe& probe, ULONG flags = CREATE_READY,
+             ULONG stack = kStack) {
     return DosCreateThread(&tid, body, &probe, flags, stack);
 }
 
@@ -114,9 +115,12 @@ TEST(Thread, StackHasTheRequestedSizeOrTheFloor) {
 TEST(Thread, RefusesBadArguments) {
     Probe probe;
     TID tid = 0;
-    EXPECT_EQ(DosCreateThread(nullptr, Report, &probe, 0, kStack), static_cast<APIRET>(ERROR_INVALID_PARAMETER));
-    EXPECT_EQ(DosCreateThread(&tid, nullptr, &probe, 0, kStack), static_cast<APIRET>(ERROR_INVALID_PARAMETER));
-    EXPECT_EQ(DosCreateThread(&tid, Report, &probe, 0x100, kStack), static_cast<APIRET>(ERROR_INVALID_PARAMETER));
+    EXPECT_EQ(DosCreateThread(nullptr, Report, &probe, 0, kStack),
+              static_cast<APIRET>(ERROR_INVALID_PARAMETER));
+    EXPECT_EQ(DosCreateThread(&tid, nullptr, &probe, 0, kStack),
+              static_cast<APIRET>(ERROR_INVALID_PARAMETER));
+    EXPECT_EQ(DosCreateThread(&tid, Report, &probe, 0x100, kStack),
+              static_cast<APIRET>(ERROR_INVALID_PARAMETER));
 }
 
 TEST(Thread, SuspendedStartRunsOnlyOnResume) {
@@ -148,7 +152,8 @@ TEST(Thread, WaitForOneThread) {
     ASSERT_EQ(Start(tid, ReportAndWait, probe), NO_ERROR);
     ASSERT_EQ(probe.started.Wait(), NO_ERROR);
     TID wanted = tid;
-    EXPECT_EQ(DosWaitThread(&wanted, DCWW_NOWAIT), static_cast<APIRET>(ERROR_THREAD_NOT_TERMINATED));
+    EXPECT_EQ(DosWaitThread(&wanted, DCWW_NOWAIT),
+              static_cast<APIRET>(ERROR_THREAD_NOT_TERMINATED));
     probe.release.Post();
     EXPECT_EQ(DosWaitThread(&wanted, DCWW_WAIT), NO_ERROR);
     EXPECT_TRUE(probe.finished.load());

@@ -88,12 +88,12 @@ TEST_F(DragDrag, ReleaseOverAWindowThatAllowsItDropsThere) {
     EXPECT_EQ(Drag(), Target());
     HWND target = Target();
     EXPECT_EQ(Conversation(Taken()), (std::vector<Seen>{
-                           {source_, DM_DRAGOVER, Info(), At(50, 50)},
-                           {source_, WM_USER, 1, 0},
-                           {source_, DM_DRAGLEAVE, Info(), 0},
-                           {target, DM_DRAGOVER, Info(), At(250, 260)},
-                           {target, DM_DROP, Info(), 0},
-                       }));
+                                         {source_, DM_DRAGOVER, Info(), At(50, 50)},
+                                         {source_, WM_USER, 1, 0},
+                                         {source_, DM_DRAGLEAVE, Info(), 0},
+                                         {target, DM_DRAGOVER, Info(), At(250, 260)},
+                                         {target, DM_DROP, Info(), 0},
+                                     }));
     EXPECT_EQ(info_->hwndSource, source_);
     EXPECT_EQ(info_->xDrop, 250);
     EXPECT_EQ(info_->yDrop, 260);
@@ -105,17 +105,19 @@ TEST_F(DragDrag, TheDragHoldsTheCaptureAndARecordThatItsTargetFrees) {
     static std::atomic<HWND> captureSeen{0};
     static std::atomic<BOOL> freed{FALSE};
     static PFNWP recorder;
-    recorder = WinSubclassWindow(Target(), [](HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) -> MRESULT {
-        if (msg == DM_DRAGOVER) {
-            captureSeen = WinQueryCapture(HWND_DESKTOP);
-            return kAllowMove;
-        }
-        // The target releases its accesses during the drop, the source's
-        // use remains.
-        if (msg == DM_DROP) freed = DrgAccessDraginfo(static_cast<PDRAGINFO>(mp1)) &&
-                                    DrgFreeDraginfo(static_cast<PDRAGINFO>(mp1));
-        return recorder(hwnd, msg, mp1, mp2);
-    });
+    recorder =
+        WinSubclassWindow(Target(), [](HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) -> MRESULT {
+            if (msg == DM_DRAGOVER) {
+                captureSeen = WinQueryCapture(HWND_DESKTOP);
+                return kAllowMove;
+            }
+            // The target releases its accesses during the drop, the source's
+            // use remains.
+            if (msg == DM_DROP)
+                freed = DrgAccessDraginfo(static_cast<PDRAGINFO>(mp1)) &&
+                        DrgFreeDraginfo(static_cast<PDRAGINFO>(mp1));
+            return recorder(hwnd, msg, mp1, mp2);
+        });
     PostMouse(WM_MOUSEMOVE, 220, 220);
     PostMouse(WM_BUTTON2UP, 220, 220);
     EXPECT_EQ(Drag(), Target());
@@ -155,7 +157,8 @@ TEST_F(DragDrag, EscapeCancelsAndLeavesTheRestQueued) {
     ASSERT_TRUE(WinPostMsg(source_, WM_CHAR, MPFROMSH2CH(KC_VIRTUALKEY | KC_KEYUP, 1, 0),
                            MPFROM2SHORT(0, VK_ESC)));
     ASSERT_TRUE(WinPostMsg(source_, WM_CHAR, MPFROMSH2CH(KC_CHAR, 1, 0), MPFROM2SHORT('a', 0)));
-    ASSERT_TRUE(WinPostMsg(source_, WM_CHAR, MPFROMSH2CH(KC_VIRTUALKEY, 1, 0), MPFROM2SHORT(0, VK_ESC)));
+    ASSERT_TRUE(
+        WinPostMsg(source_, WM_CHAR, MPFROMSH2CH(KC_VIRTUALKEY, 1, 0), MPFROM2SHORT(0, VK_ESC)));
     PostMouse(WM_BUTTON2UP, 250, 250);
     EXPECT_EQ(Drag(), 0u);
     EXPECT_EQ(Conversation(Taken()), Cancelled(At(250, 250)));
@@ -178,10 +181,11 @@ TEST_F(DragDrag, DestroyingTheSourceCancels) {
     doomed = source_;
     Recorder::Get().Reply(DM_DRAGOVER, LONGFROMMR(kAllowMove));
     static PFNWP recorder;
-    recorder = WinSubclassWindow(source_, [](HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) -> MRESULT {
-        if (msg == WM_USER) WinDestroyWindow(doomed);
-        return recorder(hwnd, msg, mp1, mp2);
-    });
+    recorder =
+        WinSubclassWindow(source_, [](HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) -> MRESULT {
+            if (msg == WM_USER) WinDestroyWindow(doomed);
+            return recorder(hwnd, msg, mp1, mp2);
+        });
     PostMouse(WM_MOUSEMOVE, 250, 250);
     ASSERT_TRUE(WinPostMsg(source_, WM_USER, 0, 0));
     PostMouse(WM_BUTTON2UP, 250, 250);
@@ -195,13 +199,14 @@ TEST_F(DragDrag, ASecondDragWhileOneRunsIsRefused) {
     static ULONG nestedError;
     info = info_;
     static PFNWP recorder;
-    recorder = WinSubclassWindow(source_, [](HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) -> MRESULT {
-        if (msg == WM_USER) {
-            nestedAnswer = DrgDrag(hwnd, info, nullptr, 0, VK_BUTTON2, nullptr);
-            nestedError = ERRORIDERROR(WinGetLastError(0));
-        }
-        return recorder(hwnd, msg, mp1, mp2);
-    });
+    recorder =
+        WinSubclassWindow(source_, [](HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) -> MRESULT {
+            if (msg == WM_USER) {
+                nestedAnswer = DrgDrag(hwnd, info, nullptr, 0, VK_BUTTON2, nullptr);
+                nestedError = ERRORIDERROR(WinGetLastError(0));
+            }
+            return recorder(hwnd, msg, mp1, mp2);
+        });
     ASSERT_TRUE(WinPostMsg(source_, WM_USER, 0, 0));
     PostMouse(WM_BUTTON2UP, 50, 50);
     EXPECT_EQ(Drag(), 0u);
@@ -274,10 +279,11 @@ protected:
         static void (*run)();
         static PFNWP recorder;
         run = input;
-        recorder = WinSubclassWindow(source_, [](HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) -> MRESULT {
-            if (msg == WM_USER) run();
-            return recorder(hwnd, msg, mp1, mp2);
-        });
+        recorder =
+            WinSubclassWindow(source_, [](HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) -> MRESULT {
+                if (msg == WM_USER) run();
+                return recorder(hwnd, msg, mp1, mp2);
+            });
         if (!WinPostMsg(source_, WM_USER, 0, 0)) return 0;
         return Drag();
     }

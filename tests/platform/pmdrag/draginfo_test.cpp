@@ -6,9 +6,7 @@
 
 namespace {
 
-ULONG LastCode() {
-    return ERRORIDERROR(WinGetLastError(0));
-}
+ULONG LastCode() { return ERRORIDERROR(WinGetLastError(0)); }
 
 TEST(DragInfo, ANewRecordDescribesItsZeroedItems) {
     PDRAGINFO info = DrgAllocDraginfo(3);
@@ -103,9 +101,9 @@ TEST(DragInfo, FreedAndForgedRecordsAreRefusedWithoutBeingRead) {
     DRAGINFO onStack{};
     onStack.cditem = 1;
     DRAGITEM item{};
-    PDRAGINFO forged[] = {
-        nullptr, &onStack, reinterpret_cast<PDRAGINFO>(reinterpret_cast<char*>(live) + 8),
-        reinterpret_cast<PDRAGINFO>(uintptr_t{16})};
+    PDRAGINFO forged[] = {nullptr, &onStack,
+                          reinterpret_cast<PDRAGINFO>(reinterpret_cast<char*>(live) + 8),
+                          reinterpret_cast<PDRAGINFO>(uintptr_t{16})};
     for (PDRAGINFO bad : forged) {
         EXPECT_FALSE(DrgAccessDraginfo(bad)) << bad;
         EXPECT_EQ(LastCode(), ULONG{PMERR_INVALID_DRAGINFO}) << bad;

@@ -6,9 +6,7 @@
 
 namespace {
 
-ULONG LastCode() {
-    return ERRORIDERROR(WinGetLastError(0));
-}
+ULONG LastCode() { return ERRORIDERROR(WinGetLastError(0)); }
 
 TEST(DragStrHandle, AHandleKeepsACopyOfTheText) {
     char text[] = "Plain Text";
@@ -36,8 +34,8 @@ TEST(DragStrHandle, QueryCopiesWhatFitsAndANulNeverMore) {
         ULONG answer;
         const char* text;
     };
-    const Case cases[] = {{1, 0, ""}, {2, 1, "a"}, {4, 3, "abc"}, {6, 5, "abcde"}, {7, 6, "abcdef"},
-                          {64, 6, "abcdef"}};
+    const Case cases[] = {{1, 0, ""},      {2, 1, "a"},      {4, 3, "abc"},
+                          {6, 5, "abcde"}, {7, 6, "abcdef"}, {64, 6, "abcdef"}};
     for (const Case& c : cases) {
         char buffer[80];
         std::memset(buffer, 'X', sizeof buffer);

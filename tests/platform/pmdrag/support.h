@@ -46,8 +46,8 @@ public:
     WindowThread(LONG x, LONG y, LONG cx, LONG cy)
         : thread_([this, x, y, cx, cy](HMQ) {
               HAB hab = tsr::win::threadState.hab;
-              HWND hwnd = WinCreateWindow(HWND_DESKTOP, pmtest::kRecorderClass, "", WS_VISIBLE, x, y,
-                                          cx, cy, 0, HWND_TOP, 0, nullptr, nullptr);
+              HWND hwnd = WinCreateWindow(HWND_DESKTOP, pmtest::kRecorderClass, "", WS_VISIBLE, x,
+                                          y, cx, cy, 0, HWND_TOP, 0, nullptr, nullptr);
               made_.set_value(hwnd);
               QMSG m;
               while (WinGetMsg(hab, &m, 0, 0, 0)) WinDispatchMsg(hab, &m);

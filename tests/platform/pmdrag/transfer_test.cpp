@@ -34,8 +34,9 @@ TEST_F(DragTransfer, EveryRecordOfAnAllocationKnowsItsSize) {
 TEST_F(DragTransfer, SendAnswersTheReplyOfTheWindow) {
     HWND hwnd = Make(HWND_OBJECT);
     pmtest::Recorder::Get().Reply(DM_ENDCONVERSATION, 0x55);
-    EXPECT_EQ(LONGFROMMR(DrgSendTransferMsg(hwnd, DM_ENDCONVERSATION, MPFROMLONG(9), MPFROMLONG(1))),
-              0x55u);
+    EXPECT_EQ(
+        LONGFROMMR(DrgSendTransferMsg(hwnd, DM_ENDCONVERSATION, MPFROMLONG(9), MPFROMLONG(1))),
+        0x55u);
     EXPECT_EQ(Taken(), (std::vector<Seen>{{hwnd, DM_ENDCONVERSATION, 9, 1}}));
     WinDestroyWindow(hwnd);
     EXPECT_EQ(DrgSendTransferMsg(hwnd, DM_ENDCONVERSATION, 0, 0), nullptr);
@@ -47,7 +48,8 @@ TEST_F(DragTransfer, PostCarriesTheTransferAndTheFlagsAndMarksARetry) {
     PDRAGTRANSFER transfers = DrgAllocDragtransfer(2);
     ASSERT_NE(transfers, nullptr);
     for (BOOL retry : {TRUE, FALSE}) {
-        ASSERT_TRUE(DrgPostTransferMsg(hwnd, DM_RENDERCOMPLETE, &transfers[1], DMFL_RENDEROK, 0, retry));
+        ASSERT_TRUE(
+            DrgPostTransferMsg(hwnd, DM_RENDERCOMPLETE, &transfers[1], DMFL_RENDEROK, 0, retry));
         EXPECT_EQ((transfers[1].fsReply & DMFL_RENDERRETRY) != 0, retry != FALSE);
         QMSG m;
         ASSERT_TRUE(WinPeekMsg(hab_, &m, 0, 0, 0, PM_REMOVE));
@@ -56,10 +58,12 @@ TEST_F(DragTransfer, PostCarriesTheTransferAndTheFlagsAndMarksARetry) {
         EXPECT_EQ(m.mp1, MPFROMP(&transfers[1]));
         EXPECT_EQ(LONGFROMMP(m.mp2), ULONG{DMFL_RENDEROK});
     }
-    PDRAGTRANSFER bad[] = {nullptr, reinterpret_cast<PDRAGTRANSFER>(reinterpret_cast<char*>(transfers) + 4),
+    PDRAGTRANSFER bad[] = {nullptr,
+                           reinterpret_cast<PDRAGTRANSFER>(reinterpret_cast<char*>(transfers) + 4),
                            transfers + 2};
     for (PDRAGTRANSFER transfer : bad) {
-        EXPECT_FALSE(DrgPostTransferMsg(hwnd, DM_RENDERCOMPLETE, transfer, 0, 0, FALSE)) << transfer;
+        EXPECT_FALSE(DrgPostTransferMsg(hwnd, DM_RENDERCOMPLETE, transfer, 0, 0, FALSE))
+            << transfer;
         EXPECT_EQ(LastCode(), ULONG{PMERR_INVALID_DRAGTRANSFER}) << transfer;
     }
     DrgFreeDragtransfer(transfers);
@@ -75,14 +79,16 @@ TEST_F(DragTransfer, RenderRequestAndCompletionTravelBetweenThreads) {
     static std::string selected;
     dragtest::WindowThread source(0, 0, 10, 10);
     static PFNWP recorder;
-    recorder = WinSubclassWindow(source.Hwnd(), [](HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) -> MRESULT {
-        if (msg != DM_RENDER) return recorder(hwnd, msg, mp1, mp2);
-        auto* transfer = static_cast<PDRAGTRANSFER>(PVOIDFROMMP(mp1));
-        renderedOn = std::this_thread::get_id();
-        selected = dragtest::Text(transfer->hstrSelectedRMF);
-        DrgPostTransferMsg(transfer->hwndClient, DM_RENDERCOMPLETE, transfer, DMFL_RENDEROK, 0, FALSE);
-        return MRFROMLONG(TRUE);
-    });
+    recorder = WinSubclassWindow(source.Hwnd(),
+                                 [](HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) -> MRESULT {
+                                     if (msg != DM_RENDER) return recorder(hwnd, msg, mp1, mp2);
+                                     auto* transfer = static_cast<PDRAGTRANSFER>(PVOIDFROMMP(mp1));
+                                     renderedOn = std::this_thread::get_id();
+                                     selected = dragtest::Text(transfer->hstrSelectedRMF);
+                                     DrgPostTransferMsg(transfer->hwndClient, DM_RENDERCOMPLETE,
+                                                        transfer, DMFL_RENDEROK, 0, FALSE);
+                                     return MRFROMLONG(TRUE);
+                                 });
     ASSERT_NE(recorder, nullptr);
     HWND client = Make(HWND_OBJECT);
     PDRAGTRANSFER transfer = DrgAllocDragtransfer(1);
@@ -91,11 +97,13 @@ TEST_F(DragTransfer, RenderRequestAndCompletionTravelBetweenThreads) {
     transfer->hstrSelectedRMF = DrgAddStrHandle("<DRM_SHAREDMEM,DRF_TEXT>");
     transfer->usOperation = DO_COPY;
 
-    EXPECT_EQ(LONGFROMMR(DrgSendTransferMsg(source.Hwnd(), DM_RENDER, MPFROMP(transfer), 0)), ULONG{TRUE});
+    EXPECT_EQ(LONGFROMMR(DrgSendTransferMsg(source.Hwnd(), DM_RENDER, MPFROMP(transfer), 0)),
+              ULONG{TRUE});
     EXPECT_NE(renderedOn, std::this_thread::get_id());
     EXPECT_EQ(selected, "<DRM_SHAREDMEM,DRF_TEXT>");
     QMSG m;
-    ASSERT_TRUE(WinPeekMsg(hab_, &m, 0, 0, 0, PM_REMOVE)) << "the completion was posted before the reply";
+    ASSERT_TRUE(WinPeekMsg(hab_, &m, 0, 0, 0, PM_REMOVE))
+        << "the completion was posted before the reply";
     WinDispatchMsg(hab_, &m);
     auto address = LONGFROMMP(MPFROMP(transfer));
     std::vector<Seen> seen = Taken();

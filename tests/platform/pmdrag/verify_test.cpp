@@ -3,9 +3,7 @@
 
 namespace {
 
-ULONG LastCode() {
-    return ERRORIDERROR(WinGetLastError(0));
-}
+ULONG LastCode() { return ERRORIDERROR(WinGetLastError(0)); }
 
 TEST(DragVerify, TypesAreTheCommaSeparatedEntriesTheFirstBeingTheTrueType) {
     struct Case {
@@ -28,7 +26,8 @@ TEST(DragVerify, TypesAreTheCommaSeparatedEntriesTheFirstBeingTheTrueType) {
     for (const Case& c : cases) {
         dragtest::Item item(c.types, "");
         EXPECT_EQ(DrgVerifyType(item.Get(), c.asked), c.isType) << c.types << " / " << c.asked;
-        EXPECT_EQ(DrgVerifyTrueType(item.Get(), c.asked), c.isTrueType) << c.types << " / " << c.asked;
+        EXPECT_EQ(DrgVerifyTrueType(item.Get(), c.asked), c.isTrueType)
+            << c.types << " / " << c.asked;
         EXPECT_EQ(LastCode(), 0u) << "a mismatch is no error";
     }
 }
@@ -72,12 +71,9 @@ TEST(DragVerify, NativeRmfIsTheItemsFirstPairFoundInTheList) {
         BOOL native;
     };
     const Case cases[] = {
-        {"<A,B>,<C,D>", "<A,B>", TRUE},
-        {"<A,B>,<C,D>", "<X,Y>,<A,B>", TRUE},
-        {"<A,B>,<C,D>", "<C,D>", FALSE},
-        {"<A,B>,<C,D>", "", FALSE},
-        {"<A,B>,<C,D>", "<A,B", FALSE},
-        {"", "<A,B>", FALSE},
+        {"<A,B>,<C,D>", "<A,B>", TRUE},  {"<A,B>,<C,D>", "<X,Y>,<A,B>", TRUE},
+        {"<A,B>,<C,D>", "<C,D>", FALSE}, {"<A,B>,<C,D>", "", FALSE},
+        {"<A,B>,<C,D>", "<A,B", FALSE},  {"", "<A,B>", FALSE},
     };
     for (const Case& c : cases) {
         dragtest::Item item("T", c.rmf);

@@ -1,7 +1,7 @@
 // The system font: where it comes from, its metrics, GpiQueryFontMetrics.
-#include <gtest/gtest.h>
 #include <os2/os2.h>
-#include <unistd.h>
+
+#include <gtest/gtest.h>
 
 #include <array>
 #include <cstdio>
@@ -10,10 +10,11 @@
 #include <fstream>
 #include <string>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
-#include "platform/pmgpi/internal.h"
 #include "child.h"
+#include "platform/pmgpi/internal.h"
 
 namespace {
 
@@ -31,7 +32,10 @@ bool ScreenMetrics(FONTMETRICS& metrics) {
 // A presentation space for the test's calls.
 class Font : public ::testing::Test {
 protected:
-    void SetUp() override { hps_ = WinGetScreenPS(HWND_DESKTOP); ASSERT_NE(hps_, 0u); }
+    void SetUp() override {
+        hps_ = WinGetScreenPS(HWND_DESKTOP);
+        ASSERT_NE(hps_, 0u);
+    }
     void TearDown() override { WinReleasePS(hps_); }
     HPS hps_ = 0;
 };
@@ -92,10 +96,12 @@ TEST_F(Font, CopiesAtMostTheRecord) {
     for (LONG cb : {LONG{1}, LONG{10}, LONG{sizeof(FONTMETRICS) - 1}, LONG{sizeof(FONTMETRICS)},
                     LONG{sizeof(FONTMETRICS) + 16}}) {
         std::vector<unsigned char> buffer(sizeof(FONTMETRICS) + 32, kFill);
-        ASSERT_TRUE(GpiQueryFontMetrics(hps_, cb, reinterpret_cast<PFONTMETRICS>(buffer.data()))) << cb;
+        ASSERT_TRUE(GpiQueryFontMetrics(hps_, cb, reinterpret_cast<PFONTMETRICS>(buffer.data())))
+            << cb;
         size_t copied = std::min<size_t>(cb, sizeof(FONTMETRICS));
         EXPECT_EQ(std::memcmp(buffer.data(), &whole, copied), 0) << cb;
-        for (size_t i = copied; i < buffer.size(); ++i) ASSERT_EQ(buffer[i], kFill) << cb << " at " << i;
+        for (size_t i = copied; i < buffer.size(); ++i)
+            ASSERT_EQ(buffer[i], kFill) << cb << " at " << i;
     }
 }
 

@@ -30,13 +30,14 @@ protected:
     }
 
     HWND NewWindow() {
-        return WinCreateWindow(HWND_DESKTOP, kClass, "", WS_VISIBLE, 0, 0, 50, 40, 0, HWND_TOP, 1, nullptr,
-                               nullptr);
+        return WinCreateWindow(HWND_DESKTOP, kClass, "", WS_VISIBLE, 0, 0, 50, 40, 0, HWND_TOP, 1,
+                               nullptr, nullptr);
     }
 
     // A region of the given rectangles (region calls accept hps 0).
     static HRGN NewRegion(std::vector<RECTL> rects) {
-        return GpiCreateRegion(0, static_cast<LONG>(rects.size()), rects.empty() ? nullptr : rects.data());
+        return GpiCreateRegion(0, static_cast<LONG>(rects.size()),
+                               rects.empty() ? nullptr : rects.data());
     }
 
     HWND hwnd_ = 0;
@@ -193,7 +194,8 @@ TEST_F(PresSpace, ABadRegionLeavesTheClipRegionAlone) {
 
 TEST_F(PresSpace, PaintClipIsKeptPerSpace) {
     auto paintClip = [](HPS hps) {
-        return tsr::gpi::WithPresSpace(hps, tsr::Region(), [](tsr::gpi::PresSpace& ps) { return ps.paintClip; });
+        return tsr::gpi::WithPresSpace(hps, tsr::Region(),
+                                       [](tsr::gpi::PresSpace& ps) { return ps.paintClip; });
     };
     HPS hps = WinGetPS(hwnd_);
     HPS other = WinGetPS(hwnd_);

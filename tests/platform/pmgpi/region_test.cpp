@@ -1,7 +1,10 @@
 // Regions: the Region value checked pel by pel against a grid, and the Gpi
 // region calls on handles.
-#include <gtest/gtest.h>
+#include "platform/common/region.h"
+
 #include <os2/os2.h>
+
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
@@ -9,7 +12,6 @@
 #include <random>
 #include <vector>
 
-#include "platform/common/region.h"
 #include "platform/pmgpi/internal.h"
 
 using tsr::Region;
@@ -47,7 +49,8 @@ std::vector<RECTL> RandomRects(std::mt19937& random, int most) {
     std::uniform_int_distribution<LONG> coordinate(kLow, kHigh);
     std::uniform_int_distribution<int> count(0, most);
     std::vector<RECTL> rects(static_cast<size_t>(count(random)));
-    for (RECTL& r : rects) r = RECTL{coordinate(random), coordinate(random), coordinate(random), coordinate(random)};
+    for (RECTL& r : rects)
+        r = RECTL{coordinate(random), coordinate(random), coordinate(random), coordinate(random)};
     return rects;
 }
 
@@ -55,7 +58,8 @@ std::vector<RECTL> RandomRects(std::mt19937& random, int most) {
 void ExpectMatches(const Region& region, const Grid& grid, const char* what) {
     for (LONG y = kLow; y < kHigh; ++y)
         for (LONG x = kLow; x < kHigh; ++x)
-            ASSERT_EQ(region.Contains(x, y), grid[y - kLow][x - kLow]) << what << " at " << x << "," << y;
+            ASSERT_EQ(region.Contains(x, y), grid[y - kLow][x - kLow])
+                << what << " at " << x << "," << y;
     const std::vector<RECTL>& rects = region.Rects();
     for (size_t i = 0; i < rects.size(); ++i) {
         const RECTL& r = rects[i];
@@ -115,8 +119,8 @@ TEST(Region, RandomBoxesAndOverlaps) {
         for (LONG y = kLow; y < kHigh; ++y)
             for (LONG x = kLow; x < kHigh; ++x) {
                 if (!grid[y - kLow][x - kLow]) continue;
-                box = any ? RECTL{std::min(box.xLeft, x), std::min(box.yBottom, y), std::max(box.xRight, x + 1),
-                                  std::max(box.yTop, y + 1)}
+                box = any ? RECTL{std::min(box.xLeft, x), std::min(box.yBottom, y),
+                                  std::max(box.xRight, x + 1), std::max(box.yTop, y + 1)}
                           : RECTL{x, y, x + 1, y + 1};
                 any = true;
             }
@@ -231,7 +235,8 @@ TEST_F(GpiRegion, CombineAnswersTheKindOfTheResult) {
         {CRGN_COPY, RGN_RECT, PRGN_INSIDE, {0, 0, 10, 10}},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(GpiCombineRegion(0, dest, a, c.mode == CRGN_COPY ? 0 : b, c.mode), c.kind) << c.mode;
+        EXPECT_EQ(GpiCombineRegion(0, dest, a, c.mode == CRGN_COPY ? 0 : b, c.mode), c.kind)
+            << c.mode;
         POINTL point{7, 7};
         EXPECT_EQ(GpiPtInRegion(0, dest, &point), c.inside) << c.mode;
         RECTL box;
@@ -321,45 +326,87 @@ TEST_F(GpiRegion, RefusesBadArguments) {
     RGNRECT control{1, 1, 0, RECTDIR_LFRT_BOTTOP};
     struct Case {
         const char* what;
-        bool (*refused)(HRGN good, HRGN stale, RECTL& rect, RECTL& inverted, POINTL& point, RGNRECT& control);
+        bool (*refused)(HRGN good, HRGN stale, RECTL& rect, RECTL& inverted, POINTL& point,
+                        RGNRECT& control);
         ULONG code;
     };
     const Case cases[] = {
-        {"destroy twice", [](HRGN, HRGN s, RECTL&, RECTL&, POINTL&, RGNRECT&) { return !GpiDestroyRegion(0, s); },
+        {"destroy twice",
+         [](HRGN, HRGN s, RECTL&, RECTL&, POINTL&, RGNRECT&) { return !GpiDestroyRegion(0, s); },
          PMERR_INVALID_HRGN},
-        {"forged handle", [](HRGN, HRGN, RECTL&, RECTL&, POINTL& p, RGNRECT&) { return GpiPtInRegion(0, 0x7654321, &p) == PRGN_ERROR; },
+        {"forged handle",
+         [](HRGN, HRGN, RECTL&, RECTL&, POINTL& p, RGNRECT&) {
+             return GpiPtInRegion(0, 0x7654321, &p) == PRGN_ERROR;
+         },
          PMERR_INVALID_HRGN},
-        {"stale source", [](HRGN g, HRGN s, RECTL&, RECTL&, POINTL&, RGNRECT&) { return GpiCombineRegion(0, g, g, s, CRGN_OR) == RGN_ERROR; },
+        {"stale source",
+         [](HRGN g, HRGN s, RECTL&, RECTL&, POINTL&, RGNRECT&) {
+             return GpiCombineRegion(0, g, g, s, CRGN_OR) == RGN_ERROR;
+         },
          PMERR_INVALID_HRGN},
-        {"bad mode", [](HRGN g, HRGN, RECTL&, RECTL&, POINTL&, RGNRECT&) { return GpiCombineRegion(0, g, g, g, 3) == RGN_ERROR; },
+        {"bad mode",
+         [](HRGN g, HRGN, RECTL&, RECTL&, POINTL&, RGNRECT&) {
+             return GpiCombineRegion(0, g, g, g, 3) == RGN_ERROR;
+         },
          PMERR_INV_REGION_MIX_MODE},
-        {"negative count", [](HRGN, HRGN, RECTL& r, RECTL&, POINTL&, RGNRECT&) { return GpiCreateRegion(0, -1, &r) == 0; },
+        {"negative count",
+         [](HRGN, HRGN, RECTL& r, RECTL&, POINTL&, RGNRECT&) {
+             return GpiCreateRegion(0, -1, &r) == 0;
+         },
          PMERR_INV_LENGTH_OR_COUNT},
-        {"no rectangles", [](HRGN g, HRGN, RECTL&, RECTL&, POINTL&, RGNRECT&) { return !GpiSetRegion(0, g, 2, nullptr); },
+        {"no rectangles",
+         [](HRGN g, HRGN, RECTL&, RECTL&, POINTL&, RGNRECT&) {
+             return !GpiSetRegion(0, g, 2, nullptr);
+         },
          PMERR_INVALID_PARAMETERS},
-        {"inverted rectangle", [](HRGN, HRGN, RECTL&, RECTL& i, POINTL&, RGNRECT&) { return GpiCreateRegion(0, 1, &i) == 0; },
+        {"inverted rectangle",
+         [](HRGN, HRGN, RECTL&, RECTL& i, POINTL&, RGNRECT&) {
+             return GpiCreateRegion(0, 1, &i) == 0;
+         },
          PMERR_INV_RECT},
-        {"null point", [](HRGN g, HRGN, RECTL&, RECTL&, POINTL&, RGNRECT&) { return GpiPtInRegion(0, g, nullptr) == PRGN_ERROR; },
+        {"null point",
+         [](HRGN g, HRGN, RECTL&, RECTL&, POINTL&, RGNRECT&) {
+             return GpiPtInRegion(0, g, nullptr) == PRGN_ERROR;
+         },
          PMERR_INVALID_PARAMETERS},
-        {"null box", [](HRGN g, HRGN, RECTL&, RECTL&, POINTL&, RGNRECT&) { return GpiQueryRegionBox(0, g, nullptr) == RGN_ERROR; },
+        {"null box",
+         [](HRGN g, HRGN, RECTL&, RECTL&, POINTL&, RGNRECT&) {
+             return GpiQueryRegionBox(0, g, nullptr) == RGN_ERROR;
+         },
          PMERR_INVALID_PARAMETERS},
-        {"null offset", [](HRGN g, HRGN, RECTL&, RECTL&, POINTL&, RGNRECT&) { return !GpiOffsetRegion(0, g, nullptr); },
+        {"null offset",
+         [](HRGN g, HRGN, RECTL&, RECTL&, POINTL&, RGNRECT&) {
+             return !GpiOffsetRegion(0, g, nullptr);
+         },
          PMERR_INVALID_PARAMETERS},
-        {"null control", [](HRGN g, HRGN, RECTL& r, RECTL&, POINTL&, RGNRECT&) { return !GpiQueryRegionRects(0, g, nullptr, nullptr, &r); },
+        {"null control",
+         [](HRGN g, HRGN, RECTL& r, RECTL&, POINTL&, RGNRECT&) {
+             return !GpiQueryRegionRects(0, g, nullptr, nullptr, &r);
+         },
          PMERR_INVALID_PARAMETERS},
-        {"start 0", [](HRGN g, HRGN, RECTL& r, RECTL&, POINTL&, RGNRECT& c) {
+        {"start 0",
+         [](HRGN g, HRGN, RECTL& r, RECTL&, POINTL&, RGNRECT& c) {
              RGNRECT zero = c;
              zero.ircStart = 0;
              return !GpiQueryRegionRects(0, g, nullptr, &zero, &r);
-         }, PMERR_PARAMETER_OUT_OF_RANGE},
-        {"bad direction", [](HRGN g, HRGN, RECTL& r, RECTL&, POINTL&, RGNRECT& c) {
+         },
+         PMERR_PARAMETER_OUT_OF_RANGE},
+        {"bad direction",
+         [](HRGN g, HRGN, RECTL& r, RECTL&, POINTL&, RGNRECT& c) {
              RGNRECT odd = c;
              odd.ulDirection = 9;
              return !GpiQueryRegionRects(0, g, nullptr, &odd, &r);
-         }, PMERR_PARAMETER_OUT_OF_RANGE},
-        {"unequal with a stale one", [](HRGN g, HRGN s, RECTL&, RECTL&, POINTL&, RGNRECT&) { return GpiEqualRegion(0, g, s) == EQRGN_ERROR; },
+         },
+         PMERR_PARAMETER_OUT_OF_RANGE},
+        {"unequal with a stale one",
+         [](HRGN g, HRGN s, RECTL&, RECTL&, POINTL&, RGNRECT&) {
+             return GpiEqualRegion(0, g, s) == EQRGN_ERROR;
+         },
          PMERR_INVALID_HRGN},
-        {"bad presentation space", [](HRGN g, HRGN, RECTL& r, RECTL&, POINTL&, RGNRECT&) { return GpiRectInRegion(0x7777, g, &r) == RRGN_ERROR; },
+        {"bad presentation space",
+         [](HRGN g, HRGN, RECTL& r, RECTL&, POINTL&, RGNRECT&) {
+             return GpiRectInRegion(0x7777, g, &r) == RRGN_ERROR;
+         },
          PMERR_INVALID_HPS},
     };
     for (const Case& c : cases) {

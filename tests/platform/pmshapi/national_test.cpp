@@ -1,10 +1,9 @@
 // The national settings the system profile comes with ("PM_National").
+#include <filesystem>
 #include <stdlib.h>
 #include <string.h>
-#include <sys/stat.h>
-
-#include <filesystem>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 #include "child.h"
@@ -21,9 +20,9 @@ struct Key {
 
 // Germany in code page 850, which has no euro sign: the symbol is "EUR".
 const std::vector<Key> kGerman = {
-    {"iCountry", "49"}, {"iDate", "1"},     {"sDate", "."},     {"iTime", "1"},
-    {"sTime", ":"},     {"s1159", "AM"},    {"s2359", "PM"},    {"sCurrency", "EUR"},
-    {"sThousand", "."}, {"sDecimal", ","},  {"iDigits", "2"},   {"iCurrency", "3"},
+    {"iCountry", "49"}, {"iDate", "1"},    {"sDate", "."},   {"iTime", "1"},
+    {"sTime", ":"},     {"s1159", "AM"},   {"s2359", "PM"},  {"sCurrency", "EUR"},
+    {"sThousand", "."}, {"sDecimal", ","}, {"iDigits", "2"}, {"iCurrency", "3"},
     {"iLzero", "1"},    {"sList", ";"},
 };
 
@@ -33,7 +32,9 @@ std::vector<Key> ProcessDefaults() {
     COUNTRYINFO info{};
     ULONG length = 0;
     EXPECT_EQ(DosQueryCtryInfo(sizeof info, &process, &info, &length), NO_ERROR);
-    auto text = [](const char* chars, size_t size) { return std::string(chars, strnlen(chars, size)); };
+    auto text = [](const char* chars, size_t size) {
+        return std::string(chars, strnlen(chars, size));
+    };
     return {{"iCountry", std::to_string(info.country)},
             {"iDate", std::to_string(info.fsDateFmt)},
             {"sDate", text(info.szDateSeparator, 2)},

@@ -1,8 +1,7 @@
 // The Prf calls: values, lists, deletion, sizes, buffers and bad input.
+#include <functional>
 #include <string.h>
 #include <sys/stat.h>
-
-#include <functional>
 #include <vector>
 
 #include "profilefixture.h"
@@ -325,7 +324,8 @@ TEST_F(Profile, TheCombinedProfileReadsUserThenSystem) {
     EXPECT_EQ(Text(HINI_PROFILE, "App", "both"), "user");
     EXPECT_EQ(PrfQueryProfileInt(HINI_PROFILE, "App", "sysonly", 0), 7);
     // The system profile brings the national settings along.
-    EXPECT_EQ(List(HINI_PROFILE, nullptr), (std::vector<std::string>{"App", "PM_National", "SysApp"}));
+    EXPECT_EQ(List(HINI_PROFILE, nullptr),
+              (std::vector<std::string>{"App", "PM_National", "SysApp"}));
     EXPECT_EQ(List(HINI_PROFILE, "App"), (std::vector<std::string>{"both", "useronly", "sysonly"}));
     EXPECT_EQ(List(HINI_SYSTEMPROFILE, "App"), (std::vector<std::string>{"both", "sysonly"}));
 

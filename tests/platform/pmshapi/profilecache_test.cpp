@@ -1,13 +1,12 @@
 // Reads go through the process's cache of parsed profile files: every change
 // of a file, by this process or another, is seen by the next read.
-#include <fcntl.h>
-#include <stdio.h>
-#include <sys/stat.h>
-
 #include <atomic>
 #include <chrono>
+#include <fcntl.h>
 #include <future>
+#include <stdio.h>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 #include "child.h"

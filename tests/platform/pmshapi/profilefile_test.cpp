@@ -1,7 +1,6 @@
 // Profile files: their text form, damaged files and files that cannot be read.
-#include <sys/stat.h>
-
 #include <algorithm>
+#include <sys/stat.h>
 #include <vector>
 
 #include "profilefixture.h"

@@ -2,13 +2,14 @@
 #ifndef TESSERA_TEST_PROFILEFIXTURE_H
 #define TESSERA_TEST_PROFILEFIXTURE_H
 
-#include <gtest/gtest.h>
 #include <os2/os2.h>
-#include <stdlib.h>
+
+#include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <stdlib.h>
 #include <string>
 
 #include "platform/pmshapi/internal.h"

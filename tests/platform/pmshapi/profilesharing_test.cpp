@@ -1,11 +1,10 @@
 // Profiles written by several processes and threads at once.
-#include <poll.h>
-#include <string.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <future>
+#include <poll.h>
 #include <set>
+#include <string.h>
+#include <unistd.h>
 #include <vector>
 
 #include "child.h"
@@ -63,9 +62,7 @@ HINI ChildProfile(const std::string& name) {
     return name == "user" ? HINI_USERPROFILE : PrfOpenProfile(0, name.c_str());
 }
 
-std::string KeyName(const std::string& prefix, int i) {
-    return prefix + std::to_string(i);
-}
+std::string KeyName(const std::string& prefix, int i) { return prefix + std::to_string(i); }
 
 bool WriteKeys(HINI hini, const std::string& prefix, int count) {
     for (int i = 0; i < count; ++i)

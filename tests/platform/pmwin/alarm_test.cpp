@@ -2,7 +2,8 @@
 #include "support.h"
 
 TEST(Alarm, EveryStyleSoundsOnTheDesktop) {
-    for (ULONG style : {WA_WARNING, WA_NOTE, WA_ERROR}) EXPECT_TRUE(WinAlarm(HWND_DESKTOP, style)) << style;
+    for (ULONG style : {WA_WARNING, WA_NOTE, WA_ERROR})
+        EXPECT_TRUE(WinAlarm(HWND_DESKTOP, style)) << style;
 }
 
 TEST(Alarm, BadArgumentsAreRefused) {

@@ -5,9 +5,7 @@ using pmtest::QueueThread;
 
 namespace {
 
-ULONG LastCode() {
-    return ERRORIDERROR(WinGetLastError(0));
-}
+ULONG LastCode() { return ERRORIDERROR(WinGetLastError(0)); }
 
 }  // namespace
 
@@ -57,7 +55,8 @@ TEST(AnchorBlock, AQueueNeedsTheCallersAnchorBlock) {
     EXPECT_EQ(WinCreateMsgQueue(foreign, 0), 0u);
     EXPECT_EQ(LastCode(), ULONG{PMERR_INVALID_HAB});
     QMSG m;
-    EXPECT_FALSE(WinPeekMsg(foreign, &m, 0, 0, 0, PM_REMOVE)) << "another thread's queue is not read";
+    EXPECT_FALSE(WinPeekMsg(foreign, &m, 0, 0, 0, PM_REMOVE))
+        << "another thread's queue is not read";
     EXPECT_EQ(LastCode(), ULONG{PMERR_INVALID_HAB});
     EXPECT_FALSE(WinTerminate(foreign));
     EXPECT_EQ(LastCode(), ULONG{PMERR_INVALID_HAB});

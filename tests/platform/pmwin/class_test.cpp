@@ -39,8 +39,8 @@ TEST_F(WindowClass, NamesOfUpToNineteenCharactersAreAccepted) {
     CLASSINFO info;
     EXPECT_FALSE(WinQueryClassInfo(hab_, tooLong.c_str(), &info));
     EXPECT_EQ(LastCode(), ULONG{PMERR_NAME_TOO_LONG});
-    EXPECT_EQ(WinCreateWindow(HWND_OBJECT, tooLong.c_str(), "", 0, 0, 0, 0, 0, 0, HWND_TOP, 0, nullptr,
-                              nullptr),
+    EXPECT_EQ(WinCreateWindow(HWND_OBJECT, tooLong.c_str(), "", 0, 0, 0, 0, 0, 0, HWND_TOP, 0,
+                              nullptr, nullptr),
               0u);
     EXPECT_EQ(LastCode(), ULONG{PMERR_NAME_TOO_LONG});
 }
@@ -82,8 +82,8 @@ TEST_F(WindowClass, AnUnregisteredClassMakesNoWindow) {
 
 TEST_F(WindowClass, AtomsAreNamedByTheirNumber) {
     ASSERT_TRUE(WinRegisterClass(hab_, WC_ATOM(127), Recorder::Proc, 0, 4));
-    HWND hwnd = WinCreateWindow(HWND_OBJECT, WC_ATOM(127), "", 0, 0, 0, 0, 0, 0, HWND_TOP, 0, nullptr,
-                                nullptr);
+    HWND hwnd = WinCreateWindow(HWND_OBJECT, WC_ATOM(127), "", 0, 0, 0, 0, 0, 0, HWND_TOP, 0,
+                                nullptr, nullptr);
     ASSERT_NE(hwnd, 0u);
     char name[MAXCLASSNAMEL + 1];
     EXPECT_EQ(WinQueryClassName(hwnd, sizeof name, name), 4);

@@ -18,9 +18,7 @@ protected:
     HWND first_ = 0, inner_ = 0, second_ = 0;
 };
 
-Seen Activate(HWND hwnd, bool on) {
-    return Seen{hwnd, WM_ACTIVATE, on ? 1u : 0u, hwnd};
-}
+Seen Activate(HWND hwnd, bool on) { return Seen{hwnd, WM_ACTIVATE, on ? 1u : 0u, hwnd}; }
 Seen SetFocus(HWND hwnd, HWND other, bool on) {
     return Seen{hwnd, WM_SETFOCUS, other, on ? 1u : 0u};
 }
@@ -46,7 +44,8 @@ TEST_F(Focus, MovingInsideOneTopLevelWindowOnlyMovesTheFocus) {
     ASSERT_TRUE(WinSetFocus(HWND_DESKTOP, inner_));
     Taken();
     ASSERT_TRUE(WinSetFocus(HWND_DESKTOP, first_));
-    EXPECT_EQ(Taken(), (std::vector<Seen>{SetFocus(inner_, first_, false), SetFocus(first_, inner_, true)}));
+    EXPECT_EQ(Taken(),
+              (std::vector<Seen>{SetFocus(inner_, first_, false), SetFocus(first_, inner_, true)}));
     ASSERT_TRUE(WinSetFocus(HWND_DESKTOP, first_));
     EXPECT_TRUE(Taken().empty());  // no change, no message
 }
@@ -111,8 +110,9 @@ TEST_F(Focus, TheFocusLeavesADestroyedChildForItsParentBeforeDestroy) {
     ASSERT_TRUE(WinSetFocus(HWND_DESKTOP, inner_));
     Taken();
     ASSERT_TRUE(WinDestroyWindow(inner_));
-    EXPECT_EQ(Taken(), (std::vector<Seen>{SetFocus(inner_, first_, false), SetFocus(first_, inner_, true),
-                                          Seen{inner_, WM_DESTROY, 0, 0}}));
+    EXPECT_EQ(Taken(),
+              (std::vector<Seen>{SetFocus(inner_, first_, false), SetFocus(first_, inner_, true),
+                                 Seen{inner_, WM_DESTROY, 0, 0}}));
     EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), first_);
     EXPECT_EQ(WinQueryActiveWindow(HWND_DESKTOP), first_);
 }
@@ -149,10 +149,10 @@ TEST_F(Focus, AChangeMadeWhileOneIsAnnouncedMakesTheRestOfItStale) {
     Taken();
     handOnTo = second_;
     ASSERT_TRUE(WinSetFocus(HWND_DESKTOP, hasty));
-    EXPECT_EQ(Taken(), (std::vector<Seen>{Activate(first_, false), Activate(hasty, true),
-                                          Activate(hasty, false), Activate(second_, true),
-                                          SetFocus(hasty, second_, false), SetFocus(second_, hasty, true),
-                                          SetFocus(inner_, hasty, false)}));
+    EXPECT_EQ(Taken(), (std::vector<Seen>{
+                           Activate(first_, false), Activate(hasty, true), Activate(hasty, false),
+                           Activate(second_, true), SetFocus(hasty, second_, false),
+                           SetFocus(second_, hasty, true), SetFocus(inner_, hasty, false)}));
     EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), second_);
     EXPECT_EQ(WinQueryActiveWindow(HWND_DESKTOP), second_);
 }

@@ -24,9 +24,7 @@ std::ostream& operator<<(std::ostream& out, const Input& input) {
     return out << Seen{input.hwnd, input.msg, input.mp1, input.mp2};
 }
 
-ULONG Pos(SHORT x, SHORT y) {
-    return LONGFROMMP(MPFROM2SHORT(x, y));
-}
+ULONG Pos(SHORT x, SHORT y) { return LONGFROMMP(MPFROM2SHORT(x, y)); }
 
 // A window 200x100 at (100, 100) holding a child 50x50 at (10, 10), and a
 // window 100x100 at (400, 100); the pointer starts at (0, 0) with no button.
@@ -62,7 +60,8 @@ using MouseInput = Input_;
 TEST_F(MouseInput, AClickReachesTheDeepestWindowInItsCoordinatesAndFocusesIt) {
     ASSERT_TRUE(TsrInjectMouse(120, 125, 0));
     ASSERT_TRUE(TsrInjectMouse(120, 125, TSR_BUTTON1));
-    EXPECT_EQ(Taken(), (std::vector<Seen>{{outer_, WM_ACTIVATE, 1, outer_}, {child_, WM_SETFOCUS, 0, 1}}));
+    EXPECT_EQ(Taken(),
+              (std::vector<Seen>{{outer_, WM_ACTIVATE, 1, outer_}, {child_, WM_SETFOCUS, 0, 1}}));
     ASSERT_TRUE(TsrInjectMouse(120, 125, 0));
     EXPECT_EQ(Queued(), (std::vector<Input>{{child_, WM_MOUSEMOVE, Pos(10, 15), 0},
                                             {child_, WM_BUTTON1DOWN, Pos(10, 15), 0},
@@ -100,8 +99,8 @@ TEST_F(MouseInput, ASecondQuickPressIsADoubleClickAndAThirdAPlainPress) {
     std::vector<ULONG> ids;
     for (const Input& input : Queued()) ids.push_back(input.msg);
     EXPECT_EQ(ids, (std::vector<ULONG>{WM_MOUSEMOVE, WM_BUTTON3DOWN, WM_BUTTON3UP, WM_BUTTON3CLICK,
-                                       WM_BUTTON3DBLCLK, WM_BUTTON3UP, WM_BUTTON3CLICK, WM_BUTTON3DOWN,
-                                       WM_BUTTON3UP, WM_BUTTON3CLICK}));
+                                       WM_BUTTON3DBLCLK, WM_BUTTON3UP, WM_BUTTON3CLICK,
+                                       WM_BUTTON3DOWN, WM_BUTTON3UP, WM_BUTTON3CLICK}));
 }
 
 TEST_F(MouseInput, PressesOnDifferentWindowsAreNoDoubleClick) {
@@ -197,9 +196,9 @@ TEST_F(PointerPosition, BadArgumentsAreRefused) {
 using WindowFromPoint = Input_;
 
 TEST_F(WindowFromPoint, FindsTheVisibleWindowTopmostFirstAndDeepestOnRequest) {
-    Make(HWND_DESKTOP, 0, 0, 400, 100, 100, 100);  // above other_, hidden
+    Make(HWND_DESKTOP, 0, 0, 400, 100, 100, 100);                        // above other_, hidden
     HWND overlap = Make(HWND_DESKTOP, 0, WS_VISIBLE, 280, 180, 50, 50);  // above outer_
-    Make(HWND_DESKTOP, 0, WS_VISIBLE, -2147483000, 0, 10, 10);          // far off to the left
+    Make(HWND_DESKTOP, 0, WS_VISIBLE, -2147483000, 0, 10, 10);           // far off to the left
     struct Case {
         HWND parent;
         POINTL pt;
@@ -213,7 +212,7 @@ TEST_F(WindowFromPoint, FindsTheVisibleWindowTopmostFirstAndDeepestOnRequest) {
         {HWND_DESKTOP, {700, 700}, TRUE, HWND_DESKTOP},
         {outer_, {20, 20}, TRUE, child_},
         {outer_, {150, 50}, TRUE, outer_},
-        {outer_, {250, 50}, TRUE, 0},                // outside outer_
+        {outer_, {250, 50}, TRUE, 0},  // outside outer_
         {child_, {-1, 0}, TRUE, 0},
         {HWND_DESKTOP, {2147483000, 5}, TRUE, 0},  // no overflow into the far window
     };
@@ -242,11 +241,11 @@ TEST_F(KeyInput, KeysGoToTheFocusWindowWithTheShiftState) {
     ASSERT_TRUE(TsrInjectKey(KC_VIRTUALKEY | KC_KEYUP, 0, VK_SHIFT));
     EXPECT_EQ(WinGetKeyState(HWND_DESKTOP, VK_SHIFT) & 0x8000, 0);
     auto mp1 = [](USHORT flags) { return LONGFROMMP(MPFROMSH2CH(flags, 1, 0)); };
-    EXPECT_EQ(Queued(),
-              (std::vector<Input>{{child_, WM_CHAR, mp1(KC_CHAR), 'a'},
-                                  {child_, WM_CHAR, mp1(KC_VIRTUALKEY | KC_SHIFT), Pos(0, VK_SHIFT)},
-                                  {child_, WM_CHAR, mp1(KC_CHAR | KC_SHIFT), 'A'},
-                                  {child_, WM_CHAR, mp1(KC_VIRTUALKEY | KC_KEYUP), Pos(0, VK_SHIFT)}}));
+    EXPECT_EQ(Queued(), (std::vector<Input>{
+                            {child_, WM_CHAR, mp1(KC_CHAR), 'a'},
+                            {child_, WM_CHAR, mp1(KC_VIRTUALKEY | KC_SHIFT), Pos(0, VK_SHIFT)},
+                            {child_, WM_CHAR, mp1(KC_CHAR | KC_SHIFT), 'A'},
+                            {child_, WM_CHAR, mp1(KC_VIRTUALKEY | KC_KEYUP), Pos(0, VK_SHIFT)}}));
 }
 
 TEST_F(KeyInput, EachPressOfAToggleKeyFlipsItsToggleBit) {
@@ -301,8 +300,8 @@ TEST(MouseInputAcrossThreads, AClickReachesAWindowOfAnotherThreadAfterItsFocusMe
     pmtest::QueueThread owner([&](HMQ) {
         HAB ownHab = WinQueryAnchorBlock(HWND_DESKTOP);
         WinRegisterClass(ownHab, pmtest::kRecorderClass, pmtest::Recorder::Proc, 0, 0);
-        HWND hwnd = WinCreateWindow(HWND_DESKTOP, pmtest::kRecorderClass, "", WS_VISIBLE, 600, 500, 50,
-                                    50, 0, HWND_TOP, 0, nullptr, nullptr);
+        HWND hwnd = WinCreateWindow(HWND_DESKTOP, pmtest::kRecorderClass, "", WS_VISIBLE, 600, 500,
+                                    50, 50, 0, HWND_TOP, 0, nullptr, nullptr);
         made.set_value(hwnd);
         QMSG m;
         while (WinGetMsg(ownHab, &m, 0, 0, 0)) {
@@ -320,12 +319,10 @@ TEST(MouseInputAcrossThreads, AClickReachesAWindowOfAnotherThreadAfterItsFocusMe
     std::vector<Seen> seen;  // focus and mouse messages only (painting may come between)
     for (const Seen& one : pmtest::Recorder::Get().Take())
         if (one.msg != WM_PAINT) seen.push_back(one);
-    std::vector<Seen> expected = {{hwnd, WM_ACTIVATE, 1, hwnd},
-                                  {hwnd, WM_SETFOCUS, 0, 1},
-                                  {hwnd, WM_MOUSEMOVE, Pos(10, 10), 0},
-                                  {hwnd, WM_BUTTON1DOWN, Pos(10, 10), 0},
-                                  {hwnd, WM_BUTTON1UP, Pos(10, 10), 0},
-                                  {hwnd, WM_BUTTON1CLICK, Pos(10, 10), 0}};
+    std::vector<Seen> expected = {
+        {hwnd, WM_ACTIVATE, 1, hwnd},         {hwnd, WM_SETFOCUS, 0, 1},
+        {hwnd, WM_MOUSEMOVE, Pos(10, 10), 0}, {hwnd, WM_BUTTON1DOWN, Pos(10, 10), 0},
+        {hwnd, WM_BUTTON1UP, Pos(10, 10), 0}, {hwnd, WM_BUTTON1CLICK, Pos(10, 10), 0}};
     ASSERT_GE(seen.size(), expected.size());
     seen.resize(expected.size());  // the window's destruction follows
     EXPECT_EQ(seen, expected);

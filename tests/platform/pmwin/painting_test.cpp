@@ -12,9 +12,7 @@ using pmtest::WindowTest;
 
 namespace {
 
-ULONG Sizes(LONG cx, LONG cy) {
-    return LONGFROMMP(MPFROM2SHORT(cx, cy));
-}
+ULONG Sizes(LONG cx, LONG cy) { return LONGFROMMP(MPFROM2SHORT(cx, cy)); }
 
 // A procedure that takes WM_PAINT and paints nothing, leaving the region.
 MRESULT EXPENTRY IgnorePaint(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
@@ -38,7 +36,8 @@ protected:
     // answers what the windows saw.
     std::vector<Seen> Pump() {
         QMSG m;
-        for (int i = 0; i < 100 && WinPeekMsg(hab_, &m, 0, 0, 0, PM_REMOVE); ++i) WinDispatchMsg(hab_, &m);
+        for (int i = 0; i < 100 && WinPeekMsg(hab_, &m, 0, 0, 0, PM_REMOVE); ++i)
+            WinDispatchMsg(hab_, &m);
         return Taken();
     }
 
@@ -65,8 +64,8 @@ void ExpectRect(const RECTL& got, const RECTL& want, const char* what = "") {
 }
 
 TEST_F(Painting, AWindowCreatedVisiblePaintsAfterItsCreation) {
-    HWND hwnd = WinCreateWindow(HWND_DESKTOP, pmtest::kRecorderClass, "", WS_VISIBLE, 10, 20, 100, 50, 0,
-                                HWND_TOP, 0, nullptr, nullptr);
+    HWND hwnd = WinCreateWindow(HWND_DESKTOP, pmtest::kRecorderClass, "", WS_VISIBLE, 10, 20, 100,
+                                50, 0, HWND_TOP, 0, nullptr, nullptr);
     ASSERT_NE(hwnd, 0u);
     const std::vector<Seen> expected = {
         {hwnd, WM_CREATE, 0, 0},
@@ -141,8 +140,8 @@ TEST_F(Painting, ValidationTakesThePaintAway) {
 
 TEST_F(Painting, AProcedureThatDoesNotPaintGetsOnePaint) {
     ASSERT_TRUE(WinRegisterClass(hab_, "TestIgnorePaint", IgnorePaint, 0, 0));
-    HWND hwnd = WinCreateWindow(HWND_DESKTOP, "TestIgnorePaint", "", WS_VISIBLE, 0, 0, 30, 30, 0, HWND_TOP, 0,
-                                nullptr, nullptr);
+    HWND hwnd = WinCreateWindow(HWND_DESKTOP, "TestIgnorePaint", "", WS_VISIBLE, 0, 0, 30, 30, 0,
+                                HWND_TOP, 0, nullptr, nullptr);
     auto notPainted = [&] {
         int count = 0;
         for (const Seen& seen : Pump()) count += seen.msg == WM_USER + 1;
@@ -313,7 +312,8 @@ TEST_F(Painting, BeginPaintAnswersTheBoxAndEndPaintValidates) {
 
 // The drawing limit the window manager set on a presentation space.
 tsr::Region PaintClip(HPS hps) {
-    return tsr::gpi::WithPresSpace(hps, tsr::Region(), [](tsr::gpi::PresSpace& ps) { return ps.paintClip; });
+    return tsr::gpi::WithPresSpace(hps, tsr::Region(),
+                                   [](tsr::gpi::PresSpace& ps) { return ps.paintClip; });
 }
 
 TEST_F(Painting, BeginPaintKeepsAGivenPresentationSpaceAndClipsIt) {
@@ -338,8 +338,8 @@ TEST_F(Painting, InvalidatingWakesTheWindowsThread) {
     std::promise<ULONG> got;
     QueueThread thread([&](HMQ) {
         HAB hab = tsr::win::threadState.hab;
-        HWND hwnd = WinCreateWindow(HWND_DESKTOP, pmtest::kRecorderClass, "", WS_VISIBLE, 0, 0, 10, 10, 0,
-                                    HWND_TOP, 0, nullptr, nullptr);
+        HWND hwnd = WinCreateWindow(HWND_DESKTOP, pmtest::kRecorderClass, "", WS_VISIBLE, 0, 0, 10,
+                                    10, 0, HWND_TOP, 0, nullptr, nullptr);
         WinValidateRect(hwnd, nullptr, FALSE);
         made.set_value(hwnd);
         QMSG m{};
@@ -370,18 +370,38 @@ TEST_F(Painting, RefusesBadArguments) {
         ULONG code;
     };
     const Call calls[] = {
-        {"invalidate rect", [](HWND g, HWND, HRGN, HRGN) { return !WinInvalidateRect(g, nullptr, FALSE); }, PMERR_INVALID_HWND},
-        {"invalidate region", [](HWND g, HWND, HRGN r, HRGN) { return !WinInvalidateRegion(g, r, FALSE); }, PMERR_INVALID_HWND},
-        {"invalidate stale region", [](HWND, HWND w, HRGN, HRGN s) { return !WinInvalidateRegion(w, s, FALSE); }, PMERR_INVALID_HRGN},
-        {"validate rect", [](HWND g, HWND, HRGN, HRGN) { return !WinValidateRect(g, nullptr, FALSE); }, PMERR_INVALID_HWND},
-        {"validate stale region", [](HWND, HWND w, HRGN, HRGN s) { return !WinValidateRegion(w, s, FALSE); }, PMERR_INVALID_HRGN},
-        {"query rect", [](HWND g, HWND, HRGN, HRGN) { return !WinQueryUpdateRect(g, nullptr); }, PMERR_INVALID_HWND},
-        {"query region", [](HWND g, HWND, HRGN r, HRGN) { return WinQueryUpdateRegion(g, r) == RGN_ERROR; }, PMERR_INVALID_HWND},
-        {"query into stale region", [](HWND, HWND w, HRGN, HRGN s) { return WinQueryUpdateRegion(w, s) == RGN_ERROR; }, PMERR_INVALID_HRGN},
-        {"update", [](HWND g, HWND, HRGN, HRGN) { return !WinUpdateWindow(g); }, PMERR_INVALID_HWND},
-        {"begin paint", [](HWND g, HWND, HRGN, HRGN) { return WinBeginPaint(g, 0, nullptr) == 0; }, PMERR_INVALID_HWND},
-        {"begin paint, bad hps", [](HWND, HWND w, HRGN, HRGN) { return WinBeginPaint(w, 0x5555, nullptr) == 0; }, PMERR_INVALID_HPS},
-        {"end paint, bad hps", [](HWND, HWND, HRGN, HRGN) { return !WinEndPaint(0x5555); }, PMERR_INVALID_HPS},
+        {"invalidate rect",
+         [](HWND g, HWND, HRGN, HRGN) { return !WinInvalidateRect(g, nullptr, FALSE); },
+         PMERR_INVALID_HWND},
+        {"invalidate region",
+         [](HWND g, HWND, HRGN r, HRGN) { return !WinInvalidateRegion(g, r, FALSE); },
+         PMERR_INVALID_HWND},
+        {"invalidate stale region",
+         [](HWND, HWND w, HRGN, HRGN s) { return !WinInvalidateRegion(w, s, FALSE); },
+         PMERR_INVALID_HRGN},
+        {"validate rect",
+         [](HWND g, HWND, HRGN, HRGN) { return !WinValidateRect(g, nullptr, FALSE); },
+         PMERR_INVALID_HWND},
+        {"validate stale region",
+         [](HWND, HWND w, HRGN, HRGN s) { return !WinValidateRegion(w, s, FALSE); },
+         PMERR_INVALID_HRGN},
+        {"query rect", [](HWND g, HWND, HRGN, HRGN) { return !WinQueryUpdateRect(g, nullptr); },
+         PMERR_INVALID_HWND},
+        {"query region",
+         [](HWND g, HWND, HRGN r, HRGN) { return WinQueryUpdateRegion(g, r) == RGN_ERROR; },
+         PMERR_INVALID_HWND},
+        {"query into stale region",
+         [](HWND, HWND w, HRGN, HRGN s) { return WinQueryUpdateRegion(w, s) == RGN_ERROR; },
+         PMERR_INVALID_HRGN},
+        {"update", [](HWND g, HWND, HRGN, HRGN) { return !WinUpdateWindow(g); },
+         PMERR_INVALID_HWND},
+        {"begin paint", [](HWND g, HWND, HRGN, HRGN) { return WinBeginPaint(g, 0, nullptr) == 0; },
+         PMERR_INVALID_HWND},
+        {"begin paint, bad hps",
+         [](HWND, HWND w, HRGN, HRGN) { return WinBeginPaint(w, 0x5555, nullptr) == 0; },
+         PMERR_INVALID_HPS},
+        {"end paint, bad hps", [](HWND, HWND, HRGN, HRGN) { return !WinEndPaint(0x5555); },
+         PMERR_INVALID_HPS},
     };
     for (const Call& c : calls) {
         WinGetLastError(hab_);

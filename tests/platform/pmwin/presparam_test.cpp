@@ -1,9 +1,8 @@
 // Presentation parameters: setting, querying, inheritance through owners,
 // colour indexes, WM_PRESPARAMCHANGED, the creation record.
-#include <string.h>
-
 #include <algorithm>
 #include <future>
+#include <string.h>
 #include <string>
 #include <vector>
 
@@ -62,18 +61,21 @@ struct Found {
 constexpr Found kNone{};
 
 std::ostream& operator<<(std::ostream& out, const Found& f) {
-    return out << "{" << f.count << ", id " << f.id << ", 0x" << std::hex << f.value << std::dec << "}";
+    return out << "{" << f.count << ", id " << f.id << ", 0x" << std::hex << f.value << std::dec
+               << "}";
 }
 
 class PresParams : public WindowTest {
 protected:
     HWND Owned(HWND owner) {
-        HWND hwnd = WinCreateWindow(HWND_DESKTOP, pmtest::kRecorderClass, "", 0, 0, 0, 0, 0, owner, HWND_TOP,
-                                    0, nullptr, nullptr);
+        HWND hwnd = WinCreateWindow(HWND_DESKTOP, pmtest::kRecorderClass, "", 0, 0, 0, 0, 0, owner,
+                                    HWND_TOP, 0, nullptr, nullptr);
         Taken();
         return hwnd;
     }
-    static bool SetColor(HWND hwnd, ULONG id, LONG color) { return WinSetPresParam(hwnd, id, 4, &color); }
+    static bool SetColor(HWND hwnd, ULONG id, LONG color) {
+        return WinSetPresParam(hwnd, id, 4, &color);
+    }
 
     static Found Query(HWND hwnd, ULONG id1, ULONG id2, ULONG fs) {
         Found found;
@@ -92,7 +94,8 @@ protected:
 TEST_F(PresParams, AWindowKeepsItsOwnValuesById) {
     HWND hwnd = Make(HWND_DESKTOP);
     ASSERT_TRUE(SetColor(hwnd, PP_FOREGROUNDCOLOR, 0x112233));
-    ASSERT_TRUE(WinSetPresParam(hwnd, PP_FONTNAMESIZE, 23, const_cast<char*>("10.System Proportional")));
+    ASSERT_TRUE(
+        WinSetPresParam(hwnd, PP_FONTNAMESIZE, 23, const_cast<char*>("10.System Proportional")));
     EXPECT_EQ(Query(hwnd, PP_FOREGROUNDCOLOR, 0, 0), (Found{4, PP_FOREGROUNDCOLOR, 0x112233}));
     ASSERT_TRUE(SetColor(hwnd, PP_FOREGROUNDCOLOR, 0x445566));
     EXPECT_EQ(Query(hwnd, PP_FOREGROUNDCOLOR, 0, 0), (Found{4, PP_FOREGROUNDCOLOR, 0x445566}));
@@ -101,9 +104,11 @@ TEST_F(PresParams, AWindowKeepsItsOwnValuesById) {
     EXPECT_EQ(WinQueryPresParam(hwnd, PP_FONTNAMESIZE, 0, nullptr, sizeof font, font, 0), 23u);
     EXPECT_STREQ(font, "10.System Proportional");
     char part[4] = {'x', 'x', 'x', 'x'};
-    EXPECT_EQ(WinQueryPresParam(hwnd, PP_FONTNAMESIZE, 0, nullptr, 3, part, 0), 3u) << "cut to the buffer";
+    EXPECT_EQ(WinQueryPresParam(hwnd, PP_FONTNAMESIZE, 0, nullptr, 3, part, 0), 3u)
+        << "cut to the buffer";
     EXPECT_EQ(std::string(part, 4), "10.x");
-    EXPECT_EQ(Query(hwnd, PP_BACKGROUNDCOLOR, 0, 0), kNone) << "nothing found leaves the outputs alone";
+    EXPECT_EQ(Query(hwnd, PP_BACKGROUNDCOLOR, 0, 0), kNone)
+        << "nothing found leaves the outputs alone";
 }
 
 TEST_F(PresParams, OwnersLendTheirValuesUnlessNoInheritIsAsked) {
@@ -111,8 +116,8 @@ TEST_F(PresParams, OwnersLendTheirValuesUnlessNoInheritIsAsked) {
     HWND middle = Owned(top);
     HWND bottom = Owned(middle);
     HWND childOnly = Make(top);  // a child of top, owned by it too: see Make
-    HWND unowned = WinCreateWindow(top, pmtest::kRecorderClass, "", 0, 0, 0, 0, 0, 0, HWND_TOP, 0, nullptr,
-                                   nullptr);
+    HWND unowned = WinCreateWindow(top, pmtest::kRecorderClass, "", 0, 0, 0, 0, 0, 0, HWND_TOP, 0,
+                                   nullptr, nullptr);
     ASSERT_TRUE(SetColor(top, PP_BACKGROUNDCOLOR, 0x0000AA));
     EXPECT_EQ(Query(bottom, PP_BACKGROUNDCOLOR, 0, 0), (Found{4, PP_BACKGROUNDCOLOR, 0x0000AA}));
     EXPECT_EQ(Query(childOnly, PP_BACKGROUNDCOLOR, 0, 0), (Found{4, PP_BACKGROUNDCOLOR, 0x0000AA}));
@@ -155,7 +160,7 @@ TEST_F(PresParams, ColourIndexesAreConvertedWhenTheFlagSaysSo) {
         {-2, QPF_ID2COLORINDEX, {4, index, 0xFFFFFF}},
         {-1, QPF_ID2COLORINDEX, {4, index, 0x000000}},
         {15, QPF_ID2COLORINDEX, {4, index, 0xCCCCCC}},
-        {16, QPF_ID2COLORINDEX, {4, index, 16}},              // beyond the table: an RGB value
+        {16, QPF_ID2COLORINDEX, {4, index, 16}},  // beyond the table: an RGB value
         {0x123456, QPF_ID2COLORINDEX, {4, index, 0x123456}},
         {-30, QPF_ID2COLORINDEX, kNone},  // a system colour: no table to read it from
         {-3, QPF_ID2COLORINDEX, kNone},
@@ -185,14 +190,15 @@ TEST_F(PresParams, ChangesAreToldToTheWindowAndThoseThatInherit) {
     HWND heir = Owned(top);
     HWND heirOfHeir = Owned(heir);
     HWND ownValue = Owned(top);
-    Owned(ownValue);         // inherits from ownValue, not from top
-    Make(HWND_DESKTOP);      // unrelated
+    Owned(ownValue);     // inherits from ownValue, not from top
+    Make(HWND_DESKTOP);  // unrelated
     ASSERT_TRUE(SetColor(ownValue, PP_FOREGROUNDCOLOR, 1));
     Taken();
     ASSERT_TRUE(SetColor(top, PP_FOREGROUNDCOLOR, 2));
     std::vector<Seen> changes = Changes(Taken());
     ASSERT_FALSE(changes.empty());
-    EXPECT_EQ(changes.front(), (Seen{top, WM_PRESPARAMCHANGED, PP_FOREGROUNDCOLOR, 0})) << "the window first";
+    EXPECT_EQ(changes.front(), (Seen{top, WM_PRESPARAMCHANGED, PP_FOREGROUNDCOLOR, 0}))
+        << "the window first";
     std::vector<HWND> told;
     for (const Seen& s : changes) told.push_back(s.hwnd);
     std::sort(told.begin() + 1, told.end());
@@ -212,8 +218,8 @@ TEST_F(PresParams, AWindowOfAnotherThreadIsToldOnItsThread) {
     std::promise<HWND> made;
     pmtest::QueueThread owner([&](HMQ) {
         HAB hab = WinQueryAnchorBlock(HWND_DESKTOP);
-        made.set_value(WinCreateWindow(HWND_DESKTOP, pmtest::kRecorderClass, "", 0, 0, 0, 0, 0, 0, HWND_TOP, 0,
-                                       nullptr, nullptr));
+        made.set_value(WinCreateWindow(HWND_DESKTOP, pmtest::kRecorderClass, "", 0, 0, 0, 0, 0, 0,
+                                       HWND_TOP, 0, nullptr, nullptr));
         QMSG m;
         while (WinGetMsg(hab, &m, 0, 0, 0)) WinDispatchMsg(hab, &m);
     });
@@ -222,7 +228,8 @@ TEST_F(PresParams, AWindowOfAnotherThreadIsToldOnItsThread) {
     ASSERT_NE(hwnd, 0u);
     Taken();
     ASSERT_TRUE(SetColor(hwnd, PP_BORDERCOLOR, 3));  // returns once the other thread was told
-    EXPECT_EQ(Changes(Taken()), (std::vector<Seen>{{hwnd, WM_PRESPARAMCHANGED, PP_BORDERCOLOR, 0}}));
+    EXPECT_EQ(Changes(Taken()),
+              (std::vector<Seen>{{hwnd, WM_PRESPARAMCHANGED, PP_BORDERCOLOR, 0}}));
     EXPECT_EQ(Query(hwnd, PP_BORDERCOLOR, 0, 0), (Found{4, PP_BORDERCOLOR, 3}));
     WinPostQueueMsg(owner.Hmq(), WM_QUIT, 0, 0);
     owner.Join();
@@ -270,7 +277,8 @@ TEST_F(PresParams, BadArgumentsAreRefused) {
         {hwnd, PP_FOREGROUNDCOLOR, 4, nullptr, 0, PMERR_INVALID_PARAMETERS},
     };
     for (const QueryCase& c : queries) {
-        EXPECT_EQ(WinQueryPresParam(c.hwnd, c.id1, 0, nullptr, c.cb, c.buffer, c.fs), 0u) << c.id1 << " " << c.fs;
+        EXPECT_EQ(WinQueryPresParam(c.hwnd, c.id1, 0, nullptr, c.cb, c.buffer, c.fs), 0u)
+            << c.id1 << " " << c.fs;
         EXPECT_EQ(LastCode(), c.error) << c.id1 << " " << c.fs;
     }
     EXPECT_FALSE(WinRemovePresParam(0x7FFF0000, PP_FOREGROUNDCOLOR));
@@ -284,7 +292,8 @@ char fontAtCreate[32] = {};
 MRESULT EXPENTRY QueryAtCreate(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     if (msg == WM_CREATE) {
         WinQueryPresParam(hwnd, PP_BACKGROUNDCOLOR, 0, nullptr, 4, &colorAtCreate, QPF_NOINHERIT);
-        WinQueryPresParam(hwnd, PP_FONTNAMESIZE, 0, nullptr, sizeof fontAtCreate, fontAtCreate, QPF_NOINHERIT);
+        WinQueryPresParam(hwnd, PP_FONTNAMESIZE, 0, nullptr, sizeof fontAtCreate, fontAtCreate,
+                          QPF_NOINHERIT);
     }
     return WinDefWindowProc(hwnd, msg, mp1, mp2);
 }
@@ -293,18 +302,21 @@ TEST_F(PresParams, TheCreationRecordIsInPlaceBeforeWmCreate) {
     ASSERT_TRUE(WinRegisterClass(hab_, "TestQueryAtCreate", QueryAtCreate, 0, 0));
     // Records follow one another unaligned: the font's 6 bytes put the
     // colour's id at an odd place.
-    std::vector<BYTE> record =
-        Record().Add(PP_FONTNAMESIZE, "8.Mono").Add(PP_BACKGROUNDCOLOR, 0xABCDEF).Add(PP_USER, 7).Bytes();
-    HWND hwnd = WinCreateWindow(HWND_DESKTOP, "TestQueryAtCreate", "", 0, 0, 0, 0, 0, 0, HWND_TOP, 0, nullptr,
-                                record.data());
+    std::vector<BYTE> record = Record()
+                                   .Add(PP_FONTNAMESIZE, "8.Mono")
+                                   .Add(PP_BACKGROUNDCOLOR, 0xABCDEF)
+                                   .Add(PP_USER, 7)
+                                   .Bytes();
+    HWND hwnd = WinCreateWindow(HWND_DESKTOP, "TestQueryAtCreate", "", 0, 0, 0, 0, 0, 0, HWND_TOP,
+                                0, nullptr, record.data());
     ASSERT_NE(hwnd, 0u);
     EXPECT_EQ(colorAtCreate, 0xABCDEF);
     EXPECT_STREQ(fontAtCreate, "8.Mono");
     EXPECT_EQ(Query(hwnd, PP_USER, 0, QPF_NOINHERIT), (Found{4, PP_USER, 7}));
     WinDestroyWindow(hwnd);
 
-    HWND empty = WinCreateWindow(HWND_DESKTOP, pmtest::kRecorderClass, "", 0, 0, 0, 0, 0, 0, HWND_TOP, 0,
-                                 nullptr, Record().Bytes().data());
+    HWND empty = WinCreateWindow(HWND_DESKTOP, pmtest::kRecorderClass, "", 0, 0, 0, 0, 0, 0,
+                                 HWND_TOP, 0, nullptr, Record().Bytes().data());
     EXPECT_NE(empty, 0u) << "a record of no entries is valid";
 }
 
@@ -316,15 +328,16 @@ TEST_F(PresParams, BadCreationRecordsAreRefusedWithoutReadingBeyondThem) {
     };
     const Case cases[] = {
         {"an entry longer than the record", Record().Add(PP_FOREGROUNDCOLOR, 8, &color, 4).Bytes()},
-        {"an entry's header cut short", Record().Add(PP_FOREGROUNDCOLOR, color).Raw({1, 0, 0}).Bytes()},
+        {"an entry's header cut short",
+         Record().Add(PP_FOREGROUNDCOLOR, color).Raw({1, 0, 0}).Bytes()},
         {"an id of 0", Record().Add(0, color).Bytes()},
         {"a size of 0", Record().Add(PP_FOREGROUNDCOLOR, 0, &color, 0).Bytes()},
         {"a size that wraps", Record().Add(PP_FOREGROUNDCOLOR, 0xFFFFFFFC, &color, 4).Bytes()},
     };
     for (const Case& c : cases) {
         std::vector<BYTE> exact(c.record);  // a heap block of exactly the record's bytes
-        HWND hwnd = WinCreateWindow(HWND_DESKTOP, pmtest::kRecorderClass, "", 0, 0, 0, 0, 0, 0, HWND_TOP, 0,
-                                    nullptr, exact.data());
+        HWND hwnd = WinCreateWindow(HWND_DESKTOP, pmtest::kRecorderClass, "", 0, 0, 0, 0, 0, 0,
+                                    HWND_TOP, 0, nullptr, exact.data());
         EXPECT_EQ(hwnd, 0u) << c.what;
         EXPECT_EQ(LastCode(), ULONG{PMERR_INVALID_PARAMETERS}) << c.what;
     }

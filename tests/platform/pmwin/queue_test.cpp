@@ -11,9 +11,7 @@ using tsr::win::FindQueue;
 
 namespace {
 
-MPARAM Mp(uintptr_t value) {
-    return reinterpret_cast<MPARAM>(value);
-}
+MPARAM Mp(uintptr_t value) { return reinterpret_cast<MPARAM>(value); }
 
 }  // namespace
 
@@ -80,7 +78,8 @@ TEST_F(MsgQueue, RangeFiltersTakeTheFirstMatchAndKeepTheRestInOrder) {
 TEST_F(MsgQueue, WindowFilterTakesOnlyThatWindowsMessages) {
     tsr::win::Queue* queue = FindQueue(hmq_);
     ASSERT_NE(queue, nullptr);
-    for (HWND hwnd : {5u, 9u, 5u}) ASSERT_EQ(queue->Post(hmq_, QMSG{hwnd, WM_USER + hwnd, 0, 0, 0, {0, 0}, 0}), 0u);
+    for (HWND hwnd : {5u, 9u, 5u})
+        ASSERT_EQ(queue->Post(hmq_, QMSG{hwnd, WM_USER + hwnd, 0, 0, 0, {0, 0}, 0}), 0u);
     QMSG m;
     ASSERT_TRUE(WinGetMsg(hab_, &m, 9, 0, 0));
     EXPECT_EQ(m.hwnd, 9u);
@@ -101,7 +100,8 @@ TEST_F(MsgQueue, PeekWithoutRemoveLeavesTheMessage) {
         ASSERT_TRUE(WinPeekMsg(hab_, &m, 0, 0, 0, PM_NOREMOVE));
         EXPECT_EQ(m.msg, ULONG{WM_USER});
     }
-    EXPECT_TRUE(WinPeekMsg(hab_, &m, 0, WM_QUIT, WM_QUIT, PM_NOREMOVE)) << "peek answers TRUE for WM_QUIT";
+    EXPECT_TRUE(WinPeekMsg(hab_, &m, 0, WM_QUIT, WM_QUIT, PM_NOREMOVE))
+        << "peek answers TRUE for WM_QUIT";
     EXPECT_EQ(Drain(), (std::vector<ULONG>{WM_USER, WM_QUIT}));
     EXPECT_FALSE(WinPeekMsg(hab_, &m, 0, 0, 0, 2));
     EXPECT_EQ(LastCode(), ULONG{PMERR_INVALID_FLAG});
@@ -154,15 +154,23 @@ TEST_F(MsgQueue, BadHandlesAndMissingRecordsAreRefused) {
     };
     const Case cases[] = {
         {"get, no anchor block", [&] { return WinGetMsg(0, &m, 0, 0, 0); }, PMERR_INVALID_HAB},
-        {"get, forged anchor block", [&] { return WinGetMsg(forged, &m, 0, 0, 0); }, PMERR_INVALID_HAB},
-        {"get, no record", [&] { return WinGetMsg(hab_, nullptr, 0, 0, 0); }, PMERR_INVALID_PARAMETERS},
-        {"peek, forged anchor block", [&] { return WinPeekMsg(forged, &m, 0, 0, 0, 0); }, PMERR_INVALID_HAB},
-        {"peek, no record", [&] { return WinPeekMsg(hab_, nullptr, 0, 0, 0, 0); }, PMERR_INVALID_PARAMETERS},
-        {"dispatch, forged anchor block", [&] { return WinDispatchMsg(forged, &m) != nullptr; }, PMERR_INVALID_HAB},
+        {"get, forged anchor block", [&] { return WinGetMsg(forged, &m, 0, 0, 0); },
+         PMERR_INVALID_HAB},
+        {"get, no record", [&] { return WinGetMsg(hab_, nullptr, 0, 0, 0); },
+         PMERR_INVALID_PARAMETERS},
+        {"peek, forged anchor block", [&] { return WinPeekMsg(forged, &m, 0, 0, 0, 0); },
+         PMERR_INVALID_HAB},
+        {"peek, no record", [&] { return WinPeekMsg(hab_, nullptr, 0, 0, 0, 0); },
+         PMERR_INVALID_PARAMETERS},
+        {"dispatch, forged anchor block", [&] { return WinDispatchMsg(forged, &m) != nullptr; },
+         PMERR_INVALID_HAB},
         {"post, no queue", [&] { return WinPostQueueMsg(0, WM_USER, 0, 0); }, PMERR_INVALID_HMQ},
-        {"post, forged queue", [&] { return WinPostQueueMsg(hmq_ + 1, WM_USER, 0, 0); }, PMERR_INVALID_HMQ},
-        {"post, forged generation", [&] { return WinPostQueueMsg(hmq_ ^ 0x00010000u, WM_USER, 0, 0); }, PMERR_INVALID_HMQ},
-        {"post, marked handle", [&] { return WinPostQueueMsg(hmq_ | 0x80000000u, WM_USER, 0, 0); }, PMERR_INVALID_HMQ},
+        {"post, forged queue", [&] { return WinPostQueueMsg(hmq_ + 1, WM_USER, 0, 0); },
+         PMERR_INVALID_HMQ},
+        {"post, forged generation",
+         [&] { return WinPostQueueMsg(hmq_ ^ 0x00010000u, WM_USER, 0, 0); }, PMERR_INVALID_HMQ},
+        {"post, marked handle", [&] { return WinPostQueueMsg(hmq_ | 0x80000000u, WM_USER, 0, 0); },
+         PMERR_INVALID_HMQ},
         {"destroy, no queue", [&] { return WinDestroyMsgQueue(0); }, PMERR_INVALID_HMQ},
         {"destroy, forged queue", [&] { return WinDestroyMsgQueue(hmq_ + 1); }, PMERR_INVALID_HMQ},
     };
@@ -238,7 +246,8 @@ TEST(MsgQueueThreads, PostsWakeAWaitingGetMsg) {
         HAB hab = tsr::win::threadState.hab;
         HMQ back = partnerQueue.get();
         QMSG m;
-        while (WinGetMsg(hab, &m, 0, 0, 0)) WinPostQueueMsg(back, WM_USER, Mp(LONGFROMMP(m.mp1) + 1), 0);
+        while (WinGetMsg(hab, &m, 0, 0, 0))
+            WinPostQueueMsg(back, WM_USER, Mp(LONGFROMMP(m.mp1) + 1), 0);
     });
     QueueThread pinger([&](HMQ own) {
         partner.set_value(own);

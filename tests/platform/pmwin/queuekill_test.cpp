@@ -3,8 +3,8 @@
 #include <atomic>
 #include <future>
 
-#include "tests/platform/doscalls/support.h"
 #include "support.h"
+#include "tests/platform/doscalls/support.h"
 
 using dostest::Event;
 using dostest::kStack;
@@ -30,7 +30,7 @@ struct Farewell {
 struct Victim {
     Event started;
     Event ended;
-    std::atomic<HMQ> hmq{0};       // its own queue, if it makes one
+    std::atomic<HMQ> hmq{0};            // its own queue, if it makes one
     std::atomic<bool> returned{false};  // its wait came back
     // A sender's call and where it goes.
     HMQ target = 0;
@@ -76,7 +76,8 @@ TID Start(PFNTHREAD body, Victim& victim) {
 
 // Waits, bounded, for DosWaitThread to report the end of tid.
 void ExpectEnds(TID tid) {
-    auto ended = std::async(std::launch::async, [tid]() mutable { return DosWaitThread(&tid, DCWW_WAIT); });
+    auto ended =
+        std::async(std::launch::async, [tid]() mutable { return DosWaitThread(&tid, DCWW_WAIT); });
     EXPECT_EQ(pmtest::GetBounded(ended, "waiting for a killed thread"), NO_ERROR);
 }
 
@@ -155,7 +156,8 @@ TEST(QueueKill, EndsASenderWhoseCallWasNotStarted) {
         KillAndExpectEnd(tid);
         EXPECT_EQ(victim.ended.Wait(0), NO_ERROR);
         EXPECT_FALSE(victim.returned.load());
-        EXPECT_EQ(FindQueue(target.Hmq())->Status() & tsr::win::kHasSent, 0u) << "the call was taken back";
+        EXPECT_EQ(FindQueue(target.Hmq())->Status() & tsr::win::kHasSent, 0u)
+            << "the call was taken back";
         serve.Post();
         target.Join();
         EXPECT_EQ(runs.load(), 0);
@@ -186,7 +188,8 @@ TEST(QueueKill, ASenderWhoseCallRunsEndsAfterTheCall) {
         if (withQueue) {
             ASSERT_TRUE(WaitUntilRefused(victim.hmq));
             TID probe = tid;
-            EXPECT_EQ(DosWaitThread(&probe, DCWW_NOWAIT), static_cast<APIRET>(ERROR_THREAD_NOT_TERMINATED));
+            EXPECT_EQ(DosWaitThread(&probe, DCWW_NOWAIT),
+                      static_cast<APIRET>(ERROR_THREAD_NOT_TERMINATED));
         }
         held.release.Post();
         ExpectEnds(tid);

@@ -24,8 +24,8 @@ void LoopUntilQuit() {
 }
 
 HWND MakeOn(HWND parent) {
-    return WinCreateWindow(parent, pmtest::kRecorderClass, "", 0, 0, 0, 0, 0, 0, HWND_TOP, 0, nullptr,
-                           nullptr);
+    return WinCreateWindow(parent, pmtest::kRecorderClass, "", 0, 0, 0, 0, 0, 0, HWND_TOP, 0,
+                           nullptr, nullptr);
 }
 
 TEST_F(WindowMessages, SendOnTheSameThreadCallsTheProcedureAndAnswersItsReply) {
@@ -141,10 +141,11 @@ TEST(WindowSendBothWays, TwoThreadsSendingToEachOtherDoNotDeadlock) {
         return [&, me](HMQ) {
             HAB hab = tsr::win::threadState.hab;
             WinRegisterClass(hab, kClass, proc, 0, 0);
-            sides[me].window = WinCreateWindow(HWND_OBJECT, kClass, "", 0, 0, 0, 0, 0, 0, HWND_TOP, 0,
-                                               nullptr, nullptr);
+            sides[me].window = WinCreateWindow(HWND_OBJECT, kClass, "", 0, 0, 0, 0, 0, 0, HWND_TOP,
+                                               0, nullptr, nullptr);
             bothMade[me].set_value();
-            if (goFuture.wait_for(std::chrono::milliseconds(pmtest::kBoundMs)) != std::future_status::ready)
+            if (goFuture.wait_for(std::chrono::milliseconds(pmtest::kBoundMs)) !=
+                std::future_status::ready)
                 pmtest::Overran("waiting to start");
             HWND peer = sides[1 - me].window;
             for (int i = 0; i < kRounds; ++i) {
@@ -185,7 +186,8 @@ TEST_F(WindowMessages, PostGoesToTheQueueOfTheWindowsThread) {
     EXPECT_EQ(Drain(), std::vector<ULONG>{}) << "nothing in the poster's queue";
     ASSERT_TRUE(WinPostQueueMsg(owner.Hmq(), WM_QUIT, 0, 0));
     owner.Join();
-    EXPECT_EQ(Taken(), (std::vector<Seen>{{theirs, WM_USER + 7, 1, 0}, {theirs, WM_DESTROY, 0, 0}}));
+    EXPECT_EQ(Taken(),
+              (std::vector<Seen>{{theirs, WM_USER + 7, 1, 0}, {theirs, WM_DESTROY, 0, 0}}));
 }
 
 TEST_F(WindowMessages, SubclassingPutsANewProcedureInFrontOfTheOldOne) {

@@ -199,7 +199,8 @@ TEST(SentCall, ThatDestroysItsTargetsQueueEndsTheTargetsGetMsg) {
     MRESULT result = nullptr;
     BOOL sent = FALSE;
     {
-        TestThread sender([&] { sent = SendQueueCall(target.Hmq(), destroyQueue, nullptr, &result); });
+        TestThread sender(
+            [&] { sent = SendQueueCall(target.Hmq(), destroyQueue, nullptr, &result); });
     }
     target.Join();
     EXPECT_TRUE(sent);

@@ -3,8 +3,9 @@
 #ifndef TESSERA_TEST_PMWIN_SUPPORT_H
 #define TESSERA_TEST_PMWIN_SUPPORT_H
 
-#include <gtest/gtest.h>
 #include <os2/os2.h>
+
+#include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdio>

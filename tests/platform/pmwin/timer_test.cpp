@@ -22,7 +22,8 @@ public:
     explicit Watchdog(HMQ hmq)
         : thread_([this, hmq] {
               std::unique_lock<std::mutex> hold(lock_);
-              if (!done_.wait_for(hold, std::chrono::milliseconds(pmtest::kBoundMs), [&] { return dismissed_; }))
+              if (!done_.wait_for(hold, std::chrono::milliseconds(pmtest::kBoundMs),
+                                  [&] { return dismissed_; }))
                   WinPostQueueMsg(hmq, WM_QUIT, 0, 0);
           }) {}
     ~Watchdog() {
@@ -50,9 +51,7 @@ void LetPass(std::chrono::milliseconds span) {
     while (Clock::now() < end) std::this_thread::yield();
 }
 
-ULONG Id(const QMSG& m) {
-    return LONGFROMMP(m.mp1);
-}
+ULONG Id(const QMSG& m) { return LONGFROMMP(m.mp1); }
 
 class Timers : public WindowTest {
 protected:
@@ -71,8 +70,10 @@ protected:
         while (count > 0 && !HasFailure()) {
             QMSG m = Next();
             if (m.msg != WM_TIMER) continue;
-            if (m.hwnd == hwnd && Id(m) == id) --count;
-            else ++others[{m.hwnd, Id(m)}];
+            if (m.hwnd == hwnd && Id(m) == id)
+                --count;
+            else
+                ++others[{m.hwnd, Id(m)}];
         }
         return others;
     }
@@ -232,8 +233,8 @@ TEST_F(Timers, AWindowOfAnotherThreadGetsItsTimerThere) {
     std::promise<QMSG> got;
     QueueThread owner([&](HMQ hmq) {
         HAB hab = WinQueryAnchorBlock(HWND_DESKTOP);
-        HWND hwnd = WinCreateWindow(HWND_DESKTOP, pmtest::kRecorderClass, "", 0, 0, 0, 0, 0, 0, HWND_TOP, 0,
-                                    nullptr, nullptr);
+        HWND hwnd = WinCreateWindow(HWND_DESKTOP, pmtest::kRecorderClass, "", 0, 0, 0, 0, 0, 0,
+                                    HWND_TOP, 0, nullptr, nullptr);
         anchor.set_value(hab);
         made.set_value(hwnd);
         QMSG m{};
@@ -248,7 +249,8 @@ TEST_F(Timers, AWindowOfAnotherThreadGetsItsTimerThere) {
     HWND hwnd = pmtest::GetBounded(madeFuture, "the other thread's window");
     HAB hab = pmtest::GetBounded(anchorFuture, "the other thread's anchor block");
     ASSERT_NE(hwnd, 0u);
-    EXPECT_EQ(WinStartTimer(hab_, hwnd, 9, 5), 0u) << "the anchor block must be the window's thread's";
+    EXPECT_EQ(WinStartTimer(hab_, hwnd, 9, 5), 0u)
+        << "the anchor block must be the window's thread's";
     EXPECT_EQ(LastCode(), ULONG{PMERR_INVALID_HAB});
     ASSERT_EQ(WinStartTimer(hab, hwnd, 9, 5), ULONG{TRUE});
     auto gotFuture = got.get_future();

@@ -16,8 +16,8 @@ using Window = WindowTest;
 
 TEST_F(Window, CreationSendsCreateWithTheRecordThenSizeThenShow) {
     int ctlData = 0;
-    HWND hwnd = WinCreateWindow(HWND_DESKTOP, pmtest::kRecorderClass, "hello", WS_VISIBLE | 0x5, 10, 20,
-                                100, 50, HWND_OBJECT, HWND_TOP, 7, &ctlData, nullptr);
+    HWND hwnd = WinCreateWindow(HWND_DESKTOP, pmtest::kRecorderClass, "hello", WS_VISIBLE | 0x5, 10,
+                                20, 100, 50, HWND_OBJECT, HWND_TOP, 7, &ctlData, nullptr);
     ASSERT_NE(hwnd, 0u);
     const std::vector<Seen> expected = {
         {hwnd, WM_CREATE, LONGFROMMP(&ctlData), 0},
@@ -46,8 +46,8 @@ TEST_F(Window, CreationSendsCreateWithTheRecordThenSizeThenShow) {
 }
 
 TEST_F(Window, AHiddenWindowOfNoSizeGetsOnlyCreate) {
-    HWND hwnd = WinCreateWindow(HWND_OBJECT, pmtest::kRecorderClass, nullptr, 0, 0, 0, 0, 0, 0, HWND_TOP,
-                                0, nullptr, nullptr);
+    HWND hwnd = WinCreateWindow(HWND_OBJECT, pmtest::kRecorderClass, nullptr, 0, 0, 0, 0, 0, 0,
+                                HWND_TOP, 0, nullptr, nullptr);
     ASSERT_NE(hwnd, 0u);
     EXPECT_EQ(Taken(), (std::vector<Seen>{{hwnd, WM_CREATE, 0, 0}}));
     EXPECT_EQ(WinQueryWindowTextLength(hwnd), 0);
@@ -57,8 +57,8 @@ TEST_F(Window, AHiddenWindowOfNoSizeGetsOnlyCreate) {
 
 TEST_F(Window, CreateAnsweredTrueRefusesTheWindow) {
     Recorder::Get().Reply(WM_CREATE, TRUE);
-    HWND hwnd = WinCreateWindow(HWND_DESKTOP, pmtest::kRecorderClass, "", WS_VISIBLE, 0, 0, 10, 10, 0,
-                                HWND_TOP, 0, nullptr, nullptr);
+    HWND hwnd = WinCreateWindow(HWND_DESKTOP, pmtest::kRecorderClass, "", WS_VISIBLE, 0, 0, 10, 10,
+                                0, HWND_TOP, 0, nullptr, nullptr);
     EXPECT_EQ(hwnd, 0u);
     EXPECT_EQ(LastCode(), ULONG{PMERR_CREATE_REFUSED});
     std::vector<Seen> seen = Taken();
@@ -70,7 +70,7 @@ TEST_F(Window, CreateAnsweredTrueRefusesTheWindow) {
 
 TEST_F(Window, DestroySendsDestroyToTheWindowThenItsChildrenAndEndsTheirHandles) {
     HWND top = Make(HWND_OBJECT);
-    HWND upper = Make(top);          // created second: above first
+    HWND upper = Make(top);  // created second: above first
     HWND grandchild = Make(upper);
     HWND lower = WinCreateWindow(top, pmtest::kRecorderClass, "", 0, 0, 0, 0, 0, 0, HWND_BOTTOM, 0,
                                  nullptr, nullptr);
@@ -92,7 +92,8 @@ TEST_F(Window, SiblingsAreKeptInZOrder) {
     HWND parent = Make(HWND_OBJECT);
     HWND a = Make(parent, 1);
     HWND b = Make(parent, 2);  // above a
-    HWND c = WinCreateWindow(parent, pmtest::kRecorderClass, "", 0, 0, 0, 0, 0, 0, a, 3, nullptr, nullptr);
+    HWND c = WinCreateWindow(parent, pmtest::kRecorderClass, "", 0, 0, 0, 0, 0, 0, a, 3, nullptr,
+                             nullptr);
     // From the top: b, a, c.
     EXPECT_EQ(WinQueryWindow(parent, QW_TOP), b);
     EXPECT_EQ(WinQueryWindow(parent, QW_BOTTOM), c);
@@ -113,7 +114,8 @@ TEST_F(Window, SiblingsAreKeptInZOrder) {
     EXPECT_FALSE(WinIsChild(parent, a));
     // Inserting behind a window of another parent is refused.
     HWND other = Make(HWND_OBJECT);
-    EXPECT_EQ(WinCreateWindow(other, pmtest::kRecorderClass, "", 0, 0, 0, 0, 0, 0, a, 0, nullptr, nullptr),
+    EXPECT_EQ(WinCreateWindow(other, pmtest::kRecorderClass, "", 0, 0, 0, 0, 0, 0, a, 0, nullptr,
+                              nullptr),
               0u);
     EXPECT_EQ(LastCode(), ULONG{PMERR_INVALID_HWND});
     // Destroying the middle one closes the gap.
@@ -205,8 +207,8 @@ TEST_F(Window, WindowsOfAThreadEndWithIt) {
         pmtest::QueueThread thread(
             [&](HMQ) {
                 theirs = tsr::win::threadState.hab;
-                made = WinCreateWindow(HWND_OBJECT, pmtest::kRecorderClass, "", 0, 0, 0, 0, 0, 0, HWND_TOP,
-                                       0, nullptr, nullptr);
+                made = WinCreateWindow(HWND_OBJECT, pmtest::kRecorderClass, "", 0, 0, 0, 0, 0, 0,
+                                       HWND_TOP, 0, nullptr, nullptr);
                 EXPECT_EQ(WinQueryAnchorBlock(made), theirs);
             },
             pmtest::Leave::AsIs);
@@ -222,8 +224,8 @@ TEST_F(Window, WindowsOfAThreadEndWithIt) {
 TEST(WindowWithoutQueue, CreationNeedsAQueue) {
     HAB hab = WinInitialize(0);
     ASSERT_NE(hab, 0u);
-    EXPECT_EQ(WinCreateWindow(HWND_OBJECT, "TesseraNone", "", 0, 0, 0, 0, 0, 0, HWND_TOP, 0, nullptr,
-                              nullptr),
+    EXPECT_EQ(WinCreateWindow(HWND_OBJECT, "TesseraNone", "", 0, 0, 0, 0, 0, 0, HWND_TOP, 0,
+                              nullptr, nullptr),
               0u);
     EXPECT_EQ(ERRORIDERROR(WinGetLastError(hab)), ULONG{PMERR_NO_MSG_QUEUE});
     WinTerminate(hab);
@@ -243,15 +245,19 @@ TEST_F(Window, HandlesOfNoWindowAreRefused) {
         {"WinQueryWindow", [](HWND h) { return WinQueryWindow(h, QW_PARENT) == 0; }},
         {"WinWindowFromID", [](HWND h) { return WinWindowFromID(h, 0) == 0; }},
         {"WinSetWindowText", [](HWND h) { return WinSetWindowText(h, "x") == FALSE; }},
-        {"WinQueryWindowText", [&](HWND h) { return WinQueryWindowText(h, sizeof text, text) == 0; }},
+        {"WinQueryWindowText",
+         [&](HWND h) { return WinQueryWindowText(h, sizeof text, text) == 0; }},
         {"WinQueryWindowTextLength", [](HWND h) { return WinQueryWindowTextLength(h) == 0; }},
         {"WinQueryClassName", [&](HWND h) { return WinQueryClassName(h, sizeof text, text) == 0; }},
         {"WinQueryAnchorBlock", [](HWND h) { return WinQueryAnchorBlock(h) == 0; }},
-        {"WinQueryWindowProcess", [&](HWND h) { return WinQueryWindowProcess(h, &pid, nullptr) == FALSE; }},
+        {"WinQueryWindowProcess",
+         [&](HWND h) { return WinQueryWindowProcess(h, &pid, nullptr) == FALSE; }},
         {"WinSendMsg", [](HWND h) { return WinSendMsg(h, WM_USER, 0, 0) == nullptr; }},
         {"WinDefWindowProc", [](HWND h) { return WinDefWindowProc(h, WM_USER, 0, 0) == nullptr; }},
-        {"WinSubclassWindow", [](HWND h) { return WinSubclassWindow(h, Recorder::Proc) == nullptr; }},
-        {"WinSetWindowPos", [](HWND h) { return WinSetWindowPos(h, 0, 0, 0, 1, 1, SWP_SIZE) == FALSE; }},
+        {"WinSubclassWindow",
+         [](HWND h) { return WinSubclassWindow(h, Recorder::Proc) == nullptr; }},
+        {"WinSetWindowPos",
+         [](HWND h) { return WinSetWindowPos(h, 0, 0, 0, 1, 1, SWP_SIZE) == FALSE; }},
         {"WinQueryWindowPos", [&](HWND h) { return WinQueryWindowPos(h, &swp) == FALSE; }},
         {"WinShowWindow", [](HWND h) { return WinShowWindow(h, TRUE) == FALSE; }},
         {"WinIsWindowVisible", [](HWND h) { return WinIsWindowVisible(h) == FALSE; }},
@@ -264,14 +270,15 @@ TEST_F(Window, HandlesOfNoWindowAreRefused) {
         {"WinBeginEnumWindows", [](HWND h) { return WinBeginEnumWindows(h) == 0; }},
         {"WinCreateWindow (parent)",
          [](HWND h) {
-             return WinCreateWindow(h, pmtest::kRecorderClass, "", 0, 0, 0, 0, 0, 0, HWND_TOP, 0, nullptr,
-                                    nullptr) == 0;
+             return WinCreateWindow(h, pmtest::kRecorderClass, "", 0, 0, 0, 0, 0, 0, HWND_TOP, 0,
+                                    nullptr, nullptr) == 0;
          }},
     };
     for (HWND bad : {HWND{0}, HWND{0x7FFF1234}, HWND{0x80000001u}, stale}) {
         for (const auto& [name, call] : calls) {
             EXPECT_TRUE(call(bad)) << name << " answered for 0x" << std::hex << bad;
-            EXPECT_EQ(LastCode(), ULONG{PMERR_INVALID_HWND}) << name << " for 0x" << std::hex << bad;
+            EXPECT_EQ(LastCode(), ULONG{PMERR_INVALID_HWND})
+                << name << " for 0x" << std::hex << bad;
         }
         EXPECT_FALSE(WinIsWindow(hab_, bad));
     }

@@ -10,9 +10,7 @@ namespace {
 
 using WindowPos = WindowTest;
 
-ULONG Sizes(LONG cx, LONG cy) {
-    return LONGFROMMP(MPFROM2SHORT(cx, cy));
-}
+ULONG Sizes(LONG cx, LONG cy) { return LONGFROMMP(MPFROM2SHORT(cx, cy)); }
 
 TEST_F(WindowPos, EachChangeSendsItsMessages) {
     struct Case {
@@ -28,11 +26,24 @@ TEST_F(WindowPos, EachChangeSendsItsMessages) {
         {"same size", 0, 0, 100, 50, SWP_SIZE, {}, {SWP_HIDE, 10, 20, 100, 50, 0, 0}},
         {"move", -5, 7, 0, 0, SWP_MOVE, {WM_MOVE}, {SWP_HIDE, -5, 7, 100, 50, 0, 0}},
         {"same place", 10, 20, 0, 0, SWP_MOVE, {}, {SWP_HIDE, 10, 20, 100, 50, 0, 0}},
-        {"move and size", 1, 2, 3, 4, SWP_MOVE | SWP_SIZE, {WM_SIZE, WM_MOVE}, {SWP_HIDE, 1, 2, 3, 4, 0, 0}},
+        {"move and size",
+         1,
+         2,
+         3,
+         4,
+         SWP_MOVE | SWP_SIZE,
+         {WM_SIZE, WM_MOVE},
+         {SWP_HIDE, 1, 2, 3, 4, 0, 0}},
         {"show", 0, 0, 0, 0, SWP_SHOW, {WM_SHOW}, {SWP_SHOW, 10, 20, 100, 50, 0, 0}},
         {"hide while hidden", 0, 0, 0, 0, SWP_HIDE, {}, {SWP_HIDE, 10, 20, 100, 50, 0, 0}},
-        {"all with no redraw", 0, 0, 1, 1, SWP_SIZE | SWP_MOVE | SWP_SHOW | SWP_NOREDRAW,
-         {WM_SIZE, WM_MOVE, WM_SHOW}, {SWP_SHOW, 0, 0, 1, 1, 0, 0}},
+        {"all with no redraw",
+         0,
+         0,
+         1,
+         1,
+         SWP_SIZE | SWP_MOVE | SWP_SHOW | SWP_NOREDRAW,
+         {WM_SIZE, WM_MOVE, WM_SHOW},
+         {SWP_SHOW, 0, 0, 1, 1, 0, 0}},
         {"nothing asked", 99, 99, 99, 99, 0, {}, {SWP_HIDE, 10, 20, 100, 50, 0, 0}},
     };
     for (const Case& c : cases) {
@@ -62,8 +73,8 @@ TEST_F(WindowPos, SizeCarriesTheOldAndTheNewSize) {
 
 TEST_F(WindowPos, MoveIsSentOnlyToClassesThatAskForIt) {
     ASSERT_TRUE(WinRegisterClass(hab_, "TestNoMoveNotify", Recorder::Proc, 0, 0));
-    HWND hwnd = WinCreateWindow(HWND_DESKTOP, "TestNoMoveNotify", "", 0, 0, 0, 0, 0, 0, HWND_TOP, 0, nullptr,
-                                nullptr);
+    HWND hwnd = WinCreateWindow(HWND_DESKTOP, "TestNoMoveNotify", "", 0, 0, 0, 0, 0, 0, HWND_TOP, 0,
+                                nullptr, nullptr);
     Taken();
     ASSERT_TRUE(WinSetWindowPos(hwnd, 0, 5, 5, 0, 0, SWP_MOVE));
     EXPECT_TRUE(Taken().empty());
@@ -80,7 +91,8 @@ TEST_F(WindowPos, ZOrder) {
     HWND c = Make(parent);  // from the top: c, b, a
     auto order = [&] {
         std::vector<HWND> seen;
-        for (HWND w = WinQueryWindow(parent, QW_TOP); w; w = WinQueryWindow(w, QW_NEXT)) seen.push_back(w);
+        for (HWND w = WinQueryWindow(parent, QW_TOP); w; w = WinQueryWindow(w, QW_NEXT))
+            seen.push_back(w);
         return seen;
     };
     ASSERT_EQ(order(), (std::vector<HWND>{c, b, a}));
@@ -118,8 +130,8 @@ TEST_F(WindowPos, BadRequestsAreRefused) {
     EXPECT_EQ(LastCode(), ULONG{PMERR_INVALID_HWND});
     EXPECT_FALSE(WinQueryWindowPos(hwnd, nullptr));
     EXPECT_EQ(LastCode(), ULONG{PMERR_INVALID_PARAMETERS});
-    EXPECT_EQ(WinCreateWindow(HWND_DESKTOP, pmtest::kRecorderClass, "", 0, 0, 0, -1, 0, 0, HWND_TOP, 0,
-                              nullptr, nullptr),
+    EXPECT_EQ(WinCreateWindow(HWND_DESKTOP, pmtest::kRecorderClass, "", 0, 0, 0, -1, 0, 0, HWND_TOP,
+                              0, nullptr, nullptr),
               0u);
     EXPECT_EQ(LastCode(), ULONG{PMERR_PARAMETER_OUT_OF_RANGE});
     EXPECT_TRUE(Taken().empty());
@@ -134,7 +146,8 @@ TEST_F(WindowPos, ShowingAndVisibilityThroughTheParents) {
     EXPECT_TRUE(WinIsWindowVisible(child));
     ASSERT_TRUE(WinShowWindow(parent, TRUE));
     ASSERT_TRUE(WinShowWindow(parent, FALSE));
-    EXPECT_EQ(Taken(), (std::vector<Seen>{{parent, WM_SHOW, TRUE, 0}, {parent, WM_SHOW, FALSE, 0}}));
+    EXPECT_EQ(Taken(),
+              (std::vector<Seen>{{parent, WM_SHOW, TRUE, 0}, {parent, WM_SHOW, FALSE, 0}}));
     EXPECT_FALSE(WinIsWindowVisible(parent));
     EXPECT_EQ(WinQueryWindowULong(child, QWL_STYLE) & WS_VISIBLE, WS_VISIBLE);
     WinDestroyWindow(parent);
@@ -149,7 +162,8 @@ TEST_F(WindowPos, EnablingSendsEnableOnChange) {
     ASSERT_TRUE(WinEnableWindow(hwnd, FALSE));
     ASSERT_TRUE(WinEnableWindow(hwnd, 7));
     EXPECT_TRUE(WinIsWindowEnabled(hwnd));
-    EXPECT_EQ(Taken(), (std::vector<Seen>{{hwnd, WM_ENABLE, FALSE, 0}, {hwnd, WM_ENABLE, TRUE, 0}}));
+    EXPECT_EQ(Taken(),
+              (std::vector<Seen>{{hwnd, WM_ENABLE, FALSE, 0}, {hwnd, WM_ENABLE, TRUE, 0}}));
     HWND disabled = Make(HWND_OBJECT, 0, WS_DISABLED);
     EXPECT_FALSE(WinIsWindowEnabled(disabled));
     WinDestroyWindow(hwnd);

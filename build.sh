@@ -5,6 +5,7 @@
 #                      AddressSanitizer and UndefinedBehaviorSanitizer
 #   ./build.sh bench   set up, build and run every benchmark
 #   ./build.sh build   set up and build only
+#   ./build.sh format  format every C and C++ source with clang-format
 #   ./build.sh fuzz    set up, build the fuzz targets (clang, libFuzzer) and run
 #                      each for TESSERA_FUZZ_SECONDS (default 60), keeping the
 #                      minimized corpus in fuzz/corpus/<target>/ and crashes in
@@ -14,7 +15,8 @@ cd "$(dirname "$0")"
 
 PACKAGES=(cmake ninja-build g++ clang libclang-rt-14-dev pkg-config
           libgtest-dev libgmock-dev libbenchmark-dev
-          libcairo2-dev libfontconfig-dev libfreetype-dev fonts-dejavu-core)
+          libcairo2-dev libfontconfig-dev libfreetype-dev fonts-dejavu-core
+          clang-format)
 
 JOBS=$(nproc 2>/dev/null || echo 2)
 
@@ -105,13 +107,17 @@ case "${1:-}" in
         install_packages
         build default
         ;;
+    format)
+        install_packages
+        git ls-files -z '*.c' '*.cpp' '*.h' | xargs -0 clang-format -i --style=file
+        ;;
     fuzz)
         install_packages
         build fuzz
         run_fuzzers
         ;;
     *)
-        echo "usage: $0 demo|test|bench|build|fuzz" >&2
+        echo "usage: $0 demo|test|bench|build|format|fuzz" >&2
         exit 2
         ;;
 esac

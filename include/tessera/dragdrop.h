@@ -216,4 +216,13 @@ unsigned short IsAppDragging();
 // The pointer handle of the shared shadow icon, 0 when there is none.
 unsigned long GetShadowIcon();
 
+// The window layer's hook into the drag conversation (the library's own):
+// delivers a drag protocol message to target's operation for it, with the
+// wrapper that operation takes.  True, with the reply to the platform in
+// reply, when target answered it; false for any other message and for a
+// drag message without its record in mp1, which then gets the default
+// processing of the caller.
+bool DispatchDragMessage(wWorkplaceObject& target, unsigned long msg, void* mp1, void* mp2,
+                         long& reply);
+
 #endif

@@ -387,7 +387,6 @@ private:
     friend void* WindowClassWinProc(uint32_t, uint32_t, void*, void*);
 
     long dispatchById(wMessage& m);
-    long dispatchDrag(wMessage& m);
     long paintMessage(wMessage& m);
     long commandMessage(wMessage& m);
     void unchain();

@@ -91,6 +91,16 @@ class wDragInfo;
 class wRenderRequest;
 struct wDragDetail;
 
+// Capabilities of a workplace object (SetDragCapabilities); the operations
+// travel as the drag item's DO_COPYABLE, DO_MOVEABLE and DO_LINKABLE.
+enum DragCapability : uint16_t {
+    wDragMayDrag = 0x0002,       // the object may start a drag
+    wDragAcceptsDrops = 0x0004,  // the object accepts drops
+    wDragCopyable = 0x0010,
+    wDragMoveable = 0x0020,
+    wDragLinkable = 0x0040
+};
+
 enum DragImageUseOpt : uint32_t {
     wDragOwnImage = 0,
     wDragNoImage = 0x10000,

@@ -27,7 +27,7 @@ constexpr unsigned long kStatus = WM_USER + 4;    // source -> itself, taken by 
 constexpr unsigned long kPing = WM_USER + 5;      // source -> target, sent while a send waits
 
 constexpr long kTimeout = 10000;  // every wait of the demo, in milliseconds
-constexpr unsigned short kDragOps = 0x0002 | 0x0010 | 0x0020;  // may drag; copy and move
+constexpr unsigned short kDragOps = wDragMayDrag | wDragCopyable | wDragMoveable;
 
 const char* MessageName(unsigned long msg) {
     static const struct {
@@ -190,7 +190,7 @@ class TargetWindow : public LoggedWindow {
 public:
     TargetWindow(MessageLog& log, Signals& signals, std::string file)
         : LoggedWindow(log), signals_(signals), file_(std::move(file)) {
-        SetDragCapabilities(0x0004 | 0x0010 | 0x0020);  // accepts drops
+        SetDragCapabilities(wDragAcceptsDrops | wDragCopyable | wDragMoveable);
     }
 
     long Default(wMessage m) override {

@@ -112,8 +112,10 @@ public:
     bModule* SetResourceCurrent();
     bModule* GetCurrentModule();
     bModule* SetCurrentModule(bModule* module);
-    void SetCurrentMsgFile(const char* fileName);
-    bString GetCurrentMsgFile();
+    // The current message file is the process's, made when the library is
+    // loaded: it needs no application object.
+    static void SetCurrentMsgFile(const char* fileName);
+    static bString GetCurrentMsgFile();
 
     // The field type registry: one object per type id, in registration
     // order, owned by the registry.  InitFieldTypes registers the library's
@@ -136,6 +138,11 @@ private:
     std::unique_ptr<bCountry> country;
     std::unique_ptr<bModule> resourceModule;
 };
+
+// The handle of the library's own module, which holds the library's
+// resources and is searched for those the current module lacks; 0 when it
+// could not be recorded.  The library's own addition to the interface.
+unsigned long LibraryModuleHandle();
 
 extern "C" {
 // The newest application object; null before the first and once it is destroyed.

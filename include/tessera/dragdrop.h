@@ -91,6 +91,16 @@ class wDragInfo;
 class wRenderRequest;
 struct wDragDetail;
 
+// Capabilities of a workplace object (SetDragCapabilities); the operations
+// travel as the drag item's DO_COPYABLE, DO_MOVEABLE and DO_LINKABLE.
+enum DragCapability : uint16_t {
+    wDragMayDrag = 0x0002,       // the object may start a drag
+    wDragAcceptsDrops = 0x0004,  // the object accepts drops
+    wDragCopyable = 0x0010,
+    wDragMoveable = 0x0020,
+    wDragLinkable = 0x0040
+};
+
 enum DragImageUseOpt : uint32_t {
     wDragOwnImage = 0,
     wDragNoImage = 0x10000,
@@ -215,5 +225,14 @@ public:
 unsigned short IsAppDragging();
 // The pointer handle of the shared shadow icon, 0 when there is none.
 unsigned long GetShadowIcon();
+
+// The window layer's hook into the drag conversation (the library's own):
+// delivers a drag protocol message to target's operation for it, with the
+// wrapper that operation takes.  True, with the reply to the platform in
+// reply, when target answered it; false for any other message and for a
+// drag message without its record in mp1, which then gets the default
+// processing of the caller.
+bool DispatchDragMessage(wWorkplaceObject& target, unsigned long msg, void* mp1, void* mp2,
+                         long& reply);
 
 #endif

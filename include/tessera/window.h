@@ -387,7 +387,6 @@ private:
     friend void* WindowClassWinProc(uint32_t, uint32_t, void*, void*);
 
     long dispatchById(wMessage& m);
-    long dispatchDrag(wMessage& m);
     long paintMessage(wMessage& m);
     long commandMessage(wMessage& m);
     void unchain();
@@ -445,5 +444,23 @@ void* wpInitTessera(unsigned long hab);
 // References to the two wrapper pointers.
 wWindow*& GetDesktopWindow();
 wWindow*& GetObjectWindow();
+
+// Why the calling thread's last wWindow::CreateWindow answered 0 without
+// asking the platform: the set-up step it found missing (the library's own
+// report).  wSetupComplete after a call that found every step done; a
+// window the platform refuses has the platform's last error instead
+// (WinGetLastError): PMERR_NO_MSG_QUEUE for a thread without a message
+// queue, PMERR_INVALID_CLASS while no thread has registered the client class.
+enum wWindowSetup : uint32_t {
+    wSetupComplete = 0,
+    // The thread has no thread object (bRegisterThread, bThread::Init).
+    wSetupNoThreadObject = 1,
+    // No parent given, and no desktop wrapper to give: no thread has joined
+    // the window layer with its wrappers (bRegisterThread, wpInitTessera).
+    wSetupNoDesktopWindow = 2,
+    // No parent given although the desktop wrapper exists.
+    wSetupNoParentWindow = 3
+};
+wWindowSetup MissingWindowSetup();
 
 #endif

@@ -76,9 +76,7 @@ unsigned long bApp::SetCodePage(bCodePage codePage) {
 }
 
 bModule* bApp::ResourceModule() {
-    if (!resourceModule)
-        resourceModule.reset(new (std::nothrow) bModule(
-            static_cast<unsigned long>(tsr::app::LibraryModuleHandle())));
+    if (!resourceModule) resourceModule.reset(new (std::nothrow) bModule(LibraryModuleHandle()));
     return resourceModule.get();
 }
 

@@ -41,11 +41,12 @@ bModule* currentModule = nullptr;
 
 }  // namespace
 
-uint32_t LibraryModuleHandle() { return libraryModule; }
 bModule& ExecutableModule() { return executableModule; }
 bString& CurrentMsgFile() { return currentMsgFile; }
 bModule*& CurrentModule() { return currentModule; }
 
 }  // namespace tsr::app
+
+unsigned long LibraryModuleHandle() { return tsr::app::libraryModule; }
 
 constinit bWindowLayerHooks bWindowHooks = {wmInitThread, wmUnInitThread, wmQuitThread};

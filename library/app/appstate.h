@@ -9,8 +9,6 @@
 
 namespace tsr::app {
 
-// The library's own module handle; 0 when it could not be recorded.
-uint32_t LibraryModuleHandle();
 // The module object of the running program.
 bModule& ExecutableModule();
 // The message file used when none is named.

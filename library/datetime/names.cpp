@@ -3,10 +3,10 @@
 // (their abbreviations).  Each bundle of sixteen ids is loaded the first
 // time one of its names is needed and kept for the life of the process.
 #include <os2/doscalls.h>
+#include <tessera/app.h>
 
 #include <cstring>
 
-#include "app/appstate.h"
 #include "mask.h"
 
 namespace tsr::datetime {
@@ -29,7 +29,7 @@ struct Bundle {
 Bundle LoadBundle(ULONG number) {
     Bundle bundle;
     for (const char*& text : bundle.text) text = "";
-    HMODULE module = tsr::app::LibraryModuleHandle();
+    HMODULE module = LibraryModuleHandle();
     ULONG size = 0;
     PVOID data = nullptr;
     if (DosQueryResourceSize(module, RT_STRING, number, &size) != NO_ERROR ||

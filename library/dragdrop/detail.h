@@ -29,8 +29,8 @@ struct wDragDetail {
 namespace tsr::dragdrop {
 
 // Bits of a workplace object's flags word.
-inline constexpr uint32_t kMayDrag = 0x2;
-inline constexpr uint32_t kAcceptsDrops = 0x4;
+inline constexpr uint32_t kMayDrag = wDragMayDrag;
+inline constexpr uint32_t kAcceptsDrops = wDragAcceptsDrops;
 inline constexpr uint32_t kCapabilityBits = 0x3FFE;  // bits 1-13
 inline constexpr uint32_t kNoImage = 0x10000;
 inline constexpr uint32_t kShadowIcon = 0x20000;

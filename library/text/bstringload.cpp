@@ -7,8 +7,6 @@
 #include <memory>
 #include <new>
 
-#include "app/appstate.h"
-
 namespace {
 
 using Text = std::unique_ptr<char[]>;
@@ -54,7 +52,7 @@ Text TableText(unsigned short id, bModule* module) {
     unsigned index = id % 16u;
     Text text = module ? ModuleEntry(module->Handle(), bundle, index) : nullptr;
     if (!text) text = ModuleEntry(0, bundle, index);
-    uint32_t library = tsr::app::LibraryModuleHandle();
+    HMODULE library = LibraryModuleHandle();
     if (!text && library != 0) text = ModuleEntry(library, bundle, index);
     return text;
 }
@@ -65,7 +63,8 @@ Text MessageText(unsigned short number, unsigned short bufferSize, const char** 
                  unsigned short insertCount, const char* fileName) {
     Text buffer(new (std::nothrow) char[bufferSize + 1u]);  // and a NUL
     if (!buffer) return nullptr;
-    const char* file = fileName ? fileName : static_cast<const char*>(tsr::app::CurrentMsgFile());
+    const bString current = bApp::GetCurrentMsgFile();
+    const char* file = fileName ? fileName : static_cast<const char*>(current);
     ULONG length = 0;
     DosTrueGetMessage(nullptr, inserts, insertCount, buffer.get(), bufferSize, number, file,
                       &length);

@@ -3,8 +3,6 @@
 #include <tessera/app.h>
 #include <tessera/window.h>
 
-#include "app/appstate.h"
-
 namespace {
 
 // Pointer resource id of the current resource module, else of the library.
@@ -12,7 +10,7 @@ HPOINTER LoadResourcePointer(unsigned short resourceId) {
     bModule* module = GetResourceModule();
     HMODULE hmod = module ? static_cast<HMODULE>(module->Handle()) : 0;
     HPOINTER pointer = WinLoadPointer(HWND_DESKTOP, hmod, resourceId);
-    uint32_t library = tsr::app::LibraryModuleHandle();
+    HMODULE library = LibraryModuleHandle();
     if (pointer == 0 && library != 0) pointer = WinLoadPointer(HWND_DESKTOP, library, resourceId);
     return pointer;
 }

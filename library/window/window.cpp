@@ -112,9 +112,26 @@ void wWindow::unchain() {
     next = nullptr;
 }
 
+namespace {
+
+thread_local wWindowSetup missingSetup = wSetupComplete;
+
+// The set-up step missing for a client window of parent on the calling
+// thread: without a thread object no window could be bound to its object.
+wWindowSetup missingStep(const wWindow* parent) {
+    if (!bThread::WorkingThread()) return wSetupNoThreadObject;
+    if (!parent) return pDesktopWindow ? wSetupNoParentWindow : wSetupNoDesktopWindow;
+    return wSetupComplete;
+}
+
+}  // namespace
+
+wWindowSetup MissingWindowSetup() { return missingSetup; }
+
 unsigned long wWindow::CreateWindow(wWindow* parentWindow, unsigned short id, wPointl pos,
                                     wDimension size, unsigned long style) {
-    if (!parentWindow) return 0;
+    missingSetup = missingStep(parentWindow);
+    if (missingSetup != wSetupComplete) return 0;
     parent = owner = parentWindow;
     HWND parentHandle = parentWindow->GetWindowHandle();
     SetCreateWindowPointer(this, szTesseraClass);

@@ -1,11 +1,9 @@
 // The dispatch of a window object: its handler table, the routing of control
 // messages to the objects of their controls, the virtual handler of each
-// message, the paint path and the platform's default processing.
-#include <os2/pmdrag.h>
+// message (the drag conversation's go through the drag code), the paint path
+// and the platform's default processing.
 #include <os2/pmwin.h>
 #include <tessera/window.h>
-
-#include <new>
 
 #include "windowchain.h"
 
@@ -20,25 +18,6 @@ constexpr uintptr_t kSystemCommand = 0x8000;
 bool isButtonMessage(uint32_t msg) {
     return (msg >= WM_BUTTON1DOWN && msg <= WM_BUTTON3DBLCLK) || msg == WM_BUTTON1CLICK ||
            msg == WM_BUTTON2CLICK || msg == WM_BUTTON3CLICK;
-}
-
-// The pointer position of a drag-over message (x low, y high, unsigned),
-// mapped from the desktop to hwnd.
-wPointl dragPoint(const wMessage& m, HWND hwnd) {
-    POINTL pt = {wMessage::Low(m.mp2), wMessage::High(m.mp2)};
-    WinMapWindowPoints(HWND_DESKTOP, hwnd, &pt, 1);
-    wPointl pos;
-    pos.x = pt.x;
-    pos.y = pt.y;
-    return pos;
-}
-
-// The item of the drag item that a transfer record names, taken as the
-// object whose address the item ID holds.
-wWorkplaceObject* transferItem(void* mp1) {
-    const DRAGTRANSFER* transfer = static_cast<const DRAGTRANSFER*>(mp1);
-    if (!transfer || !transfer->pditem) return nullptr;
-    return reinterpret_cast<wWorkplaceObject*>(transfer->pditem->ulItemID);
 }
 
 }  // namespace
@@ -116,7 +95,9 @@ long wWindow::dispatchById(wMessage& m) {
             break;
     }
     if (isButtonMessage(m.msg)) return ButtonClick(wButtonClickMsg(m.msg, m.mp1, m.mp2, m.window));
-    return dispatchDrag(m);
+    long reply = 0;
+    if (DispatchDragMessage(*this, m.msg, m.mp1, m.mp2, reply)) return reply;
+    return Default(m);
 }
 
 long wWindow::commandMessage(wMessage& m) {
@@ -128,47 +109,6 @@ long wWindow::commandMessage(wMessage& m) {
             return PushButtonCommand(wCommandMsg(m));
         default:
             return Control(wControlMsg(m));
-    }
-}
-
-// The drag conversation's messages; their wrappers live for the one call,
-// but the render request, which belongs to the handler.  Without a record
-// in mp1 a message gets the default processing.
-long wWindow::dispatchDrag(wMessage& m) {
-    switch (m.msg) {
-        case DM_RENDERCOMPLETE:
-            RenderComplete(transferItem(m.mp1), wMessage::Low(m.mp2));
-            return 0;
-        case DM_ENDCONVERSATION:
-            return EndConversation(reinterpret_cast<uintptr_t>(m.mp1));
-        case DM_DRAGOVER:
-        case DM_DRAGLEAVE:
-        case DM_DROP:
-        case DM_DROPHELP:
-        case DM_DISCARDOBJECT:
-        case DM_RENDER:
-            if (m.mp1) break;
-            [[fallthrough]];
-        default:
-            return Default(m);
-    }
-    if (m.msg == DM_RENDER) {
-        auto* request = new (std::nothrow) wRenderRequest(static_cast<DRAGTRANSFER*>(m.mp1));
-        return request ? Render(request) : 0;
-    }
-    wDragInfo info(static_cast<DRAGINFO*>(m.mp1), this);
-    switch (m.msg) {
-        case DM_DRAGOVER:
-            info.SetPosition(dragPoint(m, GetWindowHandle()));
-            return DragOver(&info);
-        case DM_DRAGLEAVE:
-            return DragLeave(&info);
-        case DM_DROP:
-            return Drop(&info);
-        case DM_DROPHELP:
-            return DropHelp(&info);
-        default:
-            return Shred(&info);
     }
 }
 

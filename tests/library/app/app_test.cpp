@@ -135,6 +135,22 @@ TEST_F(bAppTest, CurrentMessageFileIsACopy) {
     EXPECT_STREQ(app.GetCurrentMsgFile(), "");
 }
 
+// The process's load-time data: reached without an application object, and
+// the same that every application object sees.
+TEST(bAppProcessData, NeedNoApplicationObject) {
+    EXPECT_NE(LibraryModuleHandle(), 0u);
+    EXPECT_EQ(LibraryModuleHandle(), LibraryModule());
+    bApp::SetCurrentMsgFile("process.msg");
+    EXPECT_STREQ(bApp::GetCurrentMsgFile(), "process.msg");
+    {
+        bApp app;
+        EXPECT_STREQ(app.GetCurrentMsgFile(), "process.msg");
+        EXPECT_EQ(app.ResourceModule()->Handle(), LibraryModuleHandle());
+    }
+    bApp::SetCurrentMsgFile(nullptr);
+    EXPECT_STREQ(bApp::GetCurrentMsgFile(), "");
+}
+
 TEST(bAppSound, BeepAndAlarmNeedNoApplicationObject) {
     EXPECT_EQ(bApp::Beep(440, 1), 0u);
     EXPECT_EQ(bApp::Beep(10, 1), static_cast<unsigned long>(ERROR_INVALID_FREQUENCY));

@@ -80,45 +80,17 @@ inline wPointl Point(int32_t x, int32_t y) {
     return p;
 }
 
-// Hands the drag messages to the window's object as the window layer does.
+// Hands the drag messages to the window's object through the window layer's
+// hook, as a window's dispatch does.
 inline MRESULT EXPENTRY DragWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     auto* object = static_cast<wWorkplaceObject*>(WinQueryWindowPtr(hwnd, QWL_USER));
     if (!object) return WinDefWindowProc(hwnd, msg, mp1, mp2);
-    auto reply = [](long result) {
-        return reinterpret_cast<MRESULT>(static_cast<intptr_t>(result));
-    };
-    auto* info = static_cast<DRAGINFO*>(mp1);
-    switch (msg) {
-        case WM_BEGINDRAG:
-            return reply(object->BeginDrag(wBeginDragMsg(wMessage(msg, mp1, mp2, nullptr))));
-        case DM_DRAGOVER: {
-            wDragInfo drag(info, object);
-            POINTL at{SHORT1FROMMP(mp2), SHORT2FROMMP(mp2)};
-            WinMapWindowPoints(HWND_DESKTOP, hwnd, &at, 1);
-            drag.SetPosition(Point(at.x, at.y));
-            return reply(object->DragOver(&drag));
-        }
-        case DM_DRAGLEAVE: {
-            wDragInfo drag(info, object);
-            return reply(object->DragLeave(&drag));
-        }
-        case DM_DROP: {
-            wDragInfo drag(info, object);
-            return reply(object->Drop(&drag));
-        }
-        case DM_RENDER:
-            return reply(object->Render(new wRenderRequest(static_cast<DRAGTRANSFER*>(mp1))));
-        case DM_RENDERCOMPLETE: {
-            auto* transfer = static_cast<DRAGTRANSFER*>(mp1);
-            object->RenderComplete(reinterpret_cast<wWorkplaceObject*>(transfer->pditem->ulItemID),
-                                   SHORT1FROMMP(mp2));
-            return 0;
-        }
-        case DM_ENDCONVERSATION:
-            return reply(object->EndConversation(reinterpret_cast<uintptr_t>(mp1)));
-        default:
-            return WinDefWindowProc(hwnd, msg, mp1, mp2);
-    }
+    long result = 0;
+    if (msg == WM_BEGINDRAG)
+        result = object->BeginDrag(wBeginDragMsg(wMessage(msg, mp1, mp2, nullptr)));
+    else if (!DispatchDragMessage(*object, msg, mp1, mp2, result))
+        return WinDefWindowProc(hwnd, msg, mp1, mp2);
+    return reinterpret_cast<MRESULT>(static_cast<intptr_t>(result));
 }
 
 // An application object and a message queue for the test's thread.

@@ -85,6 +85,35 @@ TEST(wWorkplaceObject, FlagsChangeOnlyInTheirOwnBits) {
     }
 }
 
+// The named capabilities are the flags bits the drag acts on: the operations
+// travel as the platform's DO_ bits.
+TEST(wWorkplaceObject, NamedCapabilitiesAreTheFlagsBitsTheDragReads) {
+    struct Case {
+        unsigned short caps;
+        uint32_t flags;
+        USHORT supportedOps;
+    } cases[] = {
+        {wDragMayDrag, 0x2, 0},
+        {wDragAcceptsDrops, 0x4, 0},
+        {wDragCopyable, 0x10, DO_COPYABLE},
+        {wDragMoveable, 0x20, DO_MOVEABLE},
+        {wDragLinkable, 0x40, DO_LINKABLE},
+        {wDragMayDrag | wDragCopyable | wDragMoveable, 0x32, DO_COPYABLE | DO_MOVEABLE},
+    };
+    for (const Case& c : cases) {
+        wWorkplaceObject object(0);
+        object.SetupStruct();
+        object.SetDragCapabilities(c.caps);
+        EXPECT_EQ(object.GetFlags(), c.flags) << c.caps;
+        DRAGITEM item{};
+        ASSERT_EQ(object.FormatDragItem(&item), 1);
+        EXPECT_EQ(item.fsSupportedOps, c.supportedOps) << c.caps;
+        for (HSTR handle : {item.hstrType, item.hstrRMF, item.hstrContainerName,
+                            item.hstrSourceName, item.hstrTargetName})
+            DrgDeleteStrHandle(handle);
+    }
+}
+
 // ---- The drag item and the object rebuilt from it ---------------------------------
 
 class DragItemTest : public testing::Test {

@@ -1,7 +1,13 @@
 // Window objects: binding to their platform windows, the thread's window
 // chain, enumeration and the handler table.
-#include <bit>
+#include <tessera/app.h>
 
+#include <bit>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "child.h"
 #include "winsupport.h"
 
 using namespace wintest;
@@ -58,6 +64,89 @@ TEST_F(wWindowTest, CreateWindowWithoutParentCreatesNothing) {
     EXPECT_EQ(w.CreateWindow(nullptr, 1, wPointl(0, 0), wDimension(10, 10), 0), 0u);
     EXPECT_TRUE(w.seen.empty());
     EXPECT_EQ(thread->createWindow, nullptr);
+    EXPECT_EQ(MissingWindowSetup(), wSetupNoParentWindow);
+    // The next call that finds every step done clears the report.
+    ASSERT_NE(Make(w), 0u);
+    EXPECT_EQ(MissingWindowSetup(), wSetupComplete);
+}
+
+// ---- A window program with one set-up step left out -----------------------------------
+
+// A thread object for the running thread that never joins the window layer.
+class PlainThread : public bThread {
+public:
+    PlainThread() : bThread(0, "plain") {}
+    long Run() override { return 0; }
+};
+
+// Sets a window program up as it is written: anchor block and queue, the
+// application object, the thread object that joins the window layer; then
+// creates a top-level window.  args: the step left out, then the expected
+// set-up report, platform error and whether a window bound to its object
+// is made.  The exit code names the first expectation missed.
+TSR_CHILD(windowSetup) {
+    const std::string& omit = args.at(0);
+    HAB hab = WinInitialize(0);
+    if (!hab) return 10;
+    HMQ hmq = omit == "queue" ? 0 : WinCreateMsgQueue(hab, 0);
+    if (omit != "queue" && !hmq) return 11;
+    std::unique_ptr<bApp> app(omit == "app" ? nullptr : new bApp());
+    std::unique_ptr<bThread> thread;
+    wWindow ownDesktop(0);
+    ownDesktop.SetWindowHandle(HWND_DESKTOP);
+    wWindow* parent = nullptr;
+    if (omit == "thread") {
+        wmInitThread(hab, 1);  // the client class and the wrappers, but no thread object
+    } else if (omit == "join") {
+        thread.reset(new PlainThread());
+    } else if (omit == "class") {
+        thread.reset(new PlainThread());
+        parent = &ownDesktop;  // a parent, but nobody registered the client class
+    } else {
+        thread.reset(new bRegisterThread(hab));
+    }
+    if (!parent && omit != "parent") parent = GetDesktopWindow();
+    WinGetLastError(hab);
+
+    wWindow w(1);
+    HWND hwnd =
+        static_cast<HWND>(w.CreateWindow(parent, 1, wPointl(0, 0), wDimension(20, 20), WS_VISIBLE));
+    ERRORID error = WinGetLastError(hab);
+    bool bound =
+        hwnd != 0 && w.GetWindowHandle() == hwnd && WinQueryWindowPtr(hwnd, QWL_USER) == &w;
+    if ((hwnd != 0) != (args.at(3) == "window")) return 20;
+    if (MissingWindowSetup() != std::stoul(args.at(1))) return 21;
+    if (ERRORIDERROR(error) != std::stoul(args.at(2), nullptr, 16)) return 22;
+    if (hwnd != 0 && !bound) return 23;
+    if (hwnd) w.DestroyWindow();
+    wmUnInitThread();
+    return 0;
+}
+
+TEST(WindowSetup, EachMissingStepIsNamed) {
+    struct Case {
+        const char* omit;
+        wWindowSetup setup;
+        ULONG error;
+        bool window;
+    } cases[] = {
+        {"nothing", wSetupComplete, 0, true},
+        {"queue", wSetupComplete, PMERR_NO_MSG_QUEUE, false},
+        {"thread", wSetupNoThreadObject, 0, false},
+        {"join", wSetupNoDesktopWindow, 0, false},
+        {"class", wSetupComplete, PMERR_INVALID_CLASS, false},
+        {"parent", wSetupNoParentWindow, 0, false},
+        // Windows do not need the application object.
+        {"app", wSetupComplete, 0, true},
+    };
+    for (const Case& c : cases) {
+        char error[16];
+        std::snprintf(error, sizeof error, "%x", static_cast<unsigned>(c.error));
+        pid_t pid = tsrtest::SpawnChild(
+            "windowSetup", {c.omit, std::to_string(c.setup), error, c.window ? "window" : "none"});
+        ASSERT_GT(pid, 0);
+        EXPECT_EQ(tsrtest::WaitChild(pid, 20000), 0) << "without " << c.omit;
+    }
 }
 
 TEST_F(wWindowTest, ChainKeepsConstructionOrderAndUnlinksOnDelete) {

@@ -3,6 +3,7 @@
 // within its visible region as its styles and a running paint say.
 #include <os2/tsrdisplay.h>
 
+#include <atomic>
 #include <cairo.h>
 
 #include "platform/pmgpi/pmgpi.h"
@@ -197,6 +198,43 @@ TEST_F(Dce, OnlyTopLevelWindowsHaveSurfaces) {
     HPS hps = WinGetPS(second);
     EXPECT_EQ(TargetOf(hps).surface, SurfaceOf(first));
     EXPECT_TRUE(WinReleasePS(hps));
+}
+
+MRESULT EXPENTRY PlainProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+    return WinDefWindowProc(hwnd, msg, mp1, mp2);
+}
+
+// Threads move and draw their own windows while the screen is read; each
+// window ends showing its own colour.
+TEST_F(Dce, ThreadsDrawOnTheirOwnWindowsAtOnce) {
+    ASSERT_TRUE(WinRegisterClass(hab_, "DceThreadWindow", PlainProc, 0, 0));
+    constexpr int kRounds = 100;
+    std::atomic<int> failures{0};
+    auto mover = [&failures](ULONG rgb, LONG x) {
+        return [&failures, rgb, x](HMQ) {
+            HWND hwnd = WinCreateWindow(HWND_DESKTOP, "DceThreadWindow", "", 0, x, 100, 50, 50, 0,
+                                        HWND_TOP, 0, nullptr, nullptr);
+            for (int i = 0; i < kRounds; ++i) {
+                const ULONG fl = SWP_MOVE | SWP_SIZE | SWP_ZORDER | SWP_SHOW;
+                bool ok = WinSetWindowPos(hwnd, HWND_TOP, x, 100 + i, 50, 50 + i % 7, fl);
+                HPS hps = WinGetPS(hwnd);
+                ULONG colour = rgb;
+                ok = ok && tsr::gpi::DrawOn(hps, FillAll, &colour) && WinReleasePS(hps);
+                if (!ok) failures.fetch_add(1);
+            }
+            ULONG seen = 0;
+            if (!TsrQueryPel(x + 10, 110 + kRounds, &seen) || seen != rgb) failures.fetch_add(1);
+            WinDestroyWindow(hwnd);
+        };
+    };
+    pmtest::QueueThread red(mover(kRed, 100));
+    pmtest::QueueThread blue(mover(kBlue, 200));
+    ULONG rgb = 0;
+    for (int i = 0; i < kRounds; ++i)
+        if (!TsrQueryPel(120, 120, &rgb)) failures.fetch_add(1);
+    red.Join();
+    blue.Join();
+    EXPECT_EQ(failures.load(), 0);
 }
 
 TEST_F(Dce, TheDisplaysEventsReachTheWindowManager) {

@@ -35,9 +35,12 @@ struct Placement {
 
 // An event the driver delivers to the window manager.  Expose: the pels
 // of hwnd's surface in rect (surface coordinates) must be painted again.
-// Mouse: the pointer is at pt on the screen with buttons (TSR_BUTTONn)
-// held.  Key: a key with KC_ flags, character and virtual key.
-enum class EventKind : uint8_t { Expose, Mouse, Key };
+// Configure: the screen has moved or sized hwnd to rect (screen
+// coordinates).  Close: the screen asks hwnd to close.  Activate: the
+// screen made hwnd the active window.  Mouse: the pointer is at pt on the
+// screen with buttons (TSR_BUTTONn) held.  Key: a key with KC_ flags,
+// character and virtual key.
+enum class EventKind : uint8_t { Expose, Configure, Close, Activate, Mouse, Key };
 struct Event {
     EventKind kind = EventKind::Expose;
     HWND hwnd = 0;

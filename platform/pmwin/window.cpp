@@ -22,14 +22,25 @@ MRESULT EXPENTRY SystemWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) 
 }
 
 // The window manager's entry for what the display reports: an exposed part
-// of a top-level window becomes invalid, input takes the road of injected
-// input.
+// of a top-level window becomes invalid, a window the screen moves, closes
+// or activates is treated as if the program had asked, and input takes the
+// road of injected input.
 bool DisplayEvent(const display::Event& event) {
+    const RECTL& rect = event.rect;
     switch (event.kind) {
         case display::EventKind::Expose: {
-            RECTL rect = event.rect;
-            return WinInvalidateRect(event.hwnd, &rect, TRUE);
+            RECTL exposed = rect;
+            return WinInvalidateRect(event.hwnd, &exposed, TRUE);
         }
+        case display::EventKind::Configure:
+            return WinSetWindowPos(event.hwnd, 0, rect.xLeft, rect.yBottom,
+                                   ClampLong(int64_t{rect.xRight} - rect.xLeft),
+                                   ClampLong(int64_t{rect.yTop} - rect.yBottom),
+                                   SWP_MOVE | SWP_SIZE);
+        case display::EventKind::Close:
+            return WinPostMsg(event.hwnd, WM_CLOSE, nullptr, nullptr);
+        case display::EventKind::Activate:
+            return WinSetActiveWindow(HWND_DESKTOP, event.hwnd);
         case display::EventKind::Mouse:
             return TsrInjectMouse(event.pt.x, event.pt.y, event.buttons);
         case display::EventKind::Key:

@@ -252,6 +252,33 @@ TEST_F(Dce, TheDisplaysEventsReachTheWindowManager) {
     EXPECT_EQ(update.xRight, 7);
     EXPECT_EQ(update.yTop, 8);
 
+    tsr::display::Event configure;
+    configure.kind = tsr::display::EventKind::Configure;
+    configure.hwnd = hwnd;
+    configure.rect = RECTL{200, 210, 260, 290};
+    EXPECT_TRUE(tsr::display::DeliverEvent(configure));
+    SWP swp{};
+    ASSERT_TRUE(WinQueryWindowPos(hwnd, &swp));
+    EXPECT_EQ(swp.x, 200);
+    EXPECT_EQ(swp.y, 210);
+    EXPECT_EQ(swp.cx, 60);
+    EXPECT_EQ(swp.cy, 80);
+
+    tsr::display::Event activate;
+    activate.kind = tsr::display::EventKind::Activate;
+    activate.hwnd = hwnd;
+    EXPECT_TRUE(tsr::display::DeliverEvent(activate));
+    EXPECT_EQ(WinQueryActiveWindow(HWND_DESKTOP), hwnd);
+
+    tsr::display::Event close;
+    close.kind = tsr::display::EventKind::Close;
+    close.hwnd = hwnd;
+    EXPECT_TRUE(tsr::display::DeliverEvent(close));
+    QMSG m{};
+    EXPECT_TRUE(WinPeekMsg(hab_, &m, hwnd, WM_CLOSE, WM_CLOSE, PM_REMOVE));
+    close.hwnd = 0x7FFF1234;
+    EXPECT_FALSE(tsr::display::DeliverEvent(close)) << "no such window";
+
     tsr::display::Event mouse;
     mouse.kind = tsr::display::EventKind::Mouse;
     mouse.pt = POINTL{120, 130};

@@ -84,6 +84,9 @@ struct Driver {
     // A new image of the composed screen (the caller destroys it), rows
     // from the top; null out of memory.
     cairo_surface_t* (*snapshot)();
+    // One pel of the composed screen, ARGB32 premultiplied, (0, 0) the
+    // lower-left corner; false outside the screen or without a screen.
+    bool (*readPel)(LONG x, LONG y, uint32_t& argb);
 };
 
 // The driver TESSERA_DISPLAY chooses, picked at the first call.

@@ -57,18 +57,6 @@ ULONG Unpremultiply(uint32_t pel, int shift) {
     return static_cast<ULONG>(alpha == 0xFF ? value : (value * 255 + alpha / 2) / alpha);
 }
 
-// A snapshot for a call that writes to out; null, with the error recorded,
-// when out is null or the snapshot cannot be made.
-cairo_surface_t* SnapshotFor(const void* out) {
-    if (!out) {
-        pm::RecordError(PMERR_INVALID_PARAMETERS);
-        return nullptr;
-    }
-    cairo_surface_t* image = TheDriver().snapshot();
-    if (!image) pm::RecordError(PMERR_HEAP_OUT_OF_MEMORY);
-    return image;
-}
-
 }  // namespace
 
 const Driver& TheDriver() {
@@ -113,8 +101,15 @@ extern "C" ULONG APIENTRY TsrQueryDisplay(PSZ pszName, ULONG cchName) {
 }
 
 extern "C" BOOL APIENTRY TsrSnapshot(PCSZ pszPngFile) {
-    cairo_surface_t* image = SnapshotFor(pszPngFile);
-    if (!image) return FALSE;
+    if (!pszPngFile) {
+        tsr::pm::RecordError(PMERR_INVALID_PARAMETERS);
+        return FALSE;
+    }
+    cairo_surface_t* image = TheDriver().snapshot();
+    if (!image) {
+        tsr::pm::RecordError(PMERR_HEAP_OUT_OF_MEMORY);
+        return FALSE;
+    }
     const cairo_status_t status = cairo_surface_write_to_png(image, pszPngFile);
     cairo_surface_destroy(image);
     if (status == CAIRO_STATUS_SUCCESS) return TRUE;
@@ -123,21 +118,15 @@ extern "C" BOOL APIENTRY TsrSnapshot(PCSZ pszPngFile) {
 }
 
 extern "C" BOOL APIENTRY TsrQueryPel(LONG x, LONG y, PULONG pulRgb) {
-    cairo_surface_t* image = SnapshotFor(pulRgb);
-    if (!image) return FALSE;
-    const int width = cairo_image_surface_get_width(image);
-    const int height = cairo_image_surface_get_height(image);
-    const bool inside = x >= 0 && y >= 0 && x < width && y < height;
-    if (inside) {
-        const unsigned char* row =
-            cairo_image_surface_get_data(image) +
-            static_cast<size_t>(height - 1 - y) * cairo_image_surface_get_stride(image);
-        uint32_t pel = 0;
-        memcpy(&pel, row + static_cast<size_t>(x) * 4, sizeof pel);
-        *pulRgb =
-            (Unpremultiply(pel, 16) << 16) | (Unpremultiply(pel, 8) << 8) | Unpremultiply(pel, 0);
+    if (!pulRgb) {
+        tsr::pm::RecordError(PMERR_INVALID_PARAMETERS);
+        return FALSE;
     }
-    cairo_surface_destroy(image);
-    if (!inside) tsr::pm::RecordError(PMERR_PARAMETER_OUT_OF_RANGE);
-    return inside;
+    uint32_t pel = 0;
+    if (!TheDriver().readPel(x, y, pel)) {
+        tsr::pm::RecordError(PMERR_PARAMETER_OUT_OF_RANGE);
+        return FALSE;
+    }
+    *pulRgb = (Unpremultiply(pel, 16) << 16) | (Unpremultiply(pel, 8) << 8) | Unpremultiply(pel, 0);
+    return TRUE;
 }

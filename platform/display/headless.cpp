@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <mutex>
 #include <new>
+#include <string.h>
 #include <vector>
 
 #include "display.h"
@@ -240,9 +241,29 @@ cairo_surface_t* Snapshot() {
     return copy;
 }
 
+bool ReadPel(LONG x, LONG y, uint32_t& argb) {
+    Screen& screen = TheScreen();
+    std::lock_guard<std::mutex> hold(screen.lock);
+    if (!Made(screen) || x < 0 || y < 0 || x >= screen.cx || y >= screen.cy) return false;
+    const unsigned char* row =
+        cairo_image_surface_get_data(screen.composed) +
+        static_cast<size_t>(screen.cy - 1 - y) * cairo_image_surface_get_stride(screen.composed);
+    memcpy(&argb, row + static_cast<size_t>(x) * 4, sizeof argb);
+    return true;
+}
+
 constexpr Driver kHeadless = {
-    "headless",   ScreenSize,   DesktopSurface, CreateSurface, DestroySurface,
-    PlaceSurface, BeginDrawing, EndDrawing,     Present,       Snapshot,
+    .name = "headless",
+    .screenSize = ScreenSize,
+    .desktopSurface = DesktopSurface,
+    .createSurface = CreateSurface,
+    .destroySurface = DestroySurface,
+    .placeSurface = PlaceSurface,
+    .beginDrawing = BeginDrawing,
+    .endDrawing = EndDrawing,
+    .present = Present,
+    .snapshot = Snapshot,
+    .readPel = ReadPel,
 };
 
 }  // namespace

@@ -1,42 +1,37 @@
-// Internals shared by the files of the pmgpi module and with pmwin.
+// Internals shared by the files of the pmgpi module (its interface to the
+// window manager is pmgpi.h).
 #ifndef TESSERA_PLATFORM_PMGPI_INTERNAL_H
 #define TESSERA_PLATFORM_PMGPI_INTERNAL_H
 
 #include <os2/pmgpi.h>
 
 #include <cstdint>
+#include <memory>
 #include <mutex>
 
 #include "common/region.h"
+#include "pmgpi.h"
 
 namespace tsr::gpi {
 
 // ---- Presentation spaces (ps.cpp) ----------------------------------------------
 
-// How a presentation space was made, which decides how it is given back.
-enum class PsKind : uint8_t {
-    Screen,  // WinGetScreenPS
-    Window,  // WinGetPS
-};
-
 // One presentation space.  The record of a handle's slot is reused by later
 // presentation spaces, so a caller checks under the lock that the handle
-// still names it (LockPresSpace does).  The drawing state (the device's
-// surface and cairo context, colours, mixes, transforms) joins these fields
-// with the drawing calls, the logical font in use with the fonts (until
-// then every presentation space uses the system font).
+// still names it (LockPresSpace does).  The drawing state (colours, mixes,
+// transforms) joins these fields with the drawing calls, the logical font
+// in use with the fonts (until then every presentation space uses the
+// system font).
 struct PresSpace {
     std::mutex lock;  // guards every field
     HPS handle = 0;   // 0 while the slot is free
-    PsKind kind = PsKind::Screen;
-    HWND window = 0;      // HWND_DESKTOP for the screen's
+    std::unique_ptr<DeviceContext> dc;
     HRGN clipRegion = 0;  // set by GpiSetClipRegion, 0 none
-    Region paintClip;     // set by the window manager while painting; empty: no limit
 };
 
-// The record of a live hps, locked through hold; a presentation space of a
-// window that no longer exists is not live.  Null with PMERR_INVALID_HPS
-// recorded otherwise.
+// The record of a live hps, locked through hold; a presentation space whose
+// device context's window no longer exists is not live.  Null with
+// PMERR_INVALID_HPS recorded otherwise.
 PresSpace* LockPresSpace(HPS hps, std::unique_lock<std::mutex>& hold);
 
 // Runs access(ps) under the lock of the live presentation space hps and
@@ -47,16 +42,6 @@ T WithPresSpace(HPS hps, T fail, Access access) {
     PresSpace* ps = LockPresSpace(hps, hold);
     return ps ? access(*ps) : fail;
 }
-
-// True for a live presentation space; false with PMERR_INVALID_HPS recorded.
-bool LivePresSpace(HPS hps);
-// The window of a presentation space from WinGetPS (HWND_DESKTOP for the
-// screen's), 0 for another kind or a bad handle.
-HWND PresSpaceWindow(HPS hps);
-// The region, in the window's coordinates, to which the window manager
-// limits drawing on hps while a paint runs (WinBeginPaint); an empty region
-// clears the limit.  False for a bad handle.
-bool SetPaintClip(HPS hps, const Region& clip);
 
 // ---- Fonts (font.cpp) ------------------------------------------------------------------
 
@@ -101,13 +86,6 @@ const SystemFontInfo* SystemFont();
 
 // ---- Regions (region.cpp) -----------------------------------------------------------
 
-// A copy of the pels of hrgn; false with PMERR_INVALID_HRGN recorded.
-bool ReadRegion(HRGN hrgn, Region& out);
-// Replaces the pels of hrgn; false with PMERR_INVALID_HRGN or
-// PMERR_REGION_IS_CLIP_REGION recorded.
-bool WriteRegion(HRGN hrgn, const Region& pels);
-// The kind of a set of pels: RGN_NULL, RGN_RECT or RGN_COMPLEX.
-LONG KindOfPels(const Region& pels);
 // Marks hrgn as the clip region of a presentation space (or no longer);
 // false for a bad handle or, when marking, a region already in use.
 bool MarkClipRegion(HRGN hrgn, bool inUse);

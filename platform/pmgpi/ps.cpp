@@ -1,38 +1,17 @@
-// Presentation spaces: the screen's and windows' (WinGetScreenPS, WinGetPS,
-// WinReleasePS), their clip regions and the window manager's paint clip.
+// Presentation spaces: made on the device contexts the window manager
+// gives, given back, and their clip regions.
 #include <new>
+#include <utility>
 
 #include "common/handletable.h"
 #include "common/immortal.h"
 #include "common/pmerror.h"
 #include "internal.h"
-#include "pmwin/internal.h"
 
 namespace tsr::gpi {
 namespace {
 
 constinit Immortal<HandleTable<PresSpace>> presSpaceTable;
-
-// A window's presentation space lives while its window does.
-bool WindowAlive(const PresSpace& ps) {
-    return ps.kind != PsKind::Window || win::FindWindow(ps.window);
-}
-
-HPS NewPresSpace(PsKind kind, HWND window) {
-    PresSpace* ps = nullptr;
-    HPS hps = presSpaceTable->Allocate(&ps);
-    if (hps == 0) {
-        pm::RecordError(PMERR_HEAP_OUT_OF_MEMORY);
-        return 0;
-    }
-    std::lock_guard<std::mutex> hold(ps->lock);
-    ps->kind = kind;
-    ps->window = window;
-    ps->clipRegion = 0;
-    ps->paintClip.Clear();
-    ps->handle = hps;
-    return hps;
-}
 
 // The kind of a clip region's pels (RGN_ values).
 LONG RegionKind(HRGN hrgn) {
@@ -47,11 +26,47 @@ PresSpace* LockPresSpace(HPS hps, std::unique_lock<std::mutex>& hold) {
     PresSpace* ps = presSpaceTable->SlotObject(hps);
     if (ps) {
         hold = std::unique_lock<std::mutex>(ps->lock);
-        if (ps->handle == hps && WindowAlive(*ps)) return ps;
+        if (ps->handle == hps && ps->dc->Window() != 0) return ps;
         hold.unlock();
     }
     pm::RecordError(PMERR_INVALID_HPS);
     return nullptr;
+}
+
+HPS CreatePresSpace(std::unique_ptr<DeviceContext> dc) {
+    PresSpace* ps = nullptr;
+    HPS hps = dc ? presSpaceTable->Allocate(&ps) : 0;
+    if (hps == 0) {
+        pm::RecordError(PMERR_HEAP_OUT_OF_MEMORY);
+        return 0;
+    }
+    std::lock_guard<std::mutex> hold(ps->lock);
+    ps->dc = std::move(dc);
+    ps->clipRegion = 0;
+    ps->handle = hps;
+    return hps;
+}
+
+// The device context is destroyed after the space's lock is released.
+bool DestroyPresSpace(HPS hps) {
+    PresSpace* ps = presSpaceTable->SlotObject(hps);
+    HRGN clip = 0;
+    std::unique_ptr<DeviceContext> dc;
+    {
+        std::unique_lock<std::mutex> hold;
+        if (ps) hold = std::unique_lock<std::mutex>(ps->lock);
+        if (!ps || ps->handle != hps) {
+            pm::RecordError(PMERR_INVALID_HPS);
+            return false;
+        }
+        ps->handle = 0;
+        clip = ps->clipRegion;
+        ps->clipRegion = 0;
+        dc = std::move(ps->dc);
+    }
+    if (clip) MarkClipRegion(clip, false);
+    presSpaceTable->Free(hps);
+    return true;
 }
 
 bool LivePresSpace(HPS hps) {
@@ -59,60 +74,17 @@ bool LivePresSpace(HPS hps) {
 }
 
 HWND PresSpaceWindow(HPS hps) {
-    return WithPresSpace(hps, HWND{0}, [](PresSpace& ps) { return ps.window; });
+    return WithPresSpace(hps, HWND{0}, [](PresSpace& ps) { return ps.dc->Window(); });
 }
 
-bool SetPaintClip(HPS hps, const Region& clip) {
-    return WithPresSpace(hps, false, [&clip](PresSpace& ps) {
-        try {
-            ps.paintClip = clip;
-        } catch (const std::bad_alloc&) {
-            pm::RecordError(PMERR_HEAP_OUT_OF_MEMORY);
-            return false;
-        }
-        return true;
-    });
+bool QueryDrawTarget(HPS hps, DrawTarget& out) {
+    return WithPresSpace(hps, false, [&](PresSpace& ps) { return ps.dc->Target(hps, out); });
 }
 
 }  // namespace tsr::gpi
 
 using namespace tsr;
 using gpi::PresSpace;
-
-HPS APIENTRY WinGetPS(HWND hwnd) {
-    if (!win::FindWindowOrError(hwnd)) return 0;
-    return gpi::NewPresSpace(gpi::PsKind::Window, hwnd);
-}
-
-HPS APIENTRY WinGetScreenPS(HWND hwndDesktop) {
-    if (hwndDesktop != HWND_DESKTOP) {
-        pm::RecordError(PMERR_INVALID_HWND);
-        return 0;
-    }
-    return gpi::NewPresSpace(gpi::PsKind::Screen, HWND_DESKTOP);
-}
-
-// Gives back a presentation space even when its window has gone; its clip
-// region becomes free again.
-BOOL APIENTRY WinReleasePS(HPS hps) {
-    PresSpace* ps = gpi::presSpaceTable->SlotObject(hps);
-    HRGN clip = 0;
-    {
-        std::unique_lock<std::mutex> hold;
-        if (ps) hold = std::unique_lock<std::mutex>(ps->lock);
-        if (!ps || ps->handle != hps) {
-            pm::RecordError(PMERR_INVALID_HPS);
-            return FALSE;
-        }
-        ps->handle = 0;
-        clip = ps->clipRegion;
-        ps->clipRegion = 0;
-        ps->paintClip.Clear();
-    }
-    if (clip) gpi::MarkClipRegion(clip, false);
-    gpi::presSpaceTable->Free(hps);
-    return TRUE;
-}
 
 // The new region is claimed before the presentation space is locked and
 // the old one freed after, so no region call runs under a presentation

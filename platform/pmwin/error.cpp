@@ -1,26 +1,18 @@
-// Error information: the calling thread's last error and its details.
-#include <os2/pmdrag.h>
-#include <os2/pmgpi.h>
-#include <os2/pmshapi.h>
-
+// Error information: the calling thread's last error and its details, and
+// the texts of the window manager's own error codes.
 #include <mutex>
 #include <new>
-#include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 #include <unordered_set>
 
+#include "common/errortext.h"
 #include "internal.h"
 
 namespace tsr::win {
 namespace {
 
-struct ErrorText {
-    ULONG code;
-    const char* text;
-};
-
-constexpr ErrorText kTexts[] = {
+constexpr pm::ErrorText kTexts[] = {
     {PMERR_INVALID_HWND, "The window handle is not valid."},
     {PMERR_INVALID_HMQ, "The message queue handle is not valid, or the queue has ended."},
     {PMERR_PARAMETER_OUT_OF_RANGE, "A parameter is out of range."},
@@ -41,37 +33,8 @@ constexpr ErrorText kTexts[] = {
     {PMERR_INVALID_HPTR, "The pointer handle is not valid."},
     {PMERR_RESOURCE_NOT_FOUND, "The resource is not in the module."},
     {PMERR_NOT_FOCUSABLE, "The window is hidden, disabled or cannot take the focus."},
-    {PMERR_INVALID_HSTR, "The string handle is not valid."},
-    {PMERR_INVALID_DRAGINFO, "The drag information is not valid or has been freed."},
-    {PMERR_INVALID_DRAGTRANSFER, "The drag transfer record is not valid or has been freed."},
-    {PMERR_DRAG_IN_PROGRESS, "A drag is already in progress."},
-    {PMERR_NOT_SOURCE_THREAD, "The drag's source window belongs to another thread."},
-    {PMERR_INVALID_HPS, "The presentation space handle is not valid."},
-    {PMERR_INVALID_HRGN, "The region handle is not valid."},
-    {PMERR_REGION_IS_CLIP_REGION, "The region is in use as a clip region."},
-    {PMERR_INV_RECT, "A rectangle is not valid."},
-    {PMERR_INV_REGION_MIX_MODE, "The region combination mode is not valid."},
-    {PMERR_INV_LENGTH_OR_COUNT, "A length or count is not valid."},
-    {PMERR_FONT_NOT_FOUND, "No font was found."},
     {PMERR_BASE_ERROR, "A base service call failed."},
-    {PMERR_INVALID_PARM, "A parameter is not valid."},
-    {PMERR_INVALID_HINI, "The profile handle is not valid."},
-    {PMERR_NOT_IN_IDX, "The application or key is not in the profile."},
-    {PMERR_BUFFER_TOO_SMALL, "The buffer is too small."},
-    {PMERR_INI_OPEN_FAIL, "The profile cannot be opened."},
-    {PMERR_INI_READ_FAIL, "The profile cannot be read."},
-    {PMERR_INI_WRITE_FAIL, "The profile cannot be written."},
-    {PMERR_MEMORY_ALLOC, "Out of memory."},
 };
-
-// The message text of a code, into buffer when no fixed text exists.
-const char* TextOf(ULONG code, char (&buffer)[48]) {
-    for (const ErrorText& entry : kTexts)
-        if (entry.code == code) return entry.text;
-    snprintf(buffer, sizeof buffer, "Presentation Manager error 0x%04X.",
-             static_cast<unsigned>(code));
-    return buffer;
-}
 
 // Blocks handed out by WinGetErrorInfo and not yet freed, so that a pointer
 // of any other origin is refused instead of freed.
@@ -83,8 +46,8 @@ constexpr ULONG AlignUp(ULONG size) { return (size + 3u) & ~3u; }
 // Lays out the block described in pmwin.h: the record, one message offset,
 // the text, then the binary data.
 PERRINFO BuildBlock(const pm::ErrorRecord& record) {
-    char buffer[48];
-    const char* text = TextOf(record.code, buffer);
+    char buffer[pm::kErrorTextBuffer];
+    const char* text = pm::ErrorTextOf(record.code, buffer);
     ULONG textLength = static_cast<ULONG>(strlen(text)) + 1;
     ULONG offsets = sizeof(ERRINFO);
     ULONG textAt = offsets + sizeof(ULONG);
@@ -106,6 +69,9 @@ PERRINFO BuildBlock(const pm::ErrorRecord& record) {
 }
 
 }  // namespace
+
+constinit const pm::ErrorTextTable kErrorTexts{kTexts};
+
 }  // namespace tsr::win
 
 using namespace tsr::win;

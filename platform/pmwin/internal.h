@@ -4,10 +4,12 @@
 
 #include <os2/pmwin.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <limits>
 #include <mutex>
 #include <string>
 #include <utility>
@@ -17,6 +19,7 @@
 #include "common/immortal.h"
 #include "common/pmerror.h"
 #include "common/region.h"
+#include "display/display.h"
 
 namespace tsr::win {
 
@@ -272,6 +275,9 @@ struct Window {
     bool paintDue = false;
     // Presentation parameters: each id with its bytes (presparam.cpp).
     std::vector<std::pair<ULONG, std::string>> presParams;
+    // The display surface of a top-level window (a child of the desktop) and
+    // of the desktop; 0 for every other window (dce.cpp).
+    display::SurfaceId surface = 0;
 };
 
 // Guards the tree and the attributes of every window.  Never held while a
@@ -350,7 +356,25 @@ ULONG AdoptPresParams(Window& window, const void* presParams);
 // The desktop position of window's lower-left corner.  Under WindowLock.
 POINTL DesktopOrigin(const Window& window);
 
+// value, kept within the range of a LONG.
+inline LONG ClampLong(int64_t value) {
+    return static_cast<LONG>(std::clamp<int64_t>(value, std::numeric_limits<LONG>::min(),
+                                                 std::numeric_limits<LONG>::max()));
+}
+// The rectangle of cx by cy pels at (x, y).
+inline RECTL Placed(LONG x, LONG y, LONG cx, LONG cy) {
+    return RECTL{x, y, ClampLong(int64_t{x} + cx), ClampLong(int64_t{y} + cy)};
+}
+
 // ---- Painting (painting.cpp) -------------------------------------------------------
+
+// The window and its ancestors are visible, up to the desktop.  Under
+// WindowLock.
+bool Showing(const Window& window);
+// The update region, in its window's coordinates, that a paint running on
+// hps (WinBeginPaint to WinEndPaint) limits drawing to; false when no paint
+// runs on hps.  Not under WindowLock; throws std::bad_alloc.
+bool PaintRegion(HPS hps, Region& out);
 
 // Drops the update region of a window whose handle ends.  Under WindowLock.
 void DropUpdate(Window& window);
@@ -376,6 +400,17 @@ private:
     Window* parent_;
     const Window* above_;
 };
+
+// ---- Window device contexts (dce.cpp) ------------------------------------------------
+
+// Gives a top-level window a display surface placed where the window
+// shows, above the surface of the nearest sibling above it that has one,
+// and takes it from a window that is no longer top-level.  Called after
+// every change of a window's parent, position, size, order or visibility;
+// out of memory the window draws nowhere.  Under WindowLock.
+void SyncSurface(Window& window);
+// Ends the surface of a window whose handle ends.  Under WindowLock.
+void DropSurface(Window& window);
 
 }  // namespace tsr::win
 

@@ -9,11 +9,10 @@
 // from the bottom up, so that what lies on top is drawn last.
 #include <algorithm>
 #include <atomic>
-#include <limits>
 #include <new>
 
 #include "internal.h"
-#include "pmgpi/internal.h"
+#include "pmgpi/pmgpi.h"
 
 namespace tsr::win {
 namespace {
@@ -36,33 +35,14 @@ void SetDue(Window& window, bool due) {
     SetMessageSource(SourceSlot::Paint, PaintSource);
 }
 
-LONG Clamp(int64_t value) {
-    return static_cast<LONG>(std::clamp<int64_t>(value, std::numeric_limits<LONG>::min(),
-                                                 std::numeric_limits<LONG>::max()));
-}
-
 // Pels of a parent in the coordinates of its child.
 Region InChild(const Region& pels, const Window& child) {
     Region moved = pels;
-    moved.Offset(Clamp(-int64_t{child.x}), Clamp(-int64_t{child.y}));
+    moved.Offset(ClampLong(-int64_t{child.x}), ClampLong(-int64_t{child.y}));
     return moved;
 }
 
-// The rectangle of cx by cy pels at (x, y).
-RECTL Placed(LONG x, LONG y, LONG cx, LONG cy) {
-    return RECTL{x, y, Clamp(int64_t{x} + cx), Clamp(int64_t{y} + cy)};
-}
-
 RECTL WholeRect(const Window& window) { return Placed(0, 0, window.cx, window.cy); }
-
-// The window and its ancestors are visible, up to the desktop.  Under
-// WindowLock.
-bool Showing(const Window& window) {
-    const Window* w = &window;
-    for (; w->parent; w = w->parent)
-        if (!(w->style & WS_VISIBLE)) return false;
-    return w == SystemWindow(HWND_DESKTOP);
-}
 
 bool IsChild(const Window& window) {
     return window.parent &&
@@ -269,13 +249,30 @@ bool Forget(HPS hps, Paint& paint) {
 // Ends a paint that could not start.
 HPS Abandon(HPS hps, bool made, ULONG error) {
     if (made) WinReleasePS(hps);
-    if (error) pm::RecordError(error);
+    pm::RecordError(error);
     return 0;
 }
 
 }  // namespace
 
 // ---- Hooks of the window manager ------------------------------------------------------
+
+bool Showing(const Window& window) {
+    const Window* w = &window;
+    for (; w->parent; w = w->parent)
+        if (!(w->style & WS_VISIBLE)) return false;
+    return w == SystemWindow(HWND_DESKTOP);
+}
+
+bool PaintRegion(HPS hps, Region& out) {
+    std::lock_guard<std::mutex> hold(paints->lock);
+    for (const Paint& paint : paints->list) {
+        if (paint.hps != hps) continue;
+        out = paint.pels;
+        return true;
+    }
+    return false;
+}
 
 void DropUpdate(Window& window) {
     SetDue(window, false);
@@ -415,11 +412,7 @@ extern "C" HPS APIENTRY WinBeginPaint(HWND hwnd, HPS hps, PRECTL prclPaint) {
     const HPS result = paint.hps;
     const bool made = paint.made;
     const RECTL box = paint.pels.Box();
-    if (!tsr::gpi::SetPaintClip(result, paint.pels)) return Abandon(result, made, 0);
-    if (!Remember(std::move(paint))) {
-        tsr::gpi::SetPaintClip(result, Region());
-        return Abandon(result, made, PMERR_HEAP_OUT_OF_MEMORY);
-    }
+    if (!Remember(std::move(paint))) return Abandon(result, made, PMERR_HEAP_OUT_OF_MEMORY);
     if (prclPaint) *prclPaint = box;
     return result;
 }
@@ -431,7 +424,6 @@ extern "C" BOOL APIENTRY WinEndPaint(HPS hps) {
         std::lock_guard<std::mutex> hold(WindowLock());
         if (Window* window = FindWindow(paint.hwnd)) Validate(*window, paint.pels, false);
     }
-    tsr::gpi::SetPaintClip(hps, Region());
     if (paint.made) WinReleasePS(hps);
     return TRUE;
 }

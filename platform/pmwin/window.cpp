@@ -1,6 +1,7 @@
 // Windows: the desktop and object windows, creating and destroying windows,
 // the tree of parents, children and siblings, and window text.
 #include <os2/doscalls.h>
+#include <os2/tsrdisplay.h>
 
 #include <algorithm>
 #include <new>
@@ -20,15 +21,47 @@ MRESULT EXPENTRY SystemWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) 
     return WinDefWindowProc(hwnd, msg, mp1, mp2);
 }
 
+// The window manager's entry for what the display reports: an exposed part
+// of a top-level window becomes invalid, a window the screen moves, closes
+// or activates is treated as if the program had asked, and input takes the
+// road of injected input.
+bool DisplayEvent(const display::Event& event) {
+    const RECTL& rect = event.rect;
+    switch (event.kind) {
+        case display::EventKind::Expose: {
+            RECTL exposed = rect;
+            return WinInvalidateRect(event.hwnd, &exposed, TRUE);
+        }
+        case display::EventKind::Configure:
+            return WinSetWindowPos(event.hwnd, 0, rect.xLeft, rect.yBottom,
+                                   ClampLong(int64_t{rect.xRight} - rect.xLeft),
+                                   ClampLong(int64_t{rect.yTop} - rect.yBottom),
+                                   SWP_MOVE | SWP_SIZE);
+        case display::EventKind::Close:
+            return WinPostMsg(event.hwnd, WM_CLOSE, nullptr, nullptr);
+        case display::EventKind::Activate:
+            return WinSetActiveWindow(HWND_DESKTOP, event.hwnd);
+        case display::EventKind::Mouse:
+            return TsrInjectMouse(event.pt.x, event.pt.y, event.buttons);
+        case display::EventKind::Key:
+            return TsrInjectKey(event.flags, event.ch, event.vkey);
+    }
+    return false;
+}
+
 // The two windows that no thread owns; their procedures run on the caller's
-// thread.
+// thread.  The desktop has the display's size and its surface, and the
+// display's events come in once it exists.
 struct SystemWindows {
     Window desktop;
     Window object;
     SystemWindows() {
+        const display::Driver& driver = display::TheDriver();
         Set(desktop, HWND_DESKTOP, WS_VISIBLE);
-        display::ScreenSize(desktop.cx, desktop.cy);
+        driver.screenSize(desktop.cx, desktop.cy);
+        desktop.surface = driver.desktopSurface();
         Set(object, HWND_OBJECT, 0);
+        display::SetEventSink(DisplayEvent);
     }
     static void Set(Window& window, HWND handle, ULONG style) {
         window.handle.store(handle, std::memory_order_relaxed);
@@ -78,6 +111,7 @@ void Release(Window& window, HWND handle) {
     window.words = std::vector<uintptr_t>();
     DropUpdate(window);
     window.presParams = {};
+    DropSurface(window);
     window.parent = window.top = window.bottom = window.above = window.below = nullptr;
     windowTable->Free(handle);
 }
@@ -106,6 +140,7 @@ ULONG Build(Window& window, HWND handle, const ClassRecord* record, const ClassR
     }
     window.parent = parent;
     LinkBelow(window, above);
+    SyncSurface(window);
     return 0;
 }
 
@@ -357,6 +392,7 @@ extern "C" BOOL APIENTRY WinSetParent(HWND hwnd, HWND hwndNewParent, BOOL fRedra
         Unlink(window);
         window.parent = parent;
         LinkBelow(window, nullptr);
+        SyncSurface(window);
         return 0;
     });
     if (error == 0) return TRUE;

@@ -87,7 +87,9 @@ extern "C" BOOL APIENTRY WinSetWindowPos(HWND hwnd, HWND hwndInsertBehind, LONG 
     Change change;
     ULONG error = WithWindow(hwnd, ULONG{PMERR_INVALID_HWND}, [&](Window& window) {
         PaintExposure exposure(window, fl);  // invalidates what the change exposes
-        return Apply(window, hwndInsertBehind, x, y, cx, cy, fl, change);
+        ULONG applied = Apply(window, hwndInsertBehind, x, y, cx, cy, fl, change);
+        if (applied == 0) SyncSurface(window);
+        return applied;
     });
     if (error) {
         RecordError(error);

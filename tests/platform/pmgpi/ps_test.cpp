@@ -76,7 +76,9 @@ TEST_F(PresSpace, BadHandlesAreRefusedByEveryCall) {
         EXPECT_EQ(LastCode(), PMERR_INVALID_HPS) << hps;
         EXPECT_EQ(GpiQueryClipRegion(hps), 0u) << hps;
         EXPECT_EQ(LastCode(), PMERR_INVALID_HPS) << hps;
-        EXPECT_FALSE(tsr::gpi::SetPaintClip(hps, tsr::Region()));
+        tsr::gpi::DrawTarget target;
+        EXPECT_FALSE(tsr::gpi::QueryDrawTarget(hps, target));
+        EXPECT_EQ(LastCode(), PMERR_INVALID_HPS) << hps;
         EXPECT_EQ(tsr::gpi::PresSpaceWindow(hps), 0u);
     }
 }
@@ -192,22 +194,29 @@ TEST_F(PresSpace, ABadRegionLeavesTheClipRegionAlone) {
     EXPECT_TRUE(GpiDestroyRegion(0, hrgn));
 }
 
+// The window manager limits a paint's space to the update region; other
+// spaces of the window keep the whole window.
 TEST_F(PresSpace, PaintClipIsKeptPerSpace) {
-    auto paintClip = [](HPS hps) {
-        return tsr::gpi::WithPresSpace(hps, tsr::Region(),
-                                       [](tsr::gpi::PresSpace& ps) { return ps.paintClip; });
+    auto drawClip = [](HPS hps) {
+        tsr::gpi::DrawTarget target;
+        EXPECT_TRUE(tsr::gpi::QueryDrawTarget(hps, target));
+        return target.clip;
     };
+    const tsr::Region whole(RECTL{0, 0, 50, 40});
     HPS hps = WinGetPS(hwnd_);
     HPS other = WinGetPS(hwnd_);
     RECTL rect{1, 2, 3, 4};
-    EXPECT_TRUE(tsr::gpi::SetPaintClip(hps, tsr::Region(rect)));
-    EXPECT_EQ(paintClip(hps), tsr::Region(rect));
-    EXPECT_TRUE(paintClip(other).Empty());
-    EXPECT_TRUE(tsr::gpi::SetPaintClip(hps, tsr::Region()));
-    EXPECT_TRUE(paintClip(hps).Empty());
+    ASSERT_TRUE(WinValidateRect(hwnd_, nullptr, FALSE));
+    ASSERT_TRUE(WinInvalidateRect(hwnd_, &rect, FALSE));
+    ASSERT_EQ(WinBeginPaint(hwnd_, hps, nullptr), hps);
+    EXPECT_EQ(drawClip(hps), tsr::Region(rect));
+    EXPECT_EQ(drawClip(other), whole);
+    ASSERT_TRUE(WinEndPaint(hps));
+    EXPECT_EQ(drawClip(hps), whole);
     EXPECT_TRUE(WinReleasePS(other));
     EXPECT_TRUE(WinReleasePS(hps));
-    EXPECT_FALSE(tsr::gpi::SetPaintClip(hps, tsr::Region(rect)));
+    tsr::gpi::DrawTarget target;
+    EXPECT_FALSE(tsr::gpi::QueryDrawTarget(hps, target));
     EXPECT_EQ(LastCode(), PMERR_INVALID_HPS);
 }
 

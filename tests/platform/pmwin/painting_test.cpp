@@ -2,7 +2,7 @@
 // WinUpdateWindow and the paint bracket.
 #include <future>
 
-#include "platform/pmgpi/internal.h"
+#include "platform/pmgpi/pmgpi.h"
 #include "recorder.h"
 
 using pmtest::QueueThread;
@@ -310,10 +310,11 @@ TEST_F(Painting, BeginPaintAnswersTheBoxAndEndPaintValidates) {
     EXPECT_FALSE(WinReleasePS(hps));  // the paint's own presentation space is gone
 }
 
-// The drawing limit the window manager set on a presentation space.
-tsr::Region PaintClip(HPS hps) {
-    return tsr::gpi::WithPresSpace(hps, tsr::Region(),
-                                   [](tsr::gpi::PresSpace& ps) { return ps.paintClip; });
+// The pels a presentation space may draw on, as its device context says.
+tsr::Region DrawClip(HPS hps) {
+    tsr::gpi::DrawTarget target;
+    EXPECT_TRUE(tsr::gpi::QueryDrawTarget(hps, target));
+    return target.clip;
 }
 
 TEST_F(Painting, BeginPaintKeepsAGivenPresentationSpaceAndClipsIt) {
@@ -325,9 +326,9 @@ TEST_F(Painting, BeginPaintKeepsAGivenPresentationSpaceAndClipsIt) {
     RECTL box{};
     EXPECT_EQ(WinBeginPaint(hwnd, own, &box), own);
     ExpectRect(box, RECTL{0, 0, 60, 50});
-    EXPECT_TRUE(PaintClip(own) == tsr::Region(rects, 2));
+    EXPECT_TRUE(DrawClip(own) == tsr::Region(rects, 2));
     ASSERT_TRUE(WinEndPaint(own));
-    EXPECT_TRUE(PaintClip(own).Empty());
+    EXPECT_TRUE(DrawClip(own) == tsr::Region(RECTL{0, 0, 100, 50})) << "the whole window again";
     EXPECT_FALSE(WinQueryUpdateRect(hwnd, nullptr));
     EXPECT_TRUE(Painted().empty());
     EXPECT_TRUE(WinReleasePS(own));

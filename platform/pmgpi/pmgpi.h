@@ -1,0 +1,83 @@
+// The interface of the graphics to the window manager: device contexts,
+// the presentation spaces made on them, drawing on what a context gives,
+// and the pels of region handles.  The window manager includes this header
+// of pmgpi's and no other.
+#ifndef TESSERA_PLATFORM_PMGPI_PMGPI_H
+#define TESSERA_PLATFORM_PMGPI_PMGPI_H
+
+#include <os2/pmgpi.h>
+
+#include <memory>
+
+#include "common/region.h"
+#include "display/display.h"
+
+typedef struct _cairo cairo_t;  // as cairo.h declares it
+
+namespace tsr::gpi {
+
+// Where a presentation space draws at the moment: a display surface of the
+// given size, the space's (0, 0) at origin on it, and the surface's pels it
+// may touch (surface coordinates from the lower-left corner).  Surface 0 or
+// an empty clip: it draws nowhere.
+struct DrawTarget {
+    display::SurfaceId surface = 0;
+    SIZEL size{0, 0};
+    POINTL origin{0, 0};
+    Region clip;
+};
+
+// What a presentation space draws on.  The window manager makes those of
+// windows and of the screen; the graphics asks them, under the space's
+// lock, and calls no window manager call while asking.
+class DeviceContext {
+public:
+    DeviceContext() = default;
+    DeviceContext(const DeviceContext&) = delete;
+    DeviceContext& operator=(const DeviceContext&) = delete;
+    virtual ~DeviceContext() = default;
+
+    // The window it draws for (HWND_DESKTOP for the screen's), or 0 once
+    // that window is gone: a space whose context answers 0 is not live.
+    virtual HWND Window() const = 0;
+    // Where the space hps draws now; false out of memory (recorded).
+    virtual bool Target(HPS hps, DrawTarget& out) const = 0;
+};
+
+// A new presentation space on dc (null: out of memory); 0 with
+// PMERR_HEAP_OUT_OF_MEMORY recorded.
+HPS CreatePresSpace(std::unique_ptr<DeviceContext> dc);
+// Gives back a presentation space, live or not (its window may have gone);
+// its clip region becomes free again.  False with PMERR_INVALID_HPS
+// recorded for a handle that names none.
+bool DestroyPresSpace(HPS hps);
+// True for a live presentation space; false with PMERR_INVALID_HPS
+// recorded.
+bool LivePresSpace(HPS hps);
+// The window of a live presentation space, 0 for a bad handle.
+HWND PresSpaceWindow(HPS hps);
+// Where a live presentation space draws now; its clip region is not
+// applied.  False for a bad handle or out of memory (recorded).
+bool QueryDrawTarget(HPS hps, DrawTarget& out);
+
+// Runs draw(cr, context) on the surface of a live presentation space, in
+// the space's coordinates (pels, y growing upwards), clipped to its target
+// and its clip region, then presents what may have changed.  Nothing is
+// drawn where the space draws nowhere.  False for a bad handle or out of
+// memory (recorded).
+using DrawFunction = void (*)(cairo_t* cr, void* context);
+bool DrawOn(HPS hps, DrawFunction draw, void* context);
+
+// ---- Regions -----------------------------------------------------------------
+
+// A copy of the pels of hrgn; false with PMERR_INVALID_HRGN recorded.
+bool ReadRegion(HRGN hrgn, Region& out);
+// Replaces the pels of hrgn; false with PMERR_INVALID_HRGN or
+// PMERR_REGION_IS_CLIP_REGION recorded.
+bool WriteRegion(HRGN hrgn, const Region& pels);
+// The kind of a set of pels: RGN_NULL, RGN_RECT or RGN_COMPLEX.
+LONG KindOfPels(const Region& pels);
+
+}  // namespace tsr::gpi
+
+#endif

@@ -1,0 +1,157 @@
+// Drawing through a device context: a presentation space draws on the
+// surface, at the origin and within the clip that its context gives, and
+// within its own clip region, whoever made the context.
+#include <os2/os2.h>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cairo.h>
+#include <cstring>
+#include <memory>
+
+#include "platform/pmgpi/pmgpi.h"
+
+namespace {
+
+using tsr::gpi::DrawTarget;
+
+constexpr ULONG kRed = 0xFF0000, kBlue = 0x0000FF;
+constexpr ULONG kNone = 0xFFFFFFFF;  // a transparent pel
+
+ULONG LastCode() { return ERRORIDERROR(WinGetLastError(0)); }
+
+// A context that answers a fixed target while its window is "alive".
+class FixedDc final : public tsr::gpi::DeviceContext {
+public:
+    FixedDc(const DrawTarget& target, const std::atomic<HWND>& window)
+        : target_(target), window_(window) {}
+    HWND Window() const override { return window_.load(); }
+    bool Target(HPS, DrawTarget& out) const override {
+        out = target_;
+        return true;
+    }
+
+private:
+    DrawTarget target_;
+    const std::atomic<HWND>& window_;
+};
+
+void FillAll(cairo_t* cr, void* context) {
+    const ULONG rgb = *static_cast<const ULONG*>(context);
+    cairo_set_source_rgb(cr, (rgb >> 16) / 255.0, ((rgb >> 8) & 0xFF) / 255.0,
+                         (rgb & 0xFF) / 255.0);
+    cairo_paint(cr);
+}
+
+// One pel at (1, 2) of the space.
+void DotAtOneTwo(cairo_t* cr, void*) {
+    cairo_set_source_rgb(cr, 1, 0, 0);
+    cairo_rectangle(cr, 1, 2, 1, 1);
+    cairo_fill(cr);
+}
+
+// A hidden surface of 40 by 30 pels drawn on by a space of a FixedDc at
+// (5, 5), clipped to (5, 5)-(25, 25).
+class DeviceContext : public testing::Test {
+protected:
+    void SetUp() override {
+        surface_ = Driver().createSurface(0);
+        ASSERT_NE(surface_, 0u);
+        ASSERT_TRUE(
+            Driver().placeSurface(surface_, tsr::display::Placement{0, 0, 40, 30, false, 0}));
+        DrawTarget target;
+        target.surface = surface_;
+        target.size = SIZEL{40, 30};
+        target.origin = POINTL{5, 5};
+        target.clip = tsr::Region(RECTL{5, 5, 25, 25});
+        hps_ = tsr::gpi::CreatePresSpace(std::make_unique<FixedDc>(target, window_));
+        ASSERT_NE(hps_, 0u);
+    }
+    void TearDown() override {
+        if (hps_) tsr::gpi::DestroyPresSpace(hps_);
+        Driver().destroySurface(surface_);
+    }
+    static const tsr::display::Driver& Driver() { return tsr::display::TheDriver(); }
+
+    // The pel of the surface at (x, y) from its lower-left corner, kNone
+    // when transparent.
+    ULONG Pel(LONG x, LONG y) {
+        tsr::display::Drawing drawing(surface_);
+        cairo_surface_t* image = drawing.Image();
+        EXPECT_NE(image, nullptr);
+        if (!image) return 0;
+        const int height = cairo_image_surface_get_height(image);
+        const unsigned char* row =
+            cairo_image_surface_get_data(image) +
+            static_cast<size_t>(height - 1 - y) * cairo_image_surface_get_stride(image);
+        uint32_t pel = 0;
+        std::memcpy(&pel, row + static_cast<size_t>(x) * 4, sizeof pel);
+        return (pel >> 24) == 0 ? kNone : (pel & 0xFFFFFF);
+    }
+
+    tsr::display::SurfaceId surface_ = 0;
+    std::atomic<HWND> window_{HWND_DESKTOP};
+    HPS hps_ = 0;
+};
+
+TEST_F(DeviceContext, DrawsWithinTheContextsClip) {
+    ULONG rgb = kRed;
+    ASSERT_TRUE(tsr::gpi::DrawOn(hps_, FillAll, &rgb));
+    struct Probe {
+        LONG x, y;
+        ULONG rgb;
+    } probes[] = {{5, 5, kRed},    {24, 24, kRed},  {4, 10, kNone}, {10, 4, kNone},
+                  {25, 10, kNone}, {10, 25, kNone}, {0, 0, kNone},  {39, 29, kNone}};
+    for (const Probe& p : probes) EXPECT_EQ(Pel(p.x, p.y), p.rgb) << p.x << "," << p.y;
+}
+
+TEST_F(DeviceContext, TheSpacesCoordinatesStartAtTheOriginAndGrowUpwards) {
+    ASSERT_TRUE(tsr::gpi::DrawOn(hps_, DotAtOneTwo, nullptr));
+    EXPECT_EQ(Pel(6, 7), kRed);
+    for (POINTL around : {POINTL{5, 7}, POINTL{7, 7}, POINTL{6, 6}, POINTL{6, 8}, POINTL{6, 22}})
+        EXPECT_EQ(Pel(around.x, around.y), kNone) << around.x << "," << around.y;
+}
+
+TEST_F(DeviceContext, TheClipRegionNarrowsTheContextsClipInTheSpacesCoordinates) {
+    ULONG rgb = kRed;
+    ASSERT_TRUE(tsr::gpi::DrawOn(hps_, FillAll, &rgb));
+    RECTL rect{-5, -5, 5, 5};  // reaches out of the context's clip
+    HRGN hrgn = GpiCreateRegion(0, 1, &rect);
+    ASSERT_NE(hrgn, 0u);
+    ASSERT_EQ(GpiSetClipRegion(hps_, hrgn, nullptr), RGN_RECT);
+    rgb = kBlue;
+    ASSERT_TRUE(tsr::gpi::DrawOn(hps_, FillAll, &rgb));
+    EXPECT_EQ(Pel(5, 5), kBlue);
+    EXPECT_EQ(Pel(9, 9), kBlue);
+    EXPECT_EQ(Pel(10, 10), kRed);
+    EXPECT_EQ(Pel(4, 4), kNone);
+    ASSERT_EQ(GpiSetClipRegion(hps_, 0, nullptr), RGN_RECT);
+    EXPECT_TRUE(GpiDestroyRegion(0, hrgn));
+}
+
+TEST_F(DeviceContext, ASpaceWhoseWindowHasGoneDrawsNothingButCanBeGivenBack) {
+    window_.store(0);
+    ULONG rgb = kRed;
+    EXPECT_FALSE(tsr::gpi::DrawOn(hps_, FillAll, &rgb));
+    EXPECT_EQ(LastCode(), ULONG{PMERR_INVALID_HPS});
+    EXPECT_EQ(Pel(10, 10), kNone);
+    EXPECT_FALSE(tsr::gpi::LivePresSpace(hps_));
+    EXPECT_TRUE(tsr::gpi::DestroyPresSpace(hps_));
+    EXPECT_FALSE(tsr::gpi::DestroyPresSpace(hps_));
+    EXPECT_EQ(LastCode(), ULONG{PMERR_INVALID_HPS});
+    hps_ = 0;
+}
+
+TEST_F(DeviceContext, ASurfaceThatHasGoneIsNoError) {
+    Driver().destroySurface(surface_);
+    ULONG rgb = kRed;
+    EXPECT_TRUE(tsr::gpi::DrawOn(hps_, FillAll, &rgb));
+}
+
+TEST(DeviceContexts, NoContextNoSpace) {
+    EXPECT_EQ(tsr::gpi::CreatePresSpace(nullptr), 0u);
+    EXPECT_EQ(LastCode(), ULONG{PMERR_HEAP_OUT_OF_MEMORY});
+}
+
+}  // namespace

@@ -39,6 +39,7 @@ struct ThreadRecord {
     pthread_t thread{};
     TIB tib{};
     TIB2 tib2{};
+    bool startedByPlatform = false;  // by DosCreateThread, on a stack it gave
     // Stopping (critical sections, suspension): the number of reasons this
     // thread must stay stopped, and 1 while its stop handler holds it.
     std::atomic<uint32_t> suspendCount{0};

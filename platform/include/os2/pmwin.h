@@ -308,7 +308,9 @@ typedef struct _CLASSINFO {
 BOOL APIENTRY WinRegisterClass(HAB hab, PCSZ pszClassName, PFNWP pfnWndProc, ULONG flStyle,
                                ULONG cbWindowData);
 BOOL APIENTRY WinQueryClassInfo(HAB hab, PCSZ pszClassName, PCLASSINFO pClassInfo);
-/* Copies at most cchMax - 1 characters and a NUL; answers the count copied. */
+/* Copies at most cchMax - 1 characters and a NUL; answers the count copied.
+ * A negative cchMax records PMERR_PARAMETER_OUT_OF_RANGE, a null pch
+ * PMERR_INVALID_PARAMETERS (also with cchMax 0). */
 LONG APIENTRY WinQueryClassName(HWND hwnd, LONG cchMax, PCHAR pch);
 
 /* The creation record: WM_CREATE carries pCtlData in mp1 and this record in
@@ -374,7 +376,9 @@ HWND APIENTRY WinGetNextWindow(HENUM henum);
 BOOL APIENTRY WinEndEnumWindows(HENUM henum);
 
 /* Window text.  WinQueryWindowText copies at most cchBufferMax - 1
- * characters and a NUL and answers the count copied. */
+ * characters and a NUL and answers the count copied; a negative
+ * cchBufferMax records PMERR_PARAMETER_OUT_OF_RANGE, a null pchBuffer
+ * PMERR_INVALID_PARAMETERS (also with cchBufferMax 0). */
 BOOL APIENTRY WinSetWindowText(HWND hwnd, PCSZ pszText);
 LONG APIENTRY WinQueryWindowText(HWND hwnd, LONG cchBufferMax, PCHAR pchBuffer);
 LONG APIENTRY WinQueryWindowTextLength(HWND hwnd);

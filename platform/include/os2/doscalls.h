@@ -114,13 +114,16 @@ typedef struct _DATETIME {
     UCHAR day;
     UCHAR month;
     USHORT year;
-    SHORT timezone; /* minutes from UTC, -1 when undefined */
+    SHORT timezone; /* minutes west of UTC, -1 when undefined */
     UCHAR weekday;  /* 0 = Sunday */
 } DATETIME, *PDATETIME;
 
+/* The time zone is the system's (daylight saving included) until the process
+ * sets another. */
 APIRET APIENTRY DosGetDateTime(PDATETIME pdt);
 /* Sets the process's clock (never the machine's: the process keeps its own
- * offset from the system clock) and its time zone. */
+ * offset from the system clock) and its time zone (-1: none).  The system's
+ * zone at the given time, given back, goes on following the system. */
 APIRET APIENTRY DosSetDateTime(PDATETIME pdt);
 
 /* ---- National language support ----------------------------------------- */

@@ -14,8 +14,8 @@ namespace tsr::display {
 // The colour of the empty desktop (0xRRGGBB).
 constexpr ULONG kDesktopColour = 0x3A6EA5;
 
-// The screen's size: TESSERA_SCREEN ("WIDTHxHEIGHT", each side 1 to 32767)
-// when it reads so, else 1024x768.
+// The screen's size: TESSERA_SCREEN ("WIDTHxHEIGHT", each side 1 to 16384,
+// 16384 x 4096 pels at most) when it reads so and fits, else 1024x768.
 void ScreenSize(LONG& cx, LONG& cy);
 
 // The screen's image: ARGB32, of the screen's size, rows from the top, made

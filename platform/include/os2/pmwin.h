@@ -663,6 +663,18 @@ HPOINTER APIENTRY WinQuerySysPointer(HWND hwndDesktop, LONG iptr, BOOL fCopy);
 HPOINTER APIENTRY WinQueryPointer(HWND hwndDesktop);
 /* hptr 0 hides the pointer image until another is set. */
 BOOL APIENTRY WinSetPointer(HWND hwndDesktop, HPOINTER hptr);
+/* ---- Code pages ------------------------------------------------------------------ */
+
+/* Translates cchSrc bytes of pchSrc from code page ulCpSrc to ulCpDst (any
+ * code page DosQueryCp may give, or 1208 for UTF-8) into pchDst, followed by
+ * a NUL; cchDst counts the NUL.  hab is not used.  FALSE records
+ * PMERR_INVALID_PARAMETERS for a null pointer, PMERR_PARAMETER_OUT_OF_RANGE
+ * for an unknown code page, a character the target lacks, text that is not
+ * valid in its code page or a translation that does not fit; pchDst then
+ * holds the empty text when it has room. */
+BOOL APIENTRY WinCpTranslateString(HAB hab, ULONG ulCpSrc, ULONG ulCpDst, ULONG cchSrc, PCSZ pchSrc,
+                                   ULONG cchDst, PCHAR pchDst);
+
 /* Counts hides and shows: the pointer appears while the count is not below 0. */
 BOOL APIENTRY WinShowPointer(HWND hwndDesktop, BOOL fShow);
 

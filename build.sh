@@ -54,6 +54,14 @@ run_tests() {
 # one of them found a crash.
 run_fuzzers() {
     local seconds=${TESSERA_FUZZ_SECONDS:-60} failed=0
+    # libFuzzer takes a limit it cannot read as none at all.
+    if [[ $seconds =~ ^0*[1-9][0-9]{0,8}$ ]]; then
+        seconds=$((10#$seconds))
+    else
+        echo "warning: TESSERA_FUZZ_SECONDS='$seconds' is not a whole number of seconds" \
+            "from 1 to 999999999; using 60" >&2
+        seconds=60
+    fi
     for program in build/fuzz/fuzz/fuzz_*; do
         [ -x "$program" ] || continue
         local target=${program##*/fuzz_}

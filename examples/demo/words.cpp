@@ -5,7 +5,6 @@
 #include <tessera/tessera.h>
 
 #include <fstream>
-#include <iconv.h>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,27 +13,16 @@
 
 namespace {
 
-// The iconv name of a single-byte code page.
-std::string iconvName(unsigned long codepage) {
-    return codepage == 1252 ? "CP1252" : "IBM" + std::to_string(codepage);
-}
+constexpr ULONG kUtf8 = 1208;
 
-// Converts text between two encodings; answers false when a character has no
-// form in the target encoding.
-bool convert(const std::string& from, const std::string& to, const std::string& text,
-             std::string& result) {
-    iconv_t cd = iconv_open(to.c_str(), from.c_str());
-    if (cd == reinterpret_cast<iconv_t>(-1)) return false;
-    std::string in = text;
+// Translates text between two code pages (1208: UTF-8) as the platform does;
+// answers false when a character has no form in the target code page.
+bool convert(ULONG from, ULONG to, const std::string& text, std::string& result) {
     std::vector<char> out(text.size() * 4 + 4);
-    char* inp = in.data();
-    size_t inLeft = in.size();
-    char* outp = out.data();
-    size_t outLeft = out.size();
-    size_t done = iconv(cd, &inp, &inLeft, &outp, &outLeft);
-    iconv_close(cd);
-    if (done == static_cast<size_t>(-1)) return false;
-    result.assign(out.data(), outp);
+    if (!WinCpTranslateString(0, from, to, static_cast<ULONG>(text.size()), text.c_str(),
+                              static_cast<ULONG>(out.size()), out.data()))
+        return false;
+    result = out.data();
     return true;
 }
 
@@ -54,12 +42,12 @@ int byteOrder(const void* a, const void* b) {
 }
 
 // The keys of a map in iteration order, converted back to UTF-8.
-std::vector<std::string> walk(bMap& map, const std::string& codepage) {
+std::vector<std::string> walk(bMap& map, ULONG codepage) {
     std::vector<std::string> lines;
     bIterator it(&map);
     for (map.First(&it); map.getCurrent(&it) != nullptr; map.Next(&it)) {
         std::string utf8;
-        convert(codepage, "UTF-8",
+        convert(codepage, kUtf8,
                 static_cast<const char*>(*static_cast<bString*>(map.getCurrentKey(&it))), utf8);
         lines.push_back(utf8);
     }
@@ -72,7 +60,7 @@ int ShowWords(const std::string& outDir, const std::string& dataDir) {
     ULONG codepages[1] = {0};
     ULONG returned = 0;
     DosQueryCp(sizeof codepages, codepages, &returned);
-    const std::string codepage = iconvName(codepages[0]);
+    const ULONG codepage = codepages[0];
 
     const std::string wordFile = dataDir + "/words.txt";
     std::ifstream input(wordFile);
@@ -87,7 +75,7 @@ int ShowWords(const std::string& outDir, const std::string& dataDir) {
     for (std::string line; std::getline(input, line);) {
         std::string local;
         if (line.empty()) continue;
-        if (!convert("UTF-8", codepage, line, local)) {
+        if (!convert(kUtf8, codepage, line, local)) {
             skipped.push_back(line);
             continue;
         }

@@ -103,7 +103,8 @@ void SetEventSink(EventSink sink);
 bool DeliverEvent(const Event& event);
 
 // The screen's size setting: TESSERA_SCREEN ("WIDTHxHEIGHT", each side 1
-// to 32767) when it reads so, else 1024x768.
+// to 16384, 16384 x 4096 pels at most) when it reads so and fits, else
+// 1024x768.
 void ScreenSizeSetting(LONG& cx, LONG& cy);
 
 // Draws on a surface for the life of the object: the image is null when

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cairo.h>
 #include <errno.h>
+#include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 
@@ -18,7 +19,10 @@ namespace {
 
 constexpr LONG kDefaultWidth = 1024;
 constexpr LONG kDefaultHeight = 768;
-constexpr LONG kMaxSide = 32767;
+// The largest screen: 16384 pels in each direction and 64 Mi pels in all
+// (256 MiB of image).
+constexpr LONG kMaxSide = 16384;
+constexpr long long kMaxPels = 16384LL * 4096;
 
 // The drivers built in, by the name TESSERA_DISPLAY gives; the first is
 // the default, and stands in for a name that is not built in (x11).
@@ -37,16 +41,26 @@ const Driver& ChooseDriver() {
 
 constinit std::atomic<EventSink> sink{nullptr};
 
-// One side of TESSERA_SCREEN: decimal digits giving 1 to kMaxSide.  Answers
+// One side of TESSERA_SCREEN: decimal digits giving at least 1.  Answers
 // where the digits end, or null when they do not read so.
-const char* ReadSide(const char* text, LONG& side) {
+const char* ReadSide(const char* text, long& side) {
     if (*text < '0' || *text > '9') return nullptr;
     char* end = nullptr;
     errno = 0;
-    long value = strtol(text, &end, 10);
-    if (errno != 0 || value < 1 || value > kMaxSide) return nullptr;
-    side = static_cast<LONG>(value);
-    return end;
+    side = strtol(text, &end, 10);
+    return errno == 0 && side >= 1 ? end : nullptr;
+}
+
+// Whether a screen of width by height pels is within the limits; says why
+// not on stderr.
+bool FitsLimits(const char* setting, long width, long height) {
+    if (width <= kMaxSide && height <= kMaxSide && width * height <= kMaxPels) return true;
+    fprintf(stderr,
+            "tessera: TESSERA_SCREEN=%s is too large (at most %ld pels in each direction and "
+            "%lld in all); using %ldx%ld\n",
+            setting, static_cast<long>(kMaxSide), kMaxPels, static_cast<long>(kDefaultWidth),
+            static_cast<long>(kDefaultHeight));
+    return false;
 }
 
 // One colour channel of a premultiplied pel, without the alpha.
@@ -76,13 +90,13 @@ void ScreenSizeSetting(LONG& cx, LONG& cy) {
     cy = kDefaultHeight;
     const char* setting = getenv("TESSERA_SCREEN");
     if (!setting) return;
-    LONG width = 0, height = 0;
+    long width = 0, height = 0;
     const char* rest = ReadSide(setting, width);
     if (!rest || *rest != 'x') return;
     rest = ReadSide(rest + 1, height);
-    if (!rest || *rest != '\0') return;
-    cx = width;
-    cy = height;
+    if (!rest || *rest != '\0' || !FitsLimits(setting, width, height)) return;
+    cx = static_cast<LONG>(width);
+    cy = static_cast<LONG>(height);
 }
 
 }  // namespace tsr::display

@@ -1,5 +1,6 @@
 // Date and time of the process's clock: the system clock plus the process's
-// own offset, in local time.
+// own offset, in local time, and the system's time zone unless the process
+// set another.
 #include <time.h>
 
 #include "internal.h"
@@ -41,9 +42,13 @@ bool IsValidDateTime(const DATETIME& dt) {
     return dt.timezone >= -kMaxZoneMinutes && dt.timezone <= kMaxZoneMinutes;
 }
 
-// The local time of dt as nanoseconds since the epoch; false when the C
-// library cannot represent it.
-bool LocalNs(const DATETIME& dt, int64_t* ns) {
+// The system's zone at a local time from the C library, in minutes west of
+// UTC, daylight saving included.
+int SystemZone(const tm& local) { return static_cast<int>(-local.tm_gmtoff / 60); }
+
+// The local time of dt as nanoseconds since the epoch and the system's zone
+// then; false when the C library cannot represent it.
+bool LocalNs(const DATETIME& dt, int64_t* ns, int* zone) {
     tm local{};
     local.tm_year = dt.year - 1900;
     local.tm_mon = dt.month - 1;
@@ -55,6 +60,7 @@ bool LocalNs(const DATETIME& dt, int64_t* ns) {
     time_t seconds = mktime(&local);
     if (seconds == static_cast<time_t>(-1) && local.tm_year != 69) return false;
     *ns = static_cast<int64_t>(seconds) * kNsPerSecond + dt.hundredths * kNsPerHundredth;
+    *zone = SystemZone(local);
     return true;
 }
 
@@ -67,11 +73,13 @@ using namespace tsr::dos;
 extern "C" APIRET APIENTRY DosSetDateTime(PDATETIME pdt) {
     if (!pdt || !IsValidDateTime(*pdt)) return ERROR_INVALID_PARAMETER;
     int64_t given = 0;
-    if (!LocalNs(*pdt, &given)) return ERROR_INVALID_PARAMETER;
+    int systemZone = 0;
+    if (!LocalNs(*pdt, &given, &systemZone)) return ERROR_INVALID_PARAMETER;
     int64_t system = SystemNs();
     int64_t behind = system + Clock().offsetNs.load() - given;
     if (behind < 0 || behind >= kSameTimeNs) Clock().offsetNs.store(given - system);
-    Clock().timezone.store(pdt->timezone);
+    // The system's own zone, written back, goes on following the system.
+    Clock().timezone.store(pdt->timezone == systemZone ? kSystemZone : pdt->timezone);
     return NO_ERROR;
 }
 
@@ -94,7 +102,8 @@ extern "C" APIRET APIENTRY DosGetDateTime(PDATETIME pdt) {
     pdt->day = static_cast<UCHAR>(local.tm_mday);
     pdt->month = static_cast<UCHAR>(local.tm_mon + 1);
     pdt->year = static_cast<USHORT>(local.tm_year + 1900);
-    pdt->timezone = static_cast<SHORT>(Clock().timezone.load());
+    int32_t zone = Clock().timezone.load();
+    pdt->timezone = static_cast<SHORT>(zone == kSystemZone ? SystemZone(local) : zone);
     pdt->weekday = static_cast<UCHAR>(local.tm_wday);
     return NO_ERROR;
 }

@@ -39,6 +39,7 @@ struct ThreadRecord {
     pthread_t thread{};
     TIB tib{};
     TIB2 tib2{};
+    bool startedByPlatform = false;  // by DosCreateThread, on a stack it gave
     // Stopping (critical sections, suspension): the number of reasons this
     // thread must stay stopped, and 1 while its stop handler holds it.
     std::atomic<uint32_t> suspendCount{0};
@@ -171,11 +172,13 @@ void LeaveCritSecAtEnd(const ThreadRecord& record);
 // ---- Date and time ---------------------------------------------------------
 
 // The process's own clock state: an offset added to the system clock and the
-// time zone (minutes west of UTC, -1 undefined).  DosSetDateTime changes
-// these, never the machine's clock.
+// time zone (minutes west of UTC, -1 undefined, kSystemZone: the system's
+// zone of the moment).  DosSetDateTime changes these, never the machine's
+// clock.
+constexpr int32_t kSystemZone = INT32_MIN;
 struct ClockState {
     std::atomic<int64_t> offsetNs{0};
-    std::atomic<int32_t> timezone{-1};
+    std::atomic<int32_t> timezone{kSystemZone};
 };
 ClockState& Clock();
 

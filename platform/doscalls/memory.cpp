@@ -1,11 +1,15 @@
-// Memory attributes of the process's pages, from its mappings as the system
-// lists them (/proc/self/maps).  A page is committed when it may be accessed;
-// committing gives it access and makes it present, decommitting takes the
-// access away and gives its contents back to the system.
+// Memory objects and the attributes of the process's pages, from its
+// mappings as the system lists them (/proc/self/maps).  A page is committed
+// when it may be accessed; committing gives it access and makes it present,
+// decommitting takes the access away and gives its contents back to the
+// system.  Attributes change only on the memory the platform gave: the
+// objects of DosAllocMem and the stacks of the threads it started.
 #include <algorithm>
 #include <cstdlib>
 #include <errno.h>
 #include <fcntl.h>
+#include <map>
+#include <mutex>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -157,6 +161,36 @@ int Protection(ULONG flag) {
     return prot;
 }
 
+// The objects DosAllocMem gave, by their first address: their end and the
+// access they were given.
+struct MemoryObject {
+    uintptr_t high;
+    int prot;
+};
+
+std::mutex objectsLock;
+std::map<uintptr_t, MemoryObject>& Objects() {
+    static std::map<uintptr_t, MemoryObject> objects;
+    return objects;
+}
+
+// Whether [low, high) lies in memory the platform gave, and the access its
+// pages get by default.  Call with objectsLock held.
+bool GivenMemory(uintptr_t low, uintptr_t high, int& defaultProt) {
+    auto& objects = Objects();
+    auto after = objects.upper_bound(low);
+    if (after != objects.begin() && high <= std::prev(after)->second.high) {
+        defaultProt = std::prev(after)->second.prot;
+        return true;
+    }
+    const ThreadRecord* self = CurrentThread();
+    defaultProt = PROT_READ | PROT_WRITE;
+    return self->startedByPlatform && low >= reinterpret_cast<uintptr_t>(self->tib.tib_pstack) &&
+           high <= reinterpret_cast<uintptr_t>(self->tib.tib_pstacklimit);
+}
+
+uintptr_t PagesAbove(uintptr_t bytes) { return PageBelow(bytes + PageBytes() - 1); }
+
 }  // namespace
 
 // Not instrumented: the pages may lie below the caller's stack pointer, where
@@ -190,6 +224,31 @@ extern "C" APIRET APIENTRY DosQueryMem(PVOID pb, PULONG pcb, PULONG pFlag) {
     return NO_ERROR;
 }
 
+extern "C" APIRET APIENTRY DosAllocMem(PPVOID ppb, ULONG cb, ULONG flag) {
+    constexpr ULONG kKnown = PAG_READ | PAG_WRITE | PAG_EXECUTE | PAG_COMMIT | OBJ_TILE;
+    int prot = Protection(flag);
+    if (!ppb || cb == 0 || (flag & ~kKnown) != 0 || prot == PROT_NONE)
+        return ERROR_INVALID_PARAMETER;
+    size_t bytes = PagesAbove(cb);
+    void* base = mmap(nullptr, bytes, flag & PAG_COMMIT ? prot : PROT_NONE,
+                      MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (base == MAP_FAILED) return ERROR_NOT_ENOUGH_MEMORY;
+    std::lock_guard<std::mutex> hold(objectsLock);
+    auto low = reinterpret_cast<uintptr_t>(base);
+    Objects()[low] = MemoryObject{low + bytes, prot};
+    *ppb = base;
+    return NO_ERROR;
+}
+
+extern "C" APIRET APIENTRY DosFreeMem(PVOID pb) {
+    std::lock_guard<std::mutex> hold(objectsLock);
+    auto found = Objects().find(reinterpret_cast<uintptr_t>(pb));
+    if (found == Objects().end()) return ERROR_INVALID_ADDRESS;
+    munmap(pb, found->second.high - found->first);
+    Objects().erase(found);
+    return NO_ERROR;
+}
+
 extern "C" APIRET APIENTRY DosSetMem(PVOID pb, ULONG cb, ULONG flag) {
     constexpr ULONG kKnown =
         PAG_READ | PAG_WRITE | PAG_EXECUTE | PAG_COMMIT | PAG_DECOMMIT | PAG_DEFAULT;
@@ -201,9 +260,14 @@ extern "C" APIRET APIENTRY DosSetMem(PVOID pb, ULONG cb, ULONG flag) {
     uintptr_t low = PageBelow(reinterpret_cast<uintptr_t>(pb));
     uintptr_t end = reinterpret_cast<uintptr_t>(pb) + cb;
     if (end < low) return ERROR_INVALID_ADDRESS;
-    uintptr_t high = PageBelow(end + PageBytes() - 1);
+    uintptr_t high = PagesAbove(end);
+    // The object stays while its attributes change.
+    std::lock_guard<std::mutex> hold(objectsLock);
+    int defaultProt;
     bool committed = false;
-    if (!AllMapped(low, high, committed)) return ERROR_INVALID_ADDRESS;
+    if (!GivenMemory(low, high, defaultProt) || !AllMapped(low, high, committed))
+        return ERROR_INVALID_ADDRESS;
+    if (flag & PAG_DEFAULT) prot = defaultProt;
     // Attributes change only on committed pages, unless they are committed now.
     if (!commit && !decommit && !committed) return ERROR_ACCESS_DENIED;
     void* start = reinterpret_cast<void*>(low);

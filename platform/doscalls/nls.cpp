@@ -418,12 +418,22 @@ bool SetProcessCodePage(ULONG codePage) {
     return true;
 }
 
+long TranslateText(ULONG from, ULONG to, const char* text, size_t length, char* out, size_t size) {
+    auto charset = [](ULONG codePage) -> const char* {
+        if (codePage == kUtf8CodePage) return "UTF-8";
+        const CodePageEntry* entry = FindCodePage(codePage);
+        return entry ? entry->iconvName : nullptr;
+    };
+    const char* source = charset(from);
+    const char* target = charset(to);
+    if (!source || !target) return -1;
+    Converter translate(target, source);
+    return translate.ok() ? translate.convert(text, length, out, size) : -1;
+}
+
 bool EncodeText(ULONG codePage, const char* utf8, char* out, size_t size) {
-    const CodePageEntry* entry = FindCodePage(codePage);
-    if (!entry || !utf8 || !out || size == 0) return false;
-    Converter encode(entry->iconvName, "UTF-8");
-    if (!encode.ok()) return false;
-    long written = encode.convert(utf8, std::strlen(utf8), out, size - 1);
+    if (!utf8 || !out || size == 0) return false;
+    long written = TranslateText(kUtf8CodePage, codePage, utf8, std::strlen(utf8), out, size - 1);
     if (written < 0) return false;
     out[written] = '\0';
     return true;

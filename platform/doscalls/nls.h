@@ -35,6 +35,15 @@ const CountryEntry* FindCountry(ULONG code);
 // The entry of two upper-case ISO 3166 letters, or null.
 const CountryEntry* FindTerritory(const char* iso);
 
+// The code page number of UTF-8.
+constexpr ULONG kUtf8CodePage = 1208;
+
+// Converts length bytes of text from one supported code page (or UTF-8) to
+// another into at most size bytes; answers the bytes written, or -1 when a
+// code page is unknown, the target lacks a character of the text, the text
+// is not valid in its code page or its translation does not fit.
+long TranslateText(ULONG from, ULONG to, const char* text, size_t length, char* out, size_t size);
+
 // Converts UTF-8 text to a supported code page, NUL-ended, into size bytes;
 // false (nothing usable in out) when the code page lacks a character or the
 // text does not fit.

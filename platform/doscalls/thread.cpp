@@ -332,6 +332,7 @@ void* ThreadStart(void* argument) {
     // The id is published before anything can stop the thread: a creator
     // inside the critical section waits for it.
     ThreadRecord* self = Join();
+    self->startedByPlatform = true;
     if (flags & CREATE_SUSPENDED) self->suspendCount.store(1, std::memory_order_release);
     start->tid.store(self->tid, std::memory_order_release);
     FutexWakeAll(start->tid);  // the block is gone once the creator wakes

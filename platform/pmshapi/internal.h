@@ -103,7 +103,8 @@ void CacheProfile(const std::string& path, const struct stat& info, const timesp
 // anything) and, when it did, writes a temporary file in the same folder and
 // renames it over the profile, so readers see the old or the new file whole.
 // makeDir creates the profile's folder first.  A file that cannot be read is
-// never replaced.  Answers 0 or a PMERR_ code.
+// never replaced.  Temporary files that killed writers left beside the
+// profile are removed under the lock first.  Answers 0 or a PMERR_ code.
 ULONG Update(const std::string& path, bool makeDir,
              const std::function<bool(ProfileData&)>& change);
 
@@ -119,8 +120,9 @@ bool AddNational(ProfileData& data);
 std::shared_ptr<const ProfileData> WithNational(const std::string& path,
                                                 std::shared_ptr<const ProfileData> data);
 
-// Makes a named profile file ready: creates it empty when missing and answers
-// its absolute path.  Answers 0 or PMERR_INI_OPEN_FAIL.
+// Makes a named profile file ready: creates it empty when missing, removes
+// the temporary files killed writers left beside it when no writer holds its
+// lock, and answers its absolute path.  Answers 0 or PMERR_INI_OPEN_FAIL.
 ULONG PrepareFile(const char* name, std::string& path);
 
 }  // namespace tsr::prf

@@ -1,9 +1,13 @@
 // Profile files: where they live, reading them, and replacing them whole
 // under a lock that every process honours.
 #include <atomic>
+#include <charconv>
+#include <dirent.h>
 #include <errno.h>
 #include <fcntl.h>
 #include <limits.h>
+#include <memory>
+#include <signal.h>
 #include <stdlib.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -108,11 +112,68 @@ bool LockExclusive(int fd) {
     return done == 0;
 }
 
+// A writer's temporary file is named after the profile, the writer's
+// process and a serial: "<profile>.tmp<pid>-<serial>".
+constexpr std::string_view kTemporaryMark = ".tmp";
+
+// A temporary file left older than this is stale even when its process id
+// is in use, since the id may have been given to another process since.
+constexpr time_t kStaleSeconds = 10 * 60;
+
+// The writer's process id in name when name is a temporary file of the
+// profile whose file name is base, else 0.
+pid_t TemporaryWriter(std::string_view name, std::string_view base) {
+    if (!name.starts_with(base)) return 0;
+    name.remove_prefix(base.size());
+    if (!name.starts_with(kTemporaryMark)) return 0;
+    name.remove_prefix(kTemporaryMark.size());
+    const char* end = name.data() + name.size();
+    pid_t pid = 0;
+    unsigned serial = 0;
+    auto [afterPid, pidError] = std::from_chars(name.data(), end, pid);
+    if (pidError != std::errc() || pid <= 0 || afterPid == end || *afterPid != '-') return 0;
+    auto [afterSerial, serialError] = std::from_chars(afterPid + 1, end, serial);
+    return serialError == std::errc() && afterSerial == end ? pid : 0;
+}
+
+bool IsStale(pid_t writer, const struct stat& info, time_t now) {
+    bool gone = kill(writer, 0) != 0 && errno == ESRCH;
+    return gone || now - info.st_mtime > kStaleSeconds;
+}
+
+// Removes the temporary files that killed writers left beside target.  A
+// writer holds the profile's lock from creating its temporary file until it
+// has renamed or removed it, so the caller must hold the lock.
+void RemoveStaleTemporaries(const std::string& target) {
+    std::string folder = FolderOf(target);
+    std::string base = target.substr(target.rfind('/') + 1);
+    std::unique_ptr<DIR, int (*)(DIR*)> dir(opendir(folder.c_str()), closedir);
+    if (!dir) return;
+    time_t now = time(nullptr);
+    while (const dirent* entry = readdir(dir.get())) {
+        pid_t writer = TemporaryWriter(entry->d_name, base);
+        if (writer == 0) continue;
+        std::string temporary = folder + "/" + entry->d_name;
+        struct stat info;
+        if (lstat(temporary.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
+            IsStale(writer, info, now))
+            unlink(temporary.c_str());
+    }
+}
+
+// Removes stale temporary files beside target when no writer holds its lock
+// now; never waits for one.
+void RemoveStaleTemporariesIfIdle(const std::string& target) {
+    Fd lock(OpenFile(target + ".lock", O_RDONLY));
+    if (lock.ok() && flock(lock.get(), LOCK_EX | LOCK_NB) == 0) RemoveStaleTemporaries(target);
+}
+
 // Creates a new temporary file beside target; answers its descriptor.
 int CreateTemporary(const std::string& target, std::string& temporary) {
     static std::atomic<unsigned> serial{0};
     for (int attempt = 0; attempt < 100; ++attempt) {
-        temporary = target + ".tmp" + std::to_string(getpid()) + "-" + std::to_string(serial++);
+        temporary = target + std::string(kTemporaryMark) + std::to_string(getpid()) + "-" +
+                    std::to_string(serial++);
         int fd = OpenFile(temporary, O_WRONLY | O_CREAT | O_EXCL, 0666);
         if (fd >= 0 || errno != EEXIST) return fd;
     }
@@ -178,6 +239,7 @@ ULONG Update(const std::string& path, bool makeDir,
     std::string target = RealFile(path);
     Fd lock(OpenFile(target + ".lock", O_RDWR | O_CREAT, 0666));
     if (!lock.ok() || !LockExclusive(lock.get())) return PMERR_INI_WRITE_FAIL;
+    RemoveStaleTemporaries(target);
     LoadedProfile file;
     if (ULONG error = Load(target, file)) return error;
     if (file.exists && access(target.c_str(), W_OK) != 0) return PMERR_INI_WRITE_FAIL;
@@ -198,6 +260,7 @@ ULONG PrepareFile(const char* name, std::string& path) {
     if (!fd.ok() || fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode))
         return PMERR_INI_OPEN_FAIL;
     path = RealFile(given);
+    RemoveStaleTemporariesIfIdle(path);
     return 0;
 }
 

@@ -327,7 +327,8 @@ T WithWindow(HWND hwnd, T fail, Access access) {
 }
 
 // Copies at most cch - 1 characters of text and a NUL into buffer; answers
-// the count copied (PMERR_INVALID_PARAMETERS for a null buffer).
+// the count copied.  A negative cch records PMERR_PARAMETER_OUT_OF_RANGE, a
+// null buffer PMERR_INVALID_PARAMETERS, whatever cch is.
 LONG CopyText(const char* text, size_t length, LONG cch, PCHAR buffer);
 
 // Destroys every window of the calling thread's queue (before it ends).

@@ -456,11 +456,11 @@ extern "C" BOOL APIENTRY WinQueryWindowProcess(HWND hwnd, PPID ppid, PTID ptid) 
 namespace tsr::win {
 
 LONG CopyText(const char* text, size_t length, LONG cch, PCHAR buffer) {
-    if (cch <= 0) return 0;
-    if (!buffer) {
-        RecordError(PMERR_INVALID_PARAMETERS);
+    if (cch < 0 || !buffer) {
+        RecordError(cch < 0 ? PMERR_PARAMETER_OUT_OF_RANGE : PMERR_INVALID_PARAMETERS);
         return 0;
     }
+    if (cch == 0) return 0;
     size_t count = std::min(length, static_cast<size_t>(cch) - 1);
     memcpy(buffer, text, count);
     buffer[count] = '\0';

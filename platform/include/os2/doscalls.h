@@ -114,13 +114,16 @@ typedef struct _DATETIME {
     UCHAR day;
     UCHAR month;
     USHORT year;
-    SHORT timezone; /* minutes from UTC, -1 when undefined */
+    SHORT timezone; /* minutes west of UTC, -1 when undefined */
     UCHAR weekday;  /* 0 = Sunday */
 } DATETIME, *PDATETIME;
 
+/* The time zone is the system's (daylight saving included) until the process
+ * sets another. */
 APIRET APIENTRY DosGetDateTime(PDATETIME pdt);
 /* Sets the process's clock (never the machine's: the process keeps its own
- * offset from the system clock) and its time zone. */
+ * offset from the system clock) and its time zone (-1: none).  The system's
+ * zone at the given time, given back, goes on following the system. */
 APIRET APIENTRY DosSetDateTime(PDATETIME pdt);
 
 /* ---- National language support ----------------------------------------- */
@@ -215,13 +218,23 @@ APIRET APIENTRY DosWaitThread(PTID ptid, ULONG option);
 #define PAG_SHARED 0x2000
 #define PAG_FREE 0x4000
 #define PAG_BASE 0x10000
+#define OBJ_TILE 0x0040
+
+/* DosAllocMem reserves a memory object of cb bytes (whole pages) with the
+ * access of flag (PAG_READ, PAG_WRITE, PAG_EXECUTE: at least one), committed
+ * at once with PAG_COMMIT; OBJ_TILE is accepted and changes nothing.
+ * DosFreeMem gives back the object that starts at pb. */
+APIRET APIENTRY DosAllocMem(PPVOID ppb, ULONG cb, ULONG flag);
+APIRET APIENTRY DosFreeMem(PVOID pb);
 
 /* Size (*pcb, in: the most to report) and attributes of the run of pages
  * starting at the page of pb that share the same attributes.  A committed
  * page may be accessed; reserved pages report no attribute, unmapped ones
- * PAG_FREE.  DosSetMem commits (PAG_COMMIT with access or PAG_DEFAULT, which
- * is read and write), decommits (PAG_DECOMMIT: contents dropped) or changes
- * the access of committed pages. */
+ * PAG_FREE.  DosSetMem commits (PAG_COMMIT with access or PAG_DEFAULT, the
+ * object's own access), decommits (PAG_DECOMMIT: contents dropped) or changes
+ * the access of committed pages, inside one object of DosAllocMem or the
+ * stack of the calling thread when DosCreateThread started it; other
+ * addresses answer ERROR_INVALID_ADDRESS. */
 APIRET APIENTRY DosQueryMem(PVOID pb, PULONG pcb, PULONG pFlag);
 APIRET APIENTRY DosSetMem(PVOID pb, ULONG cb, ULONG flag);
 

@@ -134,7 +134,8 @@ BOOL APIENTRY DrgDeleteDraginfoStrHandles(PDRAGINFO pdinfo);
 
 /* String handles: a copy of a text, shared by the whole process.  Handle 0
  * is no string (the empty text).  DrgQueryStrName copies at most
- * cbBuffer - 1 characters and a NUL and answers the count copied. */
+ * cbBuffer - 1 characters and a NUL and answers the count copied; a null
+ * pBuffer records PMERR_INVALID_PARAMETERS (also with cbBuffer 0). */
 HSTR APIENTRY DrgAddStrHandle(PCSZ psz);
 BOOL APIENTRY DrgDeleteStrHandle(HSTR hstr);
 ULONG APIENTRY DrgQueryStrNameLen(HSTR hstr);

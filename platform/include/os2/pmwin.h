@@ -308,7 +308,9 @@ typedef struct _CLASSINFO {
 BOOL APIENTRY WinRegisterClass(HAB hab, PCSZ pszClassName, PFNWP pfnWndProc, ULONG flStyle,
                                ULONG cbWindowData);
 BOOL APIENTRY WinQueryClassInfo(HAB hab, PCSZ pszClassName, PCLASSINFO pClassInfo);
-/* Copies at most cchMax - 1 characters and a NUL; answers the count copied. */
+/* Copies at most cchMax - 1 characters and a NUL; answers the count copied.
+ * A negative cchMax records PMERR_PARAMETER_OUT_OF_RANGE, a null pch
+ * PMERR_INVALID_PARAMETERS (also with cchMax 0). */
 LONG APIENTRY WinQueryClassName(HWND hwnd, LONG cchMax, PCHAR pch);
 
 /* The creation record: WM_CREATE carries pCtlData in mp1 and this record in
@@ -374,7 +376,9 @@ HWND APIENTRY WinGetNextWindow(HENUM henum);
 BOOL APIENTRY WinEndEnumWindows(HENUM henum);
 
 /* Window text.  WinQueryWindowText copies at most cchBufferMax - 1
- * characters and a NUL and answers the count copied. */
+ * characters and a NUL and answers the count copied; a negative
+ * cchBufferMax records PMERR_PARAMETER_OUT_OF_RANGE, a null pchBuffer
+ * PMERR_INVALID_PARAMETERS (also with cchBufferMax 0). */
 BOOL APIENTRY WinSetWindowText(HWND hwnd, PCSZ pszText);
 LONG APIENTRY WinQueryWindowText(HWND hwnd, LONG cchBufferMax, PCHAR pchBuffer);
 LONG APIENTRY WinQueryWindowTextLength(HWND hwnd);
@@ -659,6 +663,18 @@ HPOINTER APIENTRY WinQuerySysPointer(HWND hwndDesktop, LONG iptr, BOOL fCopy);
 HPOINTER APIENTRY WinQueryPointer(HWND hwndDesktop);
 /* hptr 0 hides the pointer image until another is set. */
 BOOL APIENTRY WinSetPointer(HWND hwndDesktop, HPOINTER hptr);
+/* ---- Code pages ------------------------------------------------------------------ */
+
+/* Translates cchSrc bytes of pchSrc from code page ulCpSrc to ulCpDst (any
+ * code page DosQueryCp may give, or 1208 for UTF-8) into pchDst, followed by
+ * a NUL; cchDst counts the NUL.  hab is not used.  FALSE records
+ * PMERR_INVALID_PARAMETERS for a null pointer, PMERR_PARAMETER_OUT_OF_RANGE
+ * for an unknown code page, a character the target lacks, text that is not
+ * valid in its code page or a translation that does not fit; pchDst then
+ * holds the empty text when it has room. */
+BOOL APIENTRY WinCpTranslateString(HAB hab, ULONG ulCpSrc, ULONG ulCpDst, ULONG cchSrc, PCSZ pchSrc,
+                                   ULONG cchDst, PCHAR pchDst);
+
 /* Counts hides and shows: the pointer appears while the count is not below 0. */
 BOOL APIENTRY WinShowPointer(HWND hwndDesktop, BOOL fShow);
 

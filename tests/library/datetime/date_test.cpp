@@ -27,34 +27,8 @@ protected:
 
 // The process's clock set to a fixed day for the rules that depend on today.
 class bDateAt1995 : public bDateTest {
-protected:
-    void SetUp() override {
-        bDateTest::SetUp();
-        DATETIME at{};
-        at.year = 1995;
-        at.month = 6;
-        at.day = 15;
-        at.hours = 12;
-        at.timezone = -1;
-        ASSERT_EQ(DosSetDateTime(&at), 0u);
-    }
-    void TearDown() override {
-        // Back to the machine's clock.
-        timespec now{};
-        clock_gettime(CLOCK_REALTIME, &now);
-        tm local{};
-        localtime_r(&now.tv_sec, &local);
-        DATETIME back{};
-        back.year = static_cast<USHORT>(local.tm_year + 1900);
-        back.month = static_cast<UCHAR>(local.tm_mon + 1);
-        back.day = static_cast<UCHAR>(local.tm_mday);
-        back.hours = static_cast<UCHAR>(local.tm_hour);
-        back.minutes = static_cast<UCHAR>(local.tm_min);
-        back.seconds = static_cast<UCHAR>(local.tm_sec);
-        back.hundredths = static_cast<UCHAR>(now.tv_nsec / 10'000'000);
-        back.timezone = -1;
-        DosSetDateTime(&back);
-    }
+private:
+    FixedClock clock_{1995, 6, 15, 12, 0, 0};
 };
 
 void ExpectDate(const bDate& date, int year, int month, int day) {
@@ -244,11 +218,9 @@ TEST_F(bDateTest, ParsesTextByMask) {
     }
 }
 
-TEST_F(bDateTest, NullTextIsToday) {
+TEST_F(bDateAt1995, NullTextIsToday) {
     bDate date(nullptr);
-    DATETIME now{};
-    DosGetDateTime(&now);
-    ExpectDate(date, now.year, now.month, now.day);
+    ExpectDate(date, 1995, 6, 15);
     EXPECT_EQ(date.SetDate(nullptr), 1);
 }
 

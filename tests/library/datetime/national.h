@@ -13,11 +13,47 @@
 #include <ostream>
 #include <stdlib.h>
 #include <string>
+#include <time.h>
 
 // Failures show strings as their text.
 inline void PrintTo(const bString& s, std::ostream* os) {
     *os << '"' << static_cast<const char*>(s) << '"';
 }
+
+// The process's clock at a fixed local time while it lives; then back on
+// the machine's clock, following the system's time zone.
+class FixedClock {
+public:
+    FixedClock(int year, int month, int day, int hours, int minutes, int seconds) {
+        DATETIME at{};
+        at.year = static_cast<USHORT>(year);
+        at.month = static_cast<UCHAR>(month);
+        at.day = static_cast<UCHAR>(day);
+        at.hours = static_cast<UCHAR>(hours);
+        at.minutes = static_cast<UCHAR>(minutes);
+        at.seconds = static_cast<UCHAR>(seconds);
+        at.timezone = -1;
+        EXPECT_EQ(DosSetDateTime(&at), 0u);
+    }
+    ~FixedClock() {
+        timespec now{};
+        clock_gettime(CLOCK_REALTIME, &now);
+        tm local{};
+        localtime_r(&now.tv_sec, &local);
+        DATETIME back{};
+        back.year = static_cast<USHORT>(local.tm_year + 1900);
+        back.month = static_cast<UCHAR>(local.tm_mon + 1);
+        back.day = static_cast<UCHAR>(local.tm_mday);
+        back.hours = static_cast<UCHAR>(local.tm_hour);
+        back.minutes = static_cast<UCHAR>(local.tm_min);
+        back.seconds = static_cast<UCHAR>(local.tm_sec);
+        back.hundredths = static_cast<UCHAR>(now.tv_nsec / 10'000'000);
+        back.timezone = static_cast<SHORT>(-local.tm_gmtoff / 60);
+        DosSetDateTime(&back);
+    }
+    FixedClock(const FixedClock&) = delete;
+    FixedClock& operator=(const FixedClock&) = delete;
+};
 
 class NationalTest : public ::testing::Test {
 protected:

@@ -84,11 +84,15 @@ TEST_F(bTimeStampTest, DateOnlyMask) {
 }
 
 TEST_F(bTimeStampTest, NullTextIsNow) {
+    FixedClock clock(1995, 6, 15, 10, 20, 30);
     bTimeStamp stamp(nullptr);
-    DATETIME now{};
-    DosGetDateTime(&now);
     EXPECT_TRUE(stamp.IsValid());
-    EXPECT_EQ(stamp.year + 1, now.year);
+    EXPECT_EQ(stamp.year + 1, 1995);
+    EXPECT_EQ(stamp.month + 1, 6);
+    EXPECT_EQ(stamp.day + 1, 15);
+    EXPECT_EQ(stamp.hours, 10);
+    EXPECT_EQ(stamp.minutes, 20);
+    EXPECT_EQ(stamp.seconds, 30);
     EXPECT_LE(stamp.Compare(bTimeStamp(nullptr)), 0);
 }
 

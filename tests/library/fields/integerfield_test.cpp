@@ -159,6 +159,11 @@ TEST_P(fIntegerType, TextIsReadAndWrittenByTheMasks) {
         {"ushort", "40000", nullptr, "%,", "40,000"},
         {"ushort", "65535", nullptr, "%+", "+65535"},
         {"ulong", "4000000000", nullptr, "%,", "4,000,000,000"},
+        // Unsigned values that would read as negative keep their separators
+        // and plus signs.
+        {"ushort", "32768", nullptr, "%,", "32,768"},
+        {"ulong", "2147483648", nullptr, "%,", "2,147,483,648"},
+        {"ulong", "3000000000", nullptr, "%+%,", "+3,000,000,000"},
         {"ulong", "4294967295", nullptr, "%b2", "11111111111111111111111111111111"},
         {"ulong", "-1", "%-", "%-", "-1"},
         {"ulong", "-1", "%-", nullptr, "4294967295"},

@@ -88,30 +88,47 @@ TEST(Display, AnEmptyScreenShowsTheDesktopColourInsideItsBoundsOnly) {
 }
 
 // The screen's size comes from TESSERA_SCREEN when it reads as WIDTHxHEIGHT.
+// args: the size expected, and "warns" when a message on stderr must name
+// the setting and the limit, else "quiet".
 TSR_CHILD(screen_size) {
+    std::string errors = SnapshotPath("stderr");
+    FILE* captured = freopen(errors.c_str(), "w", stderr);
+    if (!captured) return 4;
     SWP desktop;
     if (!WinQueryWindowPos(HWND_DESKTOP, &desktop)) return 2;
     std::string path = SnapshotPath("child");
     if (!TsrSnapshot(path.c_str())) return 3;
     PngSize size = ReadPngSize(path);
     std::remove(path.c_str());
-    std::string expected = args.empty() ? "" : args[0];
+    fflush(stderr);
+    std::ifstream in(errors);
+    std::string said((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::remove(errors.c_str());
+    bool warned =
+        said.find("TESSERA_SCREEN") != std::string::npos && said.find("16384") != std::string::npos;
     std::string seen = std::to_string(desktop.cx) + "x" + std::to_string(desktop.cy);
     std::string shot = std::to_string(size.width) + "x" + std::to_string(size.height);
-    return seen == expected && shot == expected ? 0 : 1;
+    if (warned != (args[1] == "warns")) return 5;
+    return seen == args[0] && shot == args[0] ? 0 : 1;
 }
 
 TEST(Display, TheScreenSizeComesFromTheSetting) {
     struct Case {
         const char* setting;
         const char* size;
-    } cases[] = {{"320x200", "320x200"},        {"640x", "1024x768"},   {"0x10", "1024x768"},
-                 {"100x100x", "1024x768"},      {"32767x1", "32767x1"}, {"32768x10", "1024x768"},
-                 {"4294967297x768", "1024x768"}};
+        const char* message;
+    } cases[] = {
+        {"320x200", "320x200", "quiet"},      {"640x", "1024x768", "quiet"},  // malformed: ignored
+        {"0x10", "1024x768", "quiet"},        {"100x100x", "1024x768", "quiet"},
+        {"16384x2", "16384x2", "quiet"},      {"2x16384", "2x16384", "quiet"},
+        {"16385x1", "1024x768", "warns"},  // too large: refused
+        {"1x16385", "1024x768", "warns"},     {"16384x4097", "1024x768", "warns"},
+        {"32767x32767", "1024x768", "warns"}, {"4294967297x768", "1024x768", "warns"},
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.setting);
         ASSERT_EQ(setenv("TESSERA_SCREEN", c.setting, 1), 0);
-        pid_t child = tsrtest::SpawnChild("screen_size", {c.size});
+        pid_t child = tsrtest::SpawnChild("screen_size", {c.size, c.message});
         unsetenv("TESSERA_SCREEN");
         ASSERT_GT(child, 0);
         EXPECT_EQ(tsrtest::WaitChild(child, 20000), 0);

@@ -2,40 +2,65 @@
 
 #include <gtest/gtest.h>
 
+#include <stdio.h>
+#include <string>
 #include <time.h>
+
+#include "child.h"
+#include "support.h"
 
 namespace {
 
+using dostest::SecondsShown;
+using dostest::UseZone;
+
 // The system clock's seconds (time() may read a coarser clock).
-time_t Now() {
+long long Now() {
     timespec now{};
     clock_gettime(CLOCK_REALTIME, &now);
     return now.tv_sec;
 }
 
-bool Matches(const DATETIME& dt, time_t when) {
-    tm local{};
-    localtime_r(&when, &local);
-    return dt.hours == local.tm_hour && dt.minutes == local.tm_min && dt.seconds == local.tm_sec &&
-           dt.day == local.tm_mday && dt.month == local.tm_mon + 1 &&
-           dt.year == local.tm_year + 1900 && dt.weekday == local.tm_wday;
+// In a zone two hours east of UTC without daylight saving, the record shows
+// the system clock moved on by two hours.  Exit codes: what did not match.
+TSR_CHILD(clockineast2) {
+    UseZone("UTC-2");
+    DATETIME dt{};
+    long long before = Now();
+    if (DosGetDateTime(&dt) != NO_ERROR) return 1;
+    long long after = Now();
+    long long shown = SecondsShown(dt, 7200);
+    if (shown < before || shown > after) return 2;
+    if (dt.weekday != dostest::Weekday(dt) || dt.hundredths > 99) return 3;
+    return dt.timezone == -120 ? 0 : 4;
 }
 
-TEST(DateTime, MatchesTheSystemClockInLocalTime) {
-    DATETIME dt{};
-    time_t before = Now();
-    ASSERT_EQ(DosGetDateTime(&dt), NO_ERROR);
-    time_t after = Now();
-    bool matched = false;
-    for (time_t t = before; t <= after; ++t) matched = matched || Matches(dt, t);
-    EXPECT_TRUE(matched);
-    EXPECT_LT(dt.hundredths, 100);
+TEST(DateTime, ShowsTheSystemClockInTheLocalZone) {
+    pid_t child = tsrtest::SpawnChild("clockineast2");
+    ASSERT_GT(child, 0);
+    EXPECT_EQ(tsrtest::WaitChild(child), 0);
 }
 
-TEST(DateTime, TimeZoneStartsUndefined) {
+// args: TZ, the time zone expected; prints the one read when it differs.
+TSR_CHILD(zoneof) {
+    UseZone(args[0].c_str());
     DATETIME dt{};
-    ASSERT_EQ(DosGetDateTime(&dt), NO_ERROR);
-    EXPECT_EQ(dt.timezone, -1);
+    if (DosGetDateTime(&dt) != NO_ERROR) return 2;
+    if (dt.timezone == std::stoi(args[1])) return 0;
+    fprintf(stderr, "%s: %d\n", args[0].c_str(), dt.timezone);
+    return 1;
+}
+
+TEST(DateTime, TheTimeZoneIsTheSystemsUntilTheProcessSetsOne) {
+    struct Case {
+        const char* tz;
+        int minutes;  // west of UTC
+    } cases[] = {{"UTC0", 0}, {"UTC-2", -120}, {"XYZ+10", 600}, {"ABC-5:30", -330}};
+    for (const Case& c : cases) {
+        pid_t child = tsrtest::SpawnChild("zoneof", {c.tz, std::to_string(c.minutes)});
+        ASSERT_GT(child, 0);
+        EXPECT_EQ(tsrtest::WaitChild(child), 0) << c.tz;
+    }
 }
 
 TEST(DateTime, NullRecordIsRefused) {

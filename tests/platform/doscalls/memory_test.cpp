@@ -12,15 +12,15 @@ namespace {
 
 ULONG PageBytes() { return static_cast<ULONG>(sysconf(_SC_PAGESIZE)); }
 
-// Pages of the test's own, reserved without access at first.
+// A memory object of the test's own, reserved for reading and writing.
 class Pages {
 public:
-    explicit Pages(size_t count, int prot = PROT_NONE)
-        : bytes_(count * PageBytes()),
-          base_(
-              static_cast<char*>(mmap(nullptr, bytes_, prot, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0))) {
+    explicit Pages(size_t count) : bytes_(count * PageBytes()) {
+        PVOID base = nullptr;
+        EXPECT_EQ(DosAllocMem(&base, static_cast<ULONG>(bytes_), PAG_READ | PAG_WRITE), NO_ERROR);
+        base_ = static_cast<char*>(base);
     }
-    ~Pages() { munmap(base_, bytes_); }
+    ~Pages() { DosFreeMem(base_); }
     Pages(const Pages&) = delete;
     Pages& operator=(const Pages&) = delete;
     char* At(size_t page) const { return base_ + page * PageBytes(); }
@@ -115,6 +115,70 @@ TEST(Memory, FreeAddressesAreReportedFree) {
               static_cast<APIRET>(ERROR_INVALID_ADDRESS));
 }
 
+TEST(Memory, AnObjectIsReservedWithTheAccessItWasGiven) {
+    PVOID base = nullptr;
+    ASSERT_EQ(DosAllocMem(&base, PageBytes() + 1, PAG_COMMIT | PAG_READ), NO_ERROR);
+    Query q = QueryAt(base, 4 * PageBytes());
+    EXPECT_EQ(q.flags, static_cast<ULONG>(PAG_COMMIT | PAG_READ));
+    EXPECT_GE(q.bytes, 2 * PageBytes());  // a neighbour of the same access may follow
+    // Whole pages: the second holds the byte past the first.
+    EXPECT_EQ(DosSetMem(static_cast<char*>(base) + PageBytes(), PageBytes(), PAG_READ), NO_ERROR);
+    EXPECT_EQ(DosSetMem(static_cast<char*>(base) + 2 * PageBytes(), 1, PAG_READ),
+              static_cast<APIRET>(ERROR_INVALID_ADDRESS));
+    ASSERT_EQ(DosSetMem(base, PageBytes(), PAG_DECOMMIT), NO_ERROR);
+    ASSERT_EQ(DosSetMem(base, PageBytes(), PAG_COMMIT | PAG_DEFAULT), NO_ERROR);
+    EXPECT_EQ(QueryAt(base, PageBytes()).flags, static_cast<ULONG>(PAG_COMMIT | PAG_READ));
+    EXPECT_EQ(DosFreeMem(base), NO_ERROR);
+    EXPECT_EQ(QueryAt(base, PageBytes()).flags, static_cast<ULONG>(PAG_FREE));
+    EXPECT_EQ(DosFreeMem(base), static_cast<APIRET>(ERROR_INVALID_ADDRESS));
+}
+
+// Any mapped page the platform did not give: the caller's own stack, its
+// heap and its static data, the pages past an object.
+TEST(Memory, AttributesOfOtherMemoryAreNotChanged) {
+    static char data[8192];
+    std::unique_ptr<char[]> heap(new char[100000]);
+    char local[64] = {};
+    Pages pages(1);
+    Pages after(1);
+    struct Case {
+        void* at;
+        ULONG bytes;
+    } cases[] = {{local, sizeof local},
+                 {data, sizeof data},
+                 {heap.get(), 4096},
+                 {pages.At(0), 2 * PageBytes()}};
+    for (const Case& c : cases)
+        for (ULONG flag : {ULONG{PAG_READ}, ULONG{PAG_DECOMMIT}, ULONG{PAG_COMMIT | PAG_DEFAULT}})
+            EXPECT_EQ(DosSetMem(c.at, c.bytes, flag), static_cast<APIRET>(ERROR_INVALID_ADDRESS))
+                << c.at << " " << flag;
+    local[0] = data[0] = heap[0] = 'x';  // all still writable
+    EXPECT_EQ(local[0] + data[0] + heap[0], 3 * 'x');
+    EXPECT_EQ(DosFreeMem(heap.get()), static_cast<APIRET>(ERROR_INVALID_ADDRESS));
+    EXPECT_EQ(DosFreeMem(pages.At(0) + 1), static_cast<APIRET>(ERROR_INVALID_ADDRESS));
+}
+
+// A thread the platform started may commit its stack (the class library's
+// committed stacks).
+void APIENTRY CommitOwnStack(PVOID result) {
+    PTIB tib = nullptr;
+    DosGetInfoBlocks(&tib, nullptr);
+    ULONG bytes = PageBytes();
+    ULONG flags = 0;
+    char* top = static_cast<char*>(tib->tib_pstacklimit) - PageBytes();
+    *static_cast<APIRET*>(result) = DosQueryMem(top, &bytes, &flags) == NO_ERROR
+                                        ? DosSetMem(top, bytes, PAG_COMMIT | PAG_DEFAULT)
+                                        : ERROR_INVALID_FUNCTION;
+}
+
+TEST(Memory, AThreadThePlatformStartedCommitsItsStack) {
+    APIRET result = ERROR_INVALID_FUNCTION;
+    TID tid = 0;
+    ASSERT_EQ(DosCreateThread(&tid, CommitOwnStack, &result, 0, 65536), NO_ERROR);
+    ASSERT_EQ(DosWaitThread(&tid, DCWW_WAIT), NO_ERROR);
+    EXPECT_EQ(result, NO_ERROR);
+}
+
 TEST(Memory, BadArgumentsAreRefused) {
     Pages pages(1);
     ULONG bytes = PageBytes(), flags = 0, none = 0;
@@ -141,6 +205,14 @@ TEST(Memory, BadArgumentsAreRefused) {
                   static_cast<APIRET>(ERROR_INVALID_PARAMETER))
             << c.flag;
     EXPECT_EQ(DosSetMem(nullptr, PageBytes(), PAG_COMMIT | PAG_DEFAULT),
+              static_cast<APIRET>(ERROR_INVALID_PARAMETER));
+    PVOID base = nullptr;
+    for (ULONG flag : {ULONG{PAG_COMMIT}, ULONG{PAG_READ | PAG_DEFAULT}, ULONG{PAG_READ | 0x80}})
+        EXPECT_EQ(DosAllocMem(&base, PageBytes(), flag),
+                  static_cast<APIRET>(ERROR_INVALID_PARAMETER))
+            << flag;
+    EXPECT_EQ(DosAllocMem(&base, 0, PAG_READ), static_cast<APIRET>(ERROR_INVALID_PARAMETER));
+    EXPECT_EQ(DosAllocMem(nullptr, PageBytes(), PAG_READ),
               static_cast<APIRET>(ERROR_INVALID_PARAMETER));
 }
 

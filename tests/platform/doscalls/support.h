@@ -5,8 +5,10 @@
 #include <os2/os2.h>
 
 #include <chrono>
+#include <stdlib.h>
 #include <string>
 #include <thread>
+#include <time.h>
 #include <unistd.h>
 
 namespace dostest {
@@ -25,6 +27,37 @@ bool WaitFor(Pred pred, std::chrono::milliseconds limit = std::chrono::milliseco
         std::this_thread::yield();
     }
     return true;
+}
+
+// Days from 1970-01-01 to a date, by the calendar's rules alone (not the C
+// library's conversions, which the code under test uses).
+constexpr long long DaysSinceEpoch(int year, int month, int day) {
+    int y = month <= 2 ? year - 1 : year;
+    long long era = (y >= 0 ? y : y - 399) / 400;
+    long long yearOfEra = y - era * 400;
+    long long dayOfYear = (153 * (month > 2 ? month - 3 : month + 9) + 2) / 5 + day - 1;
+    long long dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
+    return era * 146097 + dayOfEra - 719468;
+}
+static_assert(DaysSinceEpoch(1970, 1, 1) == 0);
+static_assert(DaysSinceEpoch(1995, 6, 15) == 9296);
+static_assert(DaysSinceEpoch(1996, 2, 29) == 9555);
+
+// The seconds since the epoch that dt shows in a zone eastSeconds east of UTC.
+inline long long SecondsShown(const DATETIME& dt, int eastSeconds) {
+    return DaysSinceEpoch(dt.year, dt.month, dt.day) * 86400 + dt.hours * 3600 + dt.minutes * 60 +
+           dt.seconds - eastSeconds;
+}
+
+// The weekday (0 Sunday) of dt's date: 1970-01-01 was a Thursday.
+inline int Weekday(const DATETIME& dt) {
+    return static_cast<int>((DaysSinceEpoch(dt.year, dt.month, dt.day) % 7 + 11) % 7);
+}
+
+// Sets the process's time zone rule (TZ) and has the C library read it.
+inline void UseZone(const char* tz) {
+    setenv("TZ", tz, 1);
+    tzset();
 }
 
 constexpr ULONG kStack = 256 * 1024;

@@ -81,8 +81,10 @@ TEST(DragStrHandle, NullPointersAreRefused) {
     EXPECT_EQ(DrgAddStrHandle(nullptr), 0u);
     EXPECT_EQ(LastCode(), ULONG{PMERR_INVALID_PARAMETERS});
     HSTR hstr = DrgAddStrHandle("text");
-    EXPECT_EQ(DrgQueryStrName(hstr, 8, nullptr), 0u);
-    EXPECT_EQ(LastCode(), ULONG{PMERR_INVALID_PARAMETERS});
+    for (ULONG cb : {8u, 0u}) {
+        EXPECT_EQ(DrgQueryStrName(hstr, cb, nullptr), 0u) << cb;
+        EXPECT_EQ(LastCode(), ULONG{PMERR_INVALID_PARAMETERS}) << cb;
+    }
     DrgDeleteStrHandle(hstr);
 }
 

@@ -1,6 +1,11 @@
 // Profile files: their text form, damaged files and files that cannot be read.
 #include <algorithm>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
 #include <vector>
 
 #include "profilefixture.h"
@@ -123,6 +128,78 @@ TEST_F(ProfileFile, NoTemporaryFilesAreLeftBehind) {
         names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"user.ini", "user.ini.lock"}));
+}
+
+// A process id that no process has: that of a child already ended and reaped.
+pid_t EndedProcess() {
+    pid_t pid = fork();
+    if (pid == 0) _exit(0);
+    waitpid(pid, nullptr, 0);
+    return pid;
+}
+
+// Files beside a profile as killed writers leave them, and others.
+class LeftFiles {
+public:
+    struct File {
+        std::string path;
+        bool stale;
+    };
+
+    explicit LeftFiles(const std::string& profile) {
+        std::string ended = std::to_string(EndedProcess());
+        std::string alive = std::to_string(getpid());
+        files_ = {
+            {profile + ".tmp" + ended + "-0", true},   // its writer is gone
+            {profile + ".tmp" + alive + "-7", true},   // old, though the id is in use
+            {profile + ".tmp" + alive + "-8", false},  // recent, its writer may be alive
+            {profile + ".tmp" + ended, false},         // not a temporary file's name
+            {profile + ".tmpx" + ended + "-0", false},
+            {profile + "2.tmp" + ended + "-0", false},  // another profile's
+        };
+        for (const File& file : files_) std::ofstream(file.path) << "[App]\npartial=";
+        const timespec hourAgo[2] = {{time(nullptr) - 3600, 0}, {time(nullptr) - 3600, 0}};
+        utimensat(AT_FDCWD, files_[1].path.c_str(), hourAgo, 0);
+    }
+
+    // Checks which files are still there.
+    void Expect(bool staleRemoved) const {
+        for (const File& file : files_)
+            EXPECT_EQ(std::filesystem::exists(file.path), !(staleRemoved && file.stale))
+                << file.path;
+    }
+
+private:
+    std::vector<File> files_;
+};
+
+TEST_F(ProfileFile, OpeningRemovesTheTemporaryFilesOfKilledWriters) {
+    std::string profile = root_ + "/named.ini";
+    WriteText(profile, "[App]\nk=v\n");
+    LeftFiles left(profile);
+
+    // While a writer holds the lock, its file is left alone.
+    int lock = open((profile + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    ASSERT_EQ(flock(lock, LOCK_EX), 0);
+    HINI hini = PrfOpenProfile(0, profile.c_str());
+    ASSERT_NE(hini, NULLHANDLE);
+    PrfCloseProfile(hini);
+    left.Expect(false);
+    close(lock);
+
+    hini = PrfOpenProfile(0, profile.c_str());
+    ASSERT_NE(hini, NULLHANDLE);
+    left.Expect(true);
+    EXPECT_EQ(Text(hini, "App", "k"), "v");
+    PrfCloseProfile(hini);
+}
+
+TEST_F(ProfileFile, WritingRemovesTheTemporaryFilesOfKilledWriters) {
+    WriteText(UserFile(), "[App]\nk=v\n");
+    LeftFiles left(UserFile());
+    ASSERT_TRUE(PrfWriteProfileString(HINI_USERPROFILE, "App", "k", "w"));
+    left.Expect(true);
+    EXPECT_EQ(Text(HINI_USERPROFILE, "App", "k"), "w");
 }
 
 TEST_F(ProfileFile, ASymbolicLinkKeepsPointingAtTheProfile) {

@@ -93,6 +93,10 @@ TEST_F(WindowClass, AtomsAreNamedByTheirNumber) {
     HWND named = Make(HWND_OBJECT);
     EXPECT_EQ(WinQueryClassName(named, 5, name), 4);
     EXPECT_STREQ(name, "Test");
+    EXPECT_EQ(WinQueryClassName(named, -5, name), 0);
+    EXPECT_EQ(LastCode(), ULONG{PMERR_PARAMETER_OUT_OF_RANGE});
+    EXPECT_EQ(WinQueryClassName(named, 0, nullptr), 0);
+    EXPECT_EQ(LastCode(), ULONG{PMERR_INVALID_PARAMETERS});
     WinDestroyWindow(hwnd);
     WinDestroyWindow(named);
 }

@@ -157,8 +157,15 @@ TEST_F(Window, Text) {
     EXPECT_EQ(WinQueryWindowText(hwnd, sizeof whole, whole), 11);
     EXPECT_STREQ(whole, "window text");
     EXPECT_EQ(WinQueryWindowText(hwnd, 0, buffer), 0);
+    EXPECT_EQ(LastCode(), 0u);
     EXPECT_EQ(WinQueryWindowText(hwnd, 8, nullptr), 0);
     EXPECT_EQ(LastCode(), ULONG{PMERR_INVALID_PARAMETERS});
+    EXPECT_EQ(WinQueryWindowText(hwnd, 0, nullptr), 0);
+    EXPECT_EQ(LastCode(), ULONG{PMERR_INVALID_PARAMETERS});
+    std::memset(buffer, 'x', sizeof buffer);
+    EXPECT_EQ(WinQueryWindowText(hwnd, -1, buffer), 0);
+    EXPECT_EQ(LastCode(), ULONG{PMERR_PARAMETER_OUT_OF_RANGE});
+    EXPECT_EQ(buffer[0], 'x');
     ASSERT_TRUE(WinSetWindowText(hwnd, nullptr));
     EXPECT_EQ(WinQueryWindowTextLength(hwnd), 0);
     WinDestroyWindow(hwnd);

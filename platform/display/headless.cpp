@@ -3,6 +3,7 @@
 // in: every setting gives the headless display, and TsrQueryDisplay says so.
 #include <os2/pmwin.h>
 #include <os2/tsrdisplay.h>
+#include <os2/tsrstr.h>
 
 #include <errno.h>
 #include <stdlib.h>
@@ -125,7 +126,8 @@ extern "C" BOOL APIENTRY TsrSnapshot(PCSZ pszPngFile) {
     if (!surface) return FALSE;
     std::lock_guard<std::mutex> hold(ScreenLock());
     cairo_surface_flush(surface);
-    if (cairo_surface_write_to_png(surface, pszPngFile) == CAIRO_STATUS_SUCCESS) return TRUE;
+    if (cairo_surface_write_to_png(surface, tsr::Chars(pszPngFile)) == CAIRO_STATUS_SUCCESS)
+        return TRUE;
     tsr::pm::RecordError(PMERR_PARAMETER_OUT_OF_RANGE);
     return FALSE;
 }

@@ -25,8 +25,8 @@
  *   INCL_WINERRORS       error information and the window manager's error codes
  *   INCL_WINTIMER        timers
  *   INCL_WINSYS          presentation parameters
- *   INCL_WININPUT        keyboard state, focus, activation, capture, pointer position
- *   INCL_WINPOINTERS     pointer images
+ *   INCL_WININPUT        keyboard state, focus, activation, capture
+ *   INCL_WINPOINTERS     pointer images, the pointer's position
  *   INCL_WINSHELLDATA    profiles (INCL_SHLERRORS: their error codes)
  *   INCL_WINSTDDRAG      drag and drop
  *   INCL_GPILCIDS        fonts
@@ -37,9 +37,10 @@
  * INCL_DOSERRORS), INCL_BASE (INCL_DOS and INCL_DOSERRORS), INCL_WIN (every
  * INCL_WIN group), INCL_GPI (every INCL_GPI group), INCL_ERRORS (the error
  * codes of all), INCL_PM (INCL_WIN, INCL_GPI, INCL_DEV, INCL_SPL and their
- * error codes).  INCL_GPIPRIMITIVES, INCL_GPICONTROL, INCL_DEV, INCL_SPL
- * and INCL_SPLDOSPRINT are accepted; this platform declares no call in
- * them.
+ * error codes).  INCL_WINDIALOGS, INCL_GPIPRIMITIVES, INCL_GPICONTROL,
+ * INCL_DEV, INCL_SPL and INCL_SPLDOSPRINT are accepted; this platform
+ * declares no call in them.  A program that defines only switches this
+ * platform does not know gets every declaration.
  *
  * Including a module's own header (<os2/pmwin.h>, ...) declares the whole
  * module, also after a selective os2.h. */
@@ -153,6 +154,9 @@
 #ifndef INCL_WINSTDDRAG
 #define INCL_WINSTDDRAG
 #endif
+#ifndef INCL_WINDIALOGS
+#define INCL_WINDIALOGS
+#endif
 #endif
 
 #ifdef INCL_GPI
@@ -187,9 +191,9 @@
     defined(INCL_WINWINDOWMGR) || defined(INCL_WINALARMS) || defined(INCL_WINERRORS) ||     \
     defined(INCL_WINTIMER) || defined(INCL_WINSYS) || defined(INCL_WININPUT) ||             \
     defined(INCL_WINPOINTERS) || defined(INCL_WINSHELLDATA) || defined(INCL_WINSTDDRAG) ||  \
-    defined(INCL_SHLERRORS) || defined(INCL_GPIPRIMITIVES) || defined(INCL_GPICONTROL) ||   \
-    defined(INCL_GPILCIDS) || defined(INCL_GPIREGIONS) || defined(INCL_GPIERRORS) ||        \
-    defined(INCL_DEV) || defined(INCL_SPL) || defined(INCL_SPLDOSPRINT)
+    defined(INCL_WINDIALOGS) || defined(INCL_SHLERRORS) || defined(INCL_GPIPRIMITIVES) ||   \
+    defined(INCL_GPICONTROL) || defined(INCL_GPILCIDS) || defined(INCL_GPIREGIONS) ||       \
+    defined(INCL_GPIERRORS) || defined(INCL_DEV) || defined(INCL_SPL) || defined(INCL_SPLDOSPRINT)
 #define OS2_SELECTIVE
 #endif
 

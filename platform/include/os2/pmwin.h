@@ -654,7 +654,7 @@ BOOL APIENTRY WinRemovePresParam(HWND hwnd, ULONG id);
 OS2_EXTERN_C_END
 #endif
 
-/* ---- Keyboard, focus, activation, capture and the pointer (INCL_WININPUT) --- */
+/* ---- Keyboard, focus, activation and capture (INCL_WININPUT) ------------- */
 #if (!defined(OS2_SELECTIVE) || defined(INCL_WININPUT)) && !defined(OS2_WININPUT_DECLARED)
 #define OS2_WININPUT_DECLARED
 OS2_EXTERN_C_BEGIN
@@ -690,11 +690,6 @@ HWND APIENTRY WinQueryActiveWindow(HWND hwndDesktop);
  * hwnd 0 (or HWND_DESKTOP) releases it; destroying the window ends it. */
 BOOL APIENTRY WinSetCapture(HWND hwndDesktop, HWND hwnd);
 HWND APIENTRY WinQueryCapture(HWND hwndDesktop);
-/* The pointer's position on the desktop.  WinSetPointerPos moves it as the
- * mouse would: the window under it receives WM_MOUSEMOVE.  The position
- * stays on the screen. */
-BOOL APIENTRY WinQueryPointerPos(HWND hwndDesktop, PPOINTL pptl);
-BOOL APIENTRY WinSetPointerPos(HWND hwndDesktop, LONG x, LONG y);
 /* Mouse input goes to the capture window, else to the deepest visible
  * window under the pointer: WM_MOUSEMOVE when the pointer moves,
  * WM_BUTTONnDOWN and WM_BUTTONnUP, WM_BUTTONnCLICK after an UP when the
@@ -711,7 +706,7 @@ BOOL APIENTRY WinSetPointerPos(HWND hwndDesktop, LONG x, LONG y);
 OS2_EXTERN_C_END
 #endif
 
-/* ---- Pointers (INCL_WINPOINTERS) ----------------------------------------- */
+/* ---- The pointer: its image and position (INCL_WINPOINTERS) -------------- */
 #if (!defined(OS2_SELECTIVE) || defined(INCL_WINPOINTERS)) && !defined(OS2_WINPOINTERS_DECLARED)
 #define OS2_WINPOINTERS_DECLARED
 OS2_EXTERN_C_BEGIN
@@ -747,6 +742,11 @@ HPOINTER APIENTRY WinQueryPointer(HWND hwndDesktop);
 BOOL APIENTRY WinSetPointer(HWND hwndDesktop, HPOINTER hptr);
 /* Counts hides and shows: the pointer appears while the count is not below 0. */
 BOOL APIENTRY WinShowPointer(HWND hwndDesktop, BOOL fShow);
+/* The pointer's position on the desktop.  WinSetPointerPos moves it as the
+ * mouse would: the window under it receives WM_MOUSEMOVE.  The position
+ * stays on the screen. */
+BOOL APIENTRY WinQueryPointerPos(HWND hwndDesktop, PPOINTL pptl);
+BOOL APIENTRY WinSetPointerPos(HWND hwndDesktop, LONG x, LONG y);
 
 OS2_EXTERN_C_END
 #endif

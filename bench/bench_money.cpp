@@ -2,6 +2,7 @@
 // States currency settings: parsing "$1,234.56" against a strtol-based
 // parse, formatting 123456 against snprintf.
 #include <os2/os2.h>
+#include <os2/tsrstr.h>
 #include <tessera/app.h>
 #include <tessera/datetime.h>
 
@@ -33,7 +34,8 @@ public:
                                  {"sDecimal", "."},
                                  {"iDigits", "2"}};
         for (const auto& key : keys)
-            PrfWriteProfileString(HINI_USERPROFILE, "PM_National", key[0], key[1]);
+            PrfWriteProfileString(HINI_USERPROFILE, tsr::Psz("PM_National"), tsr::Psz(key[0]),
+                                  tsr::Psz(key[1]));
         app = std::make_unique<bApp>();
     }
     ~Application() {

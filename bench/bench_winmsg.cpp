@@ -5,6 +5,7 @@
 // two threads; a window object's dispatch through a table of 100 handlers
 // against a std::map lookup and the same member call.
 #include <os2/os2.h>
+#include <os2/tsrstr.h>
 #include <tessera/semaphores.h>
 #include <tessera/window.h>
 
@@ -40,9 +41,9 @@ public:
     OneWindow() {
         hab_ = WinInitialize(0);
         hmq_ = WinCreateMsgQueue(hab_, 0);
-        WinRegisterClass(hab_, kClass, CountingProc, 0, 0);
-        hwnd_ = WinCreateWindow(HWND_OBJECT, kClass, "", 0, 0, 0, 0, 0, 0, HWND_TOP, 0, nullptr,
-                                nullptr);
+        WinRegisterClass(hab_, tsr::Psz(kClass), CountingProc, 0, 0);
+        hwnd_ = WinCreateWindow(HWND_OBJECT, tsr::Psz(kClass), tsr::Psz(""), 0, 0, 0, 0, 0, 0,
+                                HWND_TOP, 0, nullptr, nullptr);
     }
     ~OneWindow() {
         WinDestroyWindow(hwnd_);

@@ -6,6 +6,7 @@
 // headless display.  Every window logs the messages it received.
 #include <os2/os2.h>
 #include <os2/tsrdisplay.h>
+#include <os2/tsrstr.h>
 #include <tessera/tessera.h>
 
 #include <fstream>
@@ -318,7 +319,7 @@ int RunWindows(std::FILE* out, const std::string& outDir, HAB hab) {
     bool talked = signals.answered.Wait(kTimeout) == 0;
     bool dragged = talked && DragAcross(source, target, signals);
     std::string png = outDir + "/screen.png";
-    TsrSnapshot(png.c_str());
+    TsrSnapshot(tsr::Psz(png.c_str()));
     WinPostMsg(source.hwnd, WM_CLOSE, nullptr, nullptr);
     WinPostMsg(target.hwnd, WM_CLOSE, nullptr, nullptr);
     source.Wait();

@@ -1,6 +1,7 @@
 // Words (UTF-8) converted to the process code page, filed in a bMap ordered by
 // the national case-insensitive collation of that code page, and written out
 // beside the plain byte order.
+#include <os2/tsrstr.h>
 #include <tessera/os2.h>
 #include <tessera/tessera.h>
 
@@ -19,8 +20,8 @@ constexpr ULONG kUtf8 = 1208;
 // answers false when a character has no form in the target code page.
 bool convert(ULONG from, ULONG to, const std::string& text, std::string& result) {
     std::vector<char> out(text.size() * 4 + 4);
-    if (!WinCpTranslateString(0, from, to, static_cast<ULONG>(text.size()), text.c_str(),
-                              static_cast<ULONG>(out.size()), out.data()))
+    if (!WinCpTranslateString(0, from, tsr::Psz(text.c_str()), to, static_cast<ULONG>(out.size()),
+                              tsr::Psz(out.data())))
         return false;
     result = out.data();
     return true;

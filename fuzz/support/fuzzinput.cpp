@@ -1,6 +1,7 @@
 #include "fuzzinput.h"
 
 #include <os2/os2.h>
+#include <os2/tsrstr.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -53,8 +54,8 @@ public:
             std::filesystem::create_directory(folders_[i]);
             Select(i);
             for (size_t k = 0; k < kKeyCount; ++k)
-                PrfWriteProfileString(HINI_USERPROFILE, "PM_National", kKeys[k],
-                                      kCountries[i].values[k]);
+                PrfWriteProfileString(HINI_USERPROFILE, tsr::Psz("PM_National"), tsr::Psz(kKeys[k]),
+                                      tsr::Psz(kCountries[i].values[k]));
         }
     }
     ~Profiles() { Remove(); }

@@ -32,7 +32,7 @@ public:
     // 0 is the running program's handle.
     explicit bModule(unsigned long handle);
     // A literal 0 names a handle, not a module name.
-    explicit bModule(int handle) : bModule(static_cast<unsigned long>(handle)) {}
+    explicit bModule(int number) : bModule(static_cast<unsigned long>(number)) {}
     ~bModule();
     bModule(const bModule&) = delete;
     bModule& operator=(const bModule&) = delete;

@@ -235,7 +235,7 @@ template <class T>
 class tDList : public bDList {
 public:
     explicit tDList(unsigned long owns = 0) : bDList(owns) {}
-    tDList(bCltnCompare compare, unsigned long owns) : bDList(compare, owns) {}
+    tDList(bCltnCompare order, unsigned long owns) : bDList(order, owns) {}
     tDList(const tDList&) = default;
     tDList& operator=(const tDList&) = default;
 
@@ -370,9 +370,9 @@ private:
 template <class K, class V>
 class tMap : public bMap {
 public:
-    explicit tMap(bCltnCompare compare, unsigned long unique = 0, unsigned long owns = 0,
+    explicit tMap(bCltnCompare order, unsigned long unique = 0, unsigned long owns = 0,
                   unsigned long ownsKeys = 0)
-        : bMap(compare, unique, owns, ownsKeys) {}
+        : bMap(order, unique, owns, ownsKeys) {}
     tMap(const tMap&) = default;
     tMap& operator=(const tMap&) = default;
 

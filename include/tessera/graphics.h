@@ -88,7 +88,7 @@ wFixed operator/(const wFixed& a, const wFixed& b);
 class wColor {
 public:
     wColor() = default;
-    wColor(long value) : value(static_cast<int32_t>(value)) {}
+    wColor(long color) : value(static_cast<int32_t>(color)) {}
     operator long() const { return value; }
 
     int32_t value = 0;

@@ -197,9 +197,8 @@ using wMsgHandler = long (bEventListener::*)(wMessage);
 // One handler: a member function run on its listener (not owned).
 class DispatchVector {
 public:
-    DispatchVector(bEventListener* listener, wMsgHandler handler, unsigned long msg,
-                   unsigned short id)
-        : handler(handler), listener(listener), key(msg, id) {}
+    DispatchVector(bEventListener* object, wMsgHandler member, unsigned long msg, unsigned short id)
+        : handler(member), listener(object), key(msg, id) {}
     ~DispatchVector() = default;
     long Call(const wMessage& m) const { return (listener->*handler)(m); }
 

@@ -1,5 +1,6 @@
 // Message facilities and the names of the window system's error severities.
 #include <os2/doscalls.h>
+#include <os2/tsrstr.h>
 #include <tessera/conditions.h>
 
 namespace {
@@ -38,8 +39,8 @@ unsigned long bFacility::FormatConditionString(bCondition* condition, char* buff
     condition->ArgPointers(inserts, insertCount);
     ULONG length = 0;
     // There is no bound-message segment on this platform: the file is read.
-    DosTrueGetMessage(nullptr, const_cast<const char* const*>(inserts), insertCount, buffer, size,
-                      static_cast<ULONG>(condition->Code() & 0xFFFF), msgFile, &length);
+    DosTrueGetMessage(nullptr, inserts, insertCount, buffer, size,
+                      static_cast<ULONG>(condition->Code() & 0xFFFF), tsr::Psz(msgFile), &length);
     if (length > size) length = size;
     // The text ends with CR LF; a shorter one is kept as it is.
     if (length >= 2)

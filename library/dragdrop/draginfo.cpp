@@ -2,6 +2,7 @@
 // target sees them, and one render request as the source sees it.
 #include <os2/pmdrag.h>
 #include <os2/pmwin.h>
+#include <os2/tsrstr.h>
 #include <tessera/app.h>
 #include <tessera/dragdrop.h>
 
@@ -31,7 +32,7 @@ bString QueryString(HSTR handle) {
     if (length == 0) return bString();
     std::unique_ptr<char[]> buffer(new (std::nothrow) char[length + 1]);
     if (!buffer) return bString();
-    ULONG copied = DrgQueryStrName(handle, length + 1, buffer.get());
+    ULONG copied = DrgQueryStrName(handle, length + 1, tsr::Psz(buffer.get()));
     return bString::FromText(buffer.get(), copied < length ? copied : length);
 }
 

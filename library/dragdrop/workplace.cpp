@@ -3,6 +3,7 @@
 // the requests of the conversation that follows a drop.
 #include <os2/pmdrag.h>
 #include <os2/pmwin.h>
+#include <os2/tsrstr.h>
 #include <tessera/app.h>
 #include <tessera/dragdrop.h>
 #include <tessera/window.h>
@@ -26,10 +27,12 @@ uint32_t itemFlags(const DRAGITEM& item) {
     return (uint32_t{item.fsControl} & 0xFF) << 8 | (uint32_t{item.fsSupportedOps} & 0xF) << 4;
 }
 
-HSTR addString(const bString& text) { return DrgAddStrHandle(text); }
+HSTR addString(const bString& text) { return DrgAddStrHandle(tsr::Psz(text)); }
 
 // A string handle for a text the caller receives as a new string.
-HSTR addString(std::unique_ptr<bString> text) { return text ? DrgAddStrHandle(*text) : 0; }
+HSTR addString(std::unique_ptr<bString> text) {
+    return text ? DrgAddStrHandle(tsr::Psz(*text)) : 0;
+}
 
 // The handles FormatDragItem made for a record that never reached a DRAGINFO.
 void deleteStrings(const DRAGITEM& item) {
@@ -334,12 +337,12 @@ long wWorkplaceObject::FreeDragInfoResources() {
 
 long wWorkplaceObject::VerifyType(bString type) {
     DRAGITEM* item = GetDragItem();
-    return item ? DrgVerifyType(item, type) : 0;
+    return item ? DrgVerifyType(item, tsr::Psz(type)) : 0;
 }
 
 long wWorkplaceObject::VerifyTrueType(bString type) {
     DRAGITEM* item = GetDragItem();
-    return item ? DrgVerifyTrueType(item, type) : 0;
+    return item ? DrgVerifyTrueType(item, tsr::Psz(type)) : 0;
 }
 
 long wWorkplaceObject::VerifyExchangeMethod(wObjectExchangeList* list) {
@@ -347,7 +350,7 @@ long wWorkplaceObject::VerifyExchangeMethod(wObjectExchangeList* list) {
     if (!item || !list) return 0;
     for (unsigned long more = list->First(nullptr); more; more = list->Next(nullptr)) {
         auto* pair = static_cast<wObjectExchange*>(list->getCurrent(nullptr));
-        if (DrgVerifyRMF(item, pair->Mechanism(), pair->Format())) return 1;
+        if (DrgVerifyRMF(item, tsr::Psz(pair->Mechanism()), tsr::Psz(pair->Format()))) return 1;
     }
     return 0;
 }
@@ -356,7 +359,7 @@ long wWorkplaceObject::VerifyNativeExchangeMethod(wObjectExchangeList* list) {
     DRAGITEM* item = GetDragItem();
     if (!item || !list) return 0;
     std::unique_ptr<bString> text(list->BuildElementString());
-    return text ? DrgVerifyNativeRMF(item, *text) : 0;
+    return text ? DrgVerifyNativeRMF(item, tsr::Psz(*text)) : 0;
 }
 
 // ---- The begin-drag message --------------------------------------------------------

@@ -1,5 +1,6 @@
 // bFile: a named file opened by a mode string, read in blocks or lines.
 #include <os2/doscalls.h>
+#include <os2/tsrstr.h>
 #include <tessera/app.h>
 
 #include <cstring>
@@ -58,7 +59,7 @@ unsigned short bFile::Open(const char* mode, unsigned short openMode, unsigned s
     OpenRequest request = ParseMode(mode);
     HFILE opened = NULLFILEHANDLE;
     ULONG action = 0;
-    lastResult = DosOpen(name.get(), &opened, &action, 0, attribute, request.actions,
+    lastResult = DosOpen(tsr::Psz(name.get()), &opened, &action, 0, attribute, request.actions,
                          request.access | request.sharing | openMode, nullptr);
     handle = lastResult == NO_ERROR ? opened : notOpen;
     return static_cast<unsigned short>(lastResult);

@@ -1,6 +1,7 @@
 // Module objects: the running program, modules found loaded by name, and
 // modules this object loaded (and unloads).
 #include <os2/doscalls.h>
+#include <os2/tsrstr.h>
 #include <tessera/app.h>
 
 namespace {
@@ -20,7 +21,7 @@ bModule::bModule(const char* name) {
         return;
     }
     HMODULE found = 0;
-    if (DosQueryModuleHandle(name, &found) == NO_ERROR) {
+    if (DosQueryModuleHandle(tsr::Psz(name), &found) == NO_ERROR) {
         handle = found;
         ownership = alreadyLoaded;
         return;
@@ -28,7 +29,9 @@ bModule::bModule(const char* name) {
     char failure[20] = {};
     HMODULE loadedModule = 0;
     handle =
-        DosLoadModule(failure, sizeof failure, name, &loadedModule) == NO_ERROR ? loadedModule : 0;
+        DosLoadModule(tsr::Psz(failure), sizeof failure, tsr::Psz(name), &loadedModule) == NO_ERROR
+            ? loadedModule
+            : 0;
 }
 
 bModule::bModule(unsigned long moduleHandle)

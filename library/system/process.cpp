@@ -1,6 +1,7 @@
 // Process objects: the running process, records, and children started from
 // argument and environment blocks, all kept in the process chain.
 #include <os2/doscalls.h>
+#include <os2/tsrstr.h>
 #include <tessera/app.h>
 
 #include <cstring>
@@ -31,8 +32,8 @@ uint32_t Start(const char* program, const char** args, const char** env) {
     char* envBlock = flattenEnv(env);
     char failure[80] = {};
     RESULTCODES results = {0, 0};
-    APIRET rc = argBlock ? DosExecPgm(failure, sizeof failure, EXEC_ASYNCRESULT, argBlock, envBlock,
-                                      &results, program)
+    APIRET rc = argBlock ? DosExecPgm(failure, sizeof failure, EXEC_ASYNCRESULT, tsr::Psz(argBlock),
+                                      tsr::Psz(envBlock), &results, tsr::Psz(program))
                          : ERROR_NOT_ENOUGH_MEMORY;
     _cpp_free(argBlock);
     _cpp_free(envBlock);

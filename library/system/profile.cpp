@@ -1,5 +1,6 @@
 // bProfile: text, integer and raw byte values of a window-system profile.
 #include <os2/pmshapi.h>
+#include <os2/tsrstr.h>
 #include <tessera/app.h>
 #include <tessera/thread.h>
 
@@ -42,7 +43,7 @@ void AddNames(tDList<bString>& list, const char* block, unsigned long size) {
 }  // namespace
 
 bProfile::bProfile(const char* fileName)
-    : handle(PrfOpenProfile(static_cast<HAB>(CallingAnchorBlock()), fileName)),
+    : handle(PrfOpenProfile(static_cast<HAB>(CallingAnchorBlock()), tsr::Psz(fileName))),
       usable(handle != 0) {}
 
 bProfile::bProfile(unsigned long handle) : handle(static_cast<uint32_t>(handle)), usable(true) {}
@@ -55,11 +56,12 @@ tDList<bString>* bProfile::EnumProfileNames(const char* app) {
     auto* list = new (std::nothrow) tDList<bString>(bCltn::fOwnsElements);
     if (!list) return nullptr;
     ULONG size = 0;
-    if (usable && PrfQueryProfileSize(handle, app, nullptr, &size) && size > 0) {
+    if (usable && PrfQueryProfileSize(handle, tsr::Psz(app), nullptr, &size) && size > 0) {
         // One zero byte more than asked for, so the block always ends.
         std::unique_ptr<char[]> block(new (std::nothrow) char[size_t{size} + 1]());
         if (block) {
-            ULONG written = PrfQueryProfileString(handle, app, nullptr, nullptr, block.get(), size);
+            ULONG written =
+                PrfQueryProfileString(handle, tsr::Psz(app), nullptr, nullptr, block.get(), size);
             AddNames(*list, block.get(), written);
         }
     }
@@ -72,29 +74,35 @@ unsigned long bProfile::AddApp(const char* app) {
     // A write without key and value removes the application: one that
     // exists already is left as it is.
     ULONG size = 0;
-    if (app && PrfQueryProfileSize(handle, app, nullptr, &size)) return 1;
-    return PrfWriteProfileString(handle, app, nullptr, nullptr);
+    if (app && PrfQueryProfileSize(handle, tsr::Psz(app), nullptr, &size)) return 1;
+    return PrfWriteProfileString(handle, tsr::Psz(app), nullptr, nullptr);
 }
 
 bString bProfile::GetKeyValue(const char* app, const char* key) {
     char buffer[kTextRoom] = "";
-    if (usable) PrfQueryProfileString(handle, app, key, "", buffer, kTextRoom);
+    if (usable)
+        PrfQueryProfileString(handle, tsr::Psz(app), tsr::Psz(key), tsr::Psz(""), buffer,
+                              kTextRoom);
     return bString(buffer);
 }
 
 unsigned long bProfile::SetKeyValue(const char* app, const char* key, const char* value) {
-    return usable ? PrfWriteProfileString(handle, app, key, value) : 0;
+    return usable ? PrfWriteProfileString(handle, tsr::Psz(app), tsr::Psz(key), tsr::Psz(value))
+                  : 0;
 }
 
 long bProfile::GetKeyValue(const char* app, const char* key, long defaultValue) {
     if (!usable) return defaultValue;
     if (FitsLong32(defaultValue))
-        return PrfQueryProfileInt(handle, app, key, static_cast<LONG>(defaultValue));
+        return PrfQueryProfileInt(handle, tsr::Psz(app), tsr::Psz(key),
+                                  static_cast<LONG>(defaultValue));
     // A default the platform cannot carry: a stored number is the one read
     // with both extreme defaults.
-    LONG low = PrfQueryProfileInt(handle, app, key, std::numeric_limits<LONG>::min());
+    LONG low =
+        PrfQueryProfileInt(handle, tsr::Psz(app), tsr::Psz(key), std::numeric_limits<LONG>::min());
     if (low != std::numeric_limits<LONG>::min()) return low;
-    LONG high = PrfQueryProfileInt(handle, app, key, std::numeric_limits<LONG>::max());
+    LONG high =
+        PrfQueryProfileInt(handle, tsr::Psz(app), tsr::Psz(key), std::numeric_limits<LONG>::max());
     return high == low ? low : defaultValue;
 }
 
@@ -102,7 +110,7 @@ unsigned long bProfile::SetKeyValue(const char* app, const char* key, long value
     if (!usable || !FitsLong32(value)) return 0;
     char text[12];
     std::snprintf(text, sizeof text, "%" PRId32, static_cast<int32_t>(value));
-    return PrfWriteProfileString(handle, app, key, text);
+    return PrfWriteProfileString(handle, tsr::Psz(app), tsr::Psz(key), tsr::Psz(text));
 }
 
 unsigned char* bProfile::GetKeyValue(const char* app, const char* key, unsigned char* buffer,
@@ -113,7 +121,7 @@ unsigned char* bProfile::GetKeyValue(const char* app, const char* key, unsigned 
         static_cast<ULONG>(std::min<unsigned long>(*length, std::numeric_limits<ULONG>::max()));
     if (!buffer) {
         room = 0;
-        if (usable) PrfQueryProfileSize(handle, app, key, &room);
+        if (usable) PrfQueryProfileSize(handle, tsr::Psz(app), tsr::Psz(key), &room);
         if (room == 0) {
             *length = 0;
             return nullptr;
@@ -121,7 +129,8 @@ unsigned char* bProfile::GetKeyValue(const char* app, const char* key, unsigned 
         made.reset(new (std::nothrow) unsigned char[room]);
         buffer = made.get();
     }
-    if (usable && buffer && PrfQueryProfileData(handle, app, key, buffer, &room)) {
+    if (usable && buffer &&
+        PrfQueryProfileData(handle, tsr::Psz(app), tsr::Psz(key), buffer, &room)) {
         *length = room;
         made.release();
         return buffer;
@@ -133,5 +142,6 @@ unsigned char* bProfile::GetKeyValue(const char* app, const char* key, unsigned 
 unsigned long bProfile::SetKeyValue(const char* app, const char* key, unsigned char* data,
                                     unsigned long length) {
     if (!usable || length > std::numeric_limits<ULONG>::max()) return 0;
-    return PrfWriteProfileData(handle, app, key, data, static_cast<ULONG>(length));
+    return PrfWriteProfileData(handle, tsr::Psz(app), tsr::Psz(key), data,
+                               static_cast<ULONG>(length));
 }

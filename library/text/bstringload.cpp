@@ -1,6 +1,7 @@
 // The bString constructors that load their text from a module's string
 // table or from a message file.
 #include <os2/doscalls.h>
+#include <os2/tsrstr.h>
 #include <tessera/app.h>
 
 #include <cstring>
@@ -66,8 +67,9 @@ Text MessageText(unsigned short number, unsigned short bufferSize, const char** 
     const bString current = bApp::GetCurrentMsgFile();
     const char* file = fileName ? fileName : static_cast<const char*>(current);
     ULONG length = 0;
-    DosTrueGetMessage(nullptr, inserts, insertCount, buffer.get(), bufferSize, number, file,
-                      &length);
+    // The inserts are only read.
+    DosTrueGetMessage(nullptr, const_cast<PCHAR*>(inserts), insertCount, buffer.get(), bufferSize,
+                      number, tsr::Psz(file), &length);
     if (length > bufferSize) length = 0;
     if (length >= 2 && buffer[length - 2] == '\r' && buffer[length - 1] == '\n') length -= 2;
     buffer[length] = '\0';

@@ -1,3 +1,5 @@
+#include <os2/tsrstr.h>
+
 #include "semcalls.h"
 
 namespace tsr::sem {
@@ -18,13 +20,13 @@ unsigned long Adopt(bSemaphore& sem, APIRET rc, ULONG fresh, CloseCall close) {
 unsigned long Create(bSemaphore& sem, const KindCalls& calls, const char* name,
                      unsigned long shared, unsigned long initial) {
     ULONG fresh = 0;
-    const APIRET rc = calls.create(name, &fresh, SharedAttribute(shared), initial != 0);
+    const APIRET rc = calls.create(tsr::Psz(name), &fresh, SharedAttribute(shared), initial != 0);
     return Adopt(sem, rc, fresh, calls.close);
 }
 
 unsigned long Open(bSemaphore& sem, const KindCalls& calls, const char* name) {
     ULONG fresh = 0;
-    const APIRET rc = calls.open(name, &fresh);
+    const APIRET rc = calls.open(tsr::Psz(name), &fresh);
     return Adopt(sem, rc, fresh, calls.close);
 }
 

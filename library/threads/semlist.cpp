@@ -1,3 +1,4 @@
+#include <os2/tsrstr.h>
 #include <tessera/semlist.h>
 
 #include <memory>
@@ -52,7 +53,8 @@ unsigned long bSemaphoreList::createEmpty(const char* name, unsigned long waitAl
     if (temporary.rc != NO_ERROR) return rc = temporary.rc;
     SEMRECORD record{temporary.handle, 0};
     HMUX fresh = 0;
-    rc = DosCreateMuxWaitSem(name, &fresh, 1, &record, waitAll ? DCMW_WAIT_ALL : DCMW_WAIT_ANY);
+    rc = DosCreateMuxWaitSem(tsr::Psz(name), &fresh, 1, &record,
+                             waitAll ? DCMW_WAIT_ALL : DCMW_WAIT_ANY);
     if (rc != NO_ERROR) return rc;
     DosDeleteMuxWaitSem(fresh, temporary.handle);
     if (handle != 0) DosCloseMuxWaitSem(handle);
@@ -212,7 +214,7 @@ unsigned long bNamedSemaphoreList::Create(const char* name, unsigned long waitAl
 unsigned long bNamedSemaphoreList::Open(const char* name) {
     bBuildSemaphoreName(fullName, name);
     HMUX fresh = 0;
-    rc = DosOpenMuxWaitSem(fullName, &fresh);
+    rc = DosOpenMuxWaitSem(tsr::Psz(fullName), &fresh);
     if (rc != NO_ERROR) return rc;
     if (handle != 0) DosCloseMuxWaitSem(handle);
     handle = fresh;

@@ -1,6 +1,7 @@
 // The window layer's process-wide data, the pending window, and the hooks
 // through which thread objects join and leave the window layer.
 #include <os2/pmwin.h>
+#include <os2/tsrstr.h>
 #include <tessera/app.h>
 #include <tessera/thread.h>
 #include <tessera/window.h>
@@ -41,7 +42,7 @@ char* SetCreateWindowPointer(wWindow* window, char* className) {
 }
 
 void wmInitThread(unsigned long hab, unsigned long withWrappers) {
-    WinRegisterClass(static_cast<HAB>(hab), szTesseraClass, TesseraWndProc,
+    WinRegisterClass(static_cast<HAB>(hab), tsr::Psz(szTesseraClass), TesseraWndProc,
                      CS_SIZEREDRAW | CS_MOVENOTIFY, kClientWindowWords);
     WinxConvertDialogUnits(nullptr, 0);
     if (!withWrappers) return;

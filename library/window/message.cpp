@@ -1,5 +1,6 @@
 // Message values, their typed views and the keyboard options.
 #include <os2/pmwin.h>
+#include <os2/tsrstr.h>
 #include <tessera/window.h>
 
 extern "C" const unsigned long ctrlmsg[] = {WM_CONTROL,        WM_COMMAND,     WM_SYSCOMMAND,
@@ -59,12 +60,12 @@ unsigned long wCreateMsg::GetStyle() const {
 
 bString wCreateMsg::GetWindowText() const {
     const CREATESTRUCT* r = record(*this);
-    return copyText(r ? r->pszText : nullptr);
+    return copyText(r ? tsr::Chars(r->pszText) : nullptr);
 }
 
 bString wCreateMsg::GetClassName() const {
     const CREATESTRUCT* r = record(*this);
-    return copyText(r ? r->pszClass : nullptr);
+    return copyText(r ? tsr::Chars(r->pszClass) : nullptr);
 }
 
 wSemaphoreMsg::wSemaphoreMsg(unsigned long msg, void* mp1, void* mp2, wWindow* window)

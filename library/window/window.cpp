@@ -2,6 +2,7 @@
 // destroying the platform window, enumeration, the handler table and the
 // default virtual handlers.
 #include <os2/pmwin.h>
+#include <os2/tsrstr.h>
 #include <tessera/window.h>
 
 #include <bit>
@@ -135,9 +136,10 @@ unsigned long wWindow::CreateWindow(wWindow* parentWindow, unsigned short id, wP
     parent = owner = parentWindow;
     HWND parentHandle = parentWindow->GetWindowHandle();
     SetCreateWindowPointer(this, szTesseraClass);
-    HWND hwnd = WinCreateWindow(parentHandle, szTesseraClass, "wWindow", static_cast<ULONG>(style),
-                                low16(pos.x), low16(pos.y), low16(size.cx), low16(size.cy),
-                                parentHandle, HWND_TOP, id, nullptr, nullptr);
+    HWND hwnd =
+        WinCreateWindow(parentHandle, tsr::Psz(szTesseraClass), tsr::Psz("wWindow"),
+                        static_cast<ULONG>(style), low16(pos.x), low16(pos.y), low16(size.cx),
+                        low16(size.cy), parentHandle, HWND_TOP, id, nullptr, nullptr);
     // Never bound to a later window, whether or not WM_CREATE took it.
     tsr::window::SetPendingWindow(nullptr);
     return hwnd;

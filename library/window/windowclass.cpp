@@ -1,6 +1,7 @@
 // Window classes whose windows are implemented by objects, the thread's
 // class list, and class names.
 #include <os2/pmwin.h>
+#include <os2/tsrstr.h>
 #include <tessera/thread.h>
 #include <tessera/window.h>
 
@@ -27,7 +28,7 @@ wWindowClass::wWindowClass(const char* className, unsigned long style) : name{} 
     wWindowClass** link = &thread->windowClasses;
     while (*link) link = &(*link)->next;
     *link = this;
-    WinRegisterClass(thread->AnchorBlock(), className, WindowClassWinProc,
+    WinRegisterClass(thread->AnchorBlock(), tsr::Psz(className), WindowClassWinProc,
                      static_cast<ULONG>(style), kClassWindowWords);
 }
 

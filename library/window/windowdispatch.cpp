@@ -11,7 +11,6 @@ using tsr::window::FromReply;
 
 namespace {
 
-constexpr uint32_t kSaveApplication = 0x003E;
 // Bit 15 of a WM_SYSCOMMAND's command: one of the platform's system commands.
 constexpr uintptr_t kSystemCommand = 0x8000;
 
@@ -83,7 +82,7 @@ long wWindow::dispatchById(wMessage& m) {
             return ScrollBarChange(wScrollBarMsg(m));
         case WM_INITDLG:
             return InitDlg(wInitDlgMsg(m));
-        case kSaveApplication:
+        case WM_SAVEAPPLICATION:
             return SaveApplication(m);
         case WM_MOUSEMOVE:
             return MouseMove(wMouseMoveMsg(m));

@@ -2,6 +2,7 @@
 // objects: the client class's, the subclass procedure of standard controls,
 // and that of the classes registered through wWindowClass.
 #include <os2/pmwin.h>
+#include <os2/tsrstr.h>
 #include <tessera/window.h>
 
 #include <cstring>
@@ -26,7 +27,7 @@ void* dispatchFresh(wWindow* object, uint32_t msg, void* mp1, void* mp2) {
 // The record of the calling thread's class list named like hwnd's class.
 wWindowClass* classOf(HWND hwnd) {
     char name[20] = {};
-    WinQueryClassName(hwnd, sizeof name, name);
+    WinQueryClassName(hwnd, sizeof name, tsr::Psz(name));
     bThread* thread = bThread::WorkingThread();
     for (wWindowClass* c = thread ? thread->windowClasses : nullptr; c; c = c->Next())
         if (std::strcmp(c->Name(), name) == 0) return c;

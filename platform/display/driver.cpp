@@ -3,6 +3,7 @@
 // snapshot of the screen and its pels.
 #include <os2/pmwin.h>
 #include <os2/tsrdisplay.h>
+#include <os2/tsrstr.h>
 
 #include <atomic>
 #include <cairo.h>
@@ -124,7 +125,7 @@ extern "C" BOOL APIENTRY TsrSnapshot(PCSZ pszPngFile) {
         tsr::pm::RecordError(PMERR_HEAP_OUT_OF_MEMORY);
         return FALSE;
     }
-    const cairo_status_t status = cairo_surface_write_to_png(image, pszPngFile);
+    const cairo_status_t status = cairo_surface_write_to_png(image, tsr::Chars(pszPngFile));
     cairo_surface_destroy(image);
     if (status == CAIRO_STATUS_SUCCESS) return TRUE;
     tsr::pm::RecordError(PMERR_PARAMETER_OUT_OF_RANGE);

@@ -19,6 +19,8 @@
 // write-only open holds them on a read-only twin of its descriptor.  A file
 // that cannot be locked (no lock support, a write-only file that cannot be
 // opened for reading) is opened without sharing control.
+#include <os2/tsrstr.h>
+
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
@@ -349,7 +351,7 @@ extern "C" APIRET APIENTRY DosOpen(PCSZ pszFileName, PHFILE phf, PULONG pulActio
     if (rc != NO_ERROR) return rc;
     HFILE handle = NULLFILEHANDLE;
     ULONG action = 0;
-    rc = Open(pszFileName, request, handle, action);
+    rc = Open(tsr::Chars(pszFileName), request, handle, action);
     if (rc != NO_ERROR) return rc;
     *phf = handle;
     if (pulAction) *pulAction = action;

@@ -27,6 +27,7 @@
 //   320 "SYS0320: The number of message inserts is more than 9."
 // A text longer than the buffer is cut to fit and answers 316.
 #include <os2/doscalls.h>
+#include <os2/tsrstr.h>
 
 #include <cctype>
 #include <cstdio>
@@ -246,8 +247,8 @@ const char* BoundSource(const MSGSEG* segment, const std::string& name) {
     for (ULONG i = 0; i < segment->cFiles; ++i) {
         const MSGSEGFILE& entry = segment->aFiles[i];
         if (entry.pszFile && entry.pszSource &&
-            strcasecmp(LastComponent(entry.pszFile), LastComponent(name.c_str())) == 0)
-            return entry.pszSource;
+            strcasecmp(LastComponent(tsr::Chars(entry.pszFile)), LastComponent(name.c_str())) == 0)
+            return tsr::Chars(entry.pszSource);
     }
     return nullptr;
 }
@@ -296,12 +297,12 @@ std::string MessageId(const std::string& component, ULONG number) {
 }
 
 // Replaces %1..%count with the inserts; other marks stay as they are.
-std::string Expand(const std::string& text, const PCSZ* inserts, ULONG count) {
+std::string Expand(const std::string& text, const PCHAR* inserts, ULONG count) {
     std::string out;
     for (size_t i = 0; i < text.size(); ++i) {
         if (text[i] == '%' && i + 1 < text.size() && text[i + 1] >= '1' && text[i + 1] <= '9' &&
             static_cast<ULONG>(text[i + 1] - '0') <= count) {
-            PCSZ insert = inserts[text[i + 1] - '1'];
+            const char* insert = inserts[text[i + 1] - '1'];
             out += insert ? insert : "";
             ++i;
         } else {
@@ -326,7 +327,7 @@ std::string ErrorText(APIRET rc, const std::string& fileName, const std::string&
 }
 
 // The text of the message, or a failure with its error text.
-APIRET Compose(const MSGSEG* segment, const PCSZ* inserts, ULONG count, ULONG number,
+APIRET Compose(const MSGSEG* segment, const PCHAR* inserts, ULONG count, ULONG number,
                const std::string& fileName, std::string* text) {
     if (count > kMaxInserts) {
         *text = ErrorText(ERROR_MR_INV_IVCOUNT, fileName, std::string());
@@ -366,12 +367,12 @@ using namespace tsr::dos;
 
 extern "C" {
 
-APIRET APIENTRY DosTrueGetMessage(const MSGSEG* pMsgSeg, const PCSZ* pTable, ULONG cTable,
-                                  PCHAR pBuf, ULONG cbBuf, ULONG msgnumber, PCSZ pszFile,
-                                  PULONG pcbMsg) {
+APIRET APIENTRY DosTrueGetMessage(const MSGSEG* pMsgSeg, PCHAR* pTable, ULONG cTable, PCHAR pBuf,
+                                  ULONG cbBuf, ULONG msgnumber, PCSZ pszFile, PULONG pcbMsg) {
     if (!pcbMsg || (!pBuf && cbBuf) || (!pTable && cTable)) return ERROR_INVALID_PARAMETER;
     std::string text;
-    APIRET rc = Compose(pMsgSeg, pTable, cTable, msgnumber, pszFile ? pszFile : "", &text);
+    APIRET rc =
+        Compose(pMsgSeg, pTable, cTable, msgnumber, pszFile ? tsr::Chars(pszFile) : "", &text);
     bool whole = Deliver(text, pBuf, cbBuf, pcbMsg);
     if (rc == NO_ERROR && !whole) rc = ERROR_MR_MSG_TOO_LONG;
     return rc;
@@ -382,7 +383,7 @@ APIRET APIENTRY DosIQueryMessageCP(PCHAR pb, ULONG cb, PCSZ pszFile, PULONG pcbB
     if (!pb || !pcbBuf) return ERROR_INVALID_PARAMETER;
     *pcbBuf = 0;
     FilePtr file;
-    APIRET rc = Load(pMsgSeg, pszFile ? pszFile : "", &file);
+    APIRET rc = Load(pMsgSeg, pszFile ? tsr::Chars(pszFile) : "", &file);
     if (rc != NO_ERROR) return rc;
     std::vector<USHORT> codePages = file->codePages;
     if (codePages.empty()) {

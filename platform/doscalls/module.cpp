@@ -11,6 +11,8 @@
 // that was loaded by someone else and found by DosQueryModuleHandle or
 // TsrQueryModuleFromAddress.  A module loaded only through DosLoadModule
 // leaves the table, and its handle turns stale, when its last load is freed.
+#include <os2/tsrstr.h>
+
 #include <cstring>
 #include <dlfcn.h>
 #include <limits.h>
@@ -175,7 +177,7 @@ extern "C" {
 APIRET APIENTRY DosQueryModuleHandle(PCSZ pszModName, PHMODULE phmod) {
     if (!pszModName || !phmod) return ERROR_INVALID_PARAMETER;
     *phmod = 0;
-    std::string name(pszModName);
+    std::string name(tsr::Chars(pszModName));
     if (name.empty()) return ERROR_INVALID_NAME;
     if (NamesProgram(name)) {
         *phmod = kProgramModule;
@@ -189,8 +191,8 @@ APIRET APIENTRY DosQueryModuleHandle(PCSZ pszModName, PHMODULE phmod) {
 APIRET APIENTRY DosLoadModule(PSZ pszFailName, ULONG cbFailName, PCSZ pszModName, PHMODULE phmod) {
     if (!pszModName || !phmod) return ERROR_INVALID_PARAMETER;
     *phmod = 0;
-    CopyCut(pszFailName, cbFailName, "");
-    std::string name(pszModName);
+    CopyCut(tsr::Chars(pszFailName), cbFailName, "");
+    std::string name(tsr::Chars(pszModName));
     if (name.empty()) return ERROR_INVALID_NAME;
     if (NamesProgram(name)) {
         *phmod = kProgramModule;
@@ -200,7 +202,7 @@ APIRET APIENTRY DosLoadModule(PSZ pszFailName, ULONG cbFailName, PCSZ pszModName
     void* object = OpenObject(name, RTLD_NOW | RTLD_LOCAL, &error);
     if (!object) {
         std::string failing = FailingObject(error, name);
-        CopyCut(pszFailName, cbFailName, failing);
+        CopyCut(tsr::Chars(pszFailName), cbFailName, failing);
         return access(failing.c_str(), F_OK) == 0 ? ERROR_BAD_EXE_FORMAT : ERROR_FILE_NOT_FOUND;
     }
     return HandleOfObject(object, true, phmod);

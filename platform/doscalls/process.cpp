@@ -13,6 +13,8 @@
 // its exit code; a processor fault (SIGSEGV, SIGBUS, SIGFPE, SIGILL) TC_TRAP;
 // SIGTERM, SIGKILL, SIGINT, SIGQUIT and SIGHUP TC_KILLPROCESS; any other
 // signal TC_EXCEPTION; a signal's number is the result code then.
+#include <os2/tsrstr.h>
+
 #include <algorithm>
 #include <climits>
 #include <cstdio>
@@ -555,15 +557,16 @@ extern "C" APIRET APIENTRY DosExecPgm(PCHAR pObjname, LONG cbObjname, ULONG exec
     if (execFlag == EXEC_TRACE || execFlag == EXEC_LOAD) return ERROR_INVALID_FUNCTION;
     return Guarded([&]() -> APIRET {
         std::string path;
-        APIRET rc = Resolve(pName, path);
-        Words argv = ArgumentsOf(pArg, pName);
+        const char* name = tsr::Chars(pName);
+        APIRET rc = Resolve(name, path);
+        Words argv = ArgumentsOf(tsr::Chars(pArg), name);
         Words env;
-        if (pEnv) env = SplitBlock(pEnv);
+        if (pEnv) env = SplitBlock(tsr::Chars(pEnv));
         pid_t pid = 0;
         if (rc == NO_ERROR)
             rc = Spawn(path, argv, pEnv ? &env : nullptr, execFlag == EXEC_BACKGROUND, pid);
         if (rc != NO_ERROR) {
-            NameFailure(pObjname, cbObjname, pName);
+            NameFailure(pObjname, cbObjname, name);
             return rc;
         }
         if (execFlag == EXEC_SYNC) {
@@ -576,7 +579,7 @@ extern "C" APIRET APIENTRY DosExecPgm(PCHAR pObjname, LONG cbObjname, ULONG exec
         bool kept = execFlag == EXEC_ASYNCRESULT || execFlag == EXEC_ASYNCRESULTDB;
         if (kept ? !Adopt(pid) : !StartCollector(pid)) {
             Abandon(pid);
-            NameFailure(pObjname, cbObjname, pName);
+            NameFailure(pObjname, cbObjname, name);
             return ERROR_NOT_ENOUGH_MEMORY;
         }
         *pRes = {static_cast<ULONG>(pid), 0};

@@ -6,6 +6,8 @@
 // slots; the segment's header lock guards slot allocation and open counts.
 // Each slot records the processes that have it open, so a slot whose openers
 // all ended without closing it is reclaimed at the next create or open.
+#include <os2/tsrstr.h>
+
 #include <cctype>
 #include <cstdio>
 #include <cstring>
@@ -259,7 +261,8 @@ constexpr char kNamePrefix[] = "\\SEM32\\";
 constexpr size_t kPrefixLength = sizeof kNamePrefix - 1;
 
 // Checks a semaphore name and gives its upper-case form.
-APIRET NormaliseName(PCSZ name, char (&out)[CCHMAXSEMNAME + 1]) {
+APIRET NormaliseName(PCSZ pszName, char (&out)[CCHMAXSEMNAME + 1]) {
+    const char* name = tsr::Chars(pszName);
     size_t length = strnlen(name, CCHMAXSEMNAME + 1);
     if (length > CCHMAXSEMNAME) return ERROR_FILENAME_EXCED_RANGE;
     if (length <= kPrefixLength || strncasecmp(name, kNamePrefix, kPrefixLength) != 0)

@@ -1,5 +1,7 @@
 // String handles: process-wide copies of texts, named by generation-checked
 // handles so that a deleted or forged handle is refused.
+#include <os2/tsrstr.h>
+
 #include <mutex>
 #include <new>
 #include <string.h>
@@ -61,7 +63,7 @@ extern "C" HSTR APIENTRY DrgAddStrHandle(PCSZ psz) {
     // A slot's string keeps its capacity from earlier occupants, so the copy
     // rarely allocates; when it cannot, the slot goes back.
     try {
-        text->assign(psz);
+        text->assign(tsr::Chars(psz));
     } catch (const std::bad_alloc&) {
         strings->Free(hstr);
         RecordError(PMERR_HEAP_OUT_OF_MEMORY);

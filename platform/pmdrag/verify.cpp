@@ -1,5 +1,7 @@
 // Checks of a dragged item: its types and its rendering mechanisms and
 // formats.
+#include <os2/tsrstr.h>
+
 #include <string>
 #include <string_view>
 
@@ -69,7 +71,7 @@ using namespace tsr::drg;
 extern "C" BOOL APIENTRY DrgVerifyType(PDRAGITEM pditem, PCSZ pszType) {
     std::string types;
     if (!ItemText(pditem, &DRAGITEM::hstrType, pszType != nullptr, types)) return FALSE;
-    return FindType(types, [&](std::string_view type) { return type == pszType; });
+    return FindType(types, [&](std::string_view type) { return type == tsr::Chars(pszType); });
 }
 
 extern "C" BOOL APIENTRY DrgVerifyTrueType(PDRAGITEM pditem, PCSZ pszType) {
@@ -80,14 +82,14 @@ extern "C" BOOL APIENTRY DrgVerifyTrueType(PDRAGITEM pditem, PCSZ pszType) {
         trueType = type;
         return true;
     });
-    return trueType == pszType;
+    return trueType == tsr::Chars(pszType);
 }
 
 extern "C" BOOL APIENTRY DrgVerifyRMF(PDRAGITEM pditem, PCSZ pszMech, PCSZ pszFmt) {
     std::string rmf;
     if (!ItemText(pditem, &DRAGITEM::hstrRMF, true, rmf)) return FALSE;
     return FindPair(rmf, [&](std::string_view mech, std::string_view fmt) {
-        return (!pszMech || mech == pszMech) && (!pszFmt || fmt == pszFmt);
+        return (!pszMech || mech == tsr::Chars(pszMech)) && (!pszFmt || fmt == tsr::Chars(pszFmt));
     });
 }
 
@@ -101,7 +103,7 @@ extern "C" BOOL APIENTRY DrgVerifyNativeRMF(PDRAGITEM pditem, PCSZ pszRMF) {
             return true;
         }))
         return FALSE;
-    return FindPair(pszRMF, [&](std::string_view mech, std::string_view fmt) {
+    return FindPair(tsr::Chars(pszRMF), [&](std::string_view mech, std::string_view fmt) {
         return mech == nativeMech && fmt == nativeFmt;
     });
 }

@@ -1,4 +1,6 @@
 // The Prf calls: profile handles, queries and writes.
+#include <os2/tsrstr.h>
+
 #include <algorithm>
 #include <limits>
 #include <mutex>
@@ -89,7 +91,7 @@ std::string NameBlock(const std::vector<std::string>& names) {
 // The bytes a query asks for from the target's profiles: the value of
 // app/key, the key list of app (key null) or the application list (app null).
 // Answers 0 or the error.
-ULONG Query(const Target& target, PCSZ app, PCSZ key, std::string& bytes) {
+ULONG Query(const Target& target, const char* app, const char* key, std::string& bytes) {
     if ((app && !*app) || (app && key && !*key)) return PMERR_INVALID_PARM;
     std::vector<std::shared_ptr<const ProfileData>> profiles;
     ULONG readError = 0;
@@ -130,14 +132,14 @@ ULONG Query(const Target& target, PCSZ app, PCSZ key, std::string& bytes) {
 bool Fetch(HINI hini, PCSZ app, PCSZ key, std::string& bytes) {
     Target target;
     if (!Resolve(hini, target)) return false;
-    ULONG error = Query(target, app, key, bytes);
+    ULONG error = Query(target, tsr::Chars(app), tsr::Chars(key), bytes);
     if (error) RecordError(error);
     return error == 0;
 }
 
 // Applies a write to data (value null: delete the key; key null: delete the
 // application); answers whether data changed.
-bool Apply(ProfileData& data, PCSZ app, PCSZ key, const std::string* value) {
+bool Apply(ProfileData& data, const char* app, const char* key, const std::string* value) {
     if (!key) return data.EraseApp(app);
     if (!value) return data.Erase(app, key);
     return data.Set(app, key, *value);
@@ -153,7 +155,7 @@ BOOL Write(HINI hini, PCSZ app, PCSZ key, const std::string* value) {
     if (!Resolve(hini, target)) return FALSE;
     ULONG error = Update(target.write, target.makeDir, [&](ProfileData& data) {
         bool added = target.writesSystem && AddNational(data);
-        return Apply(data, app, key, value) || added;
+        return Apply(data, tsr::Chars(app), tsr::Chars(key), value) || added;
     });
     if (error) RecordError(error);
     return error ? FALSE : TRUE;
@@ -230,7 +232,7 @@ HINI APIENTRY PrfOpenProfile(HAB, PCSZ pszFileName) {
             return 0;
         }
         std::string path;
-        if (ULONG error = PrepareFile(pszFileName, path)) {
+        if (ULONG error = PrepareFile(tsr::Chars(pszFileName), path)) {
             RecordError(error);
             return 0;
         }
@@ -276,7 +278,7 @@ ULONG APIENTRY PrfQueryProfileString(HINI hini, PCSZ pszApp, PCSZ pszKey, PCSZ p
         if (Fetch(hini, pszApp, pszKey, bytes))
             return pszApp && pszKey ? CopyText(bytes, out, cchBufferMax)
                                     : CopyList(bytes, out, cchBufferMax);
-        if (pszDefault) return CopyText(pszDefault, out, cchBufferMax);
+        if (pszDefault) return CopyText(tsr::Chars(pszDefault), out, cchBufferMax);
         out[0] = '\0';
         return 0;
     });
@@ -285,7 +287,8 @@ ULONG APIENTRY PrfQueryProfileString(HINI hini, PCSZ pszApp, PCSZ pszKey, PCSZ p
 BOOL APIENTRY PrfWriteProfileString(HINI hini, PCSZ pszApp, PCSZ pszKey, PCSZ pszData) {
     return Guarded<BOOL>(FALSE, [&] {
         if (!pszData) return Write(hini, pszApp, pszKey, nullptr);
-        std::string value(pszData, strlen(pszData) + 1);
+        const char* data = tsr::Chars(pszData);
+        std::string value(data, strlen(data) + 1);
         return Write(hini, pszApp, pszKey, &value);
     });
 }

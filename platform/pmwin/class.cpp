@@ -1,4 +1,6 @@
 // Window classes of the process: registering, looking up and naming them.
+#include <os2/tsrstr.h>
+
 #include <map>
 #include <memory>
 #include <new>
@@ -33,7 +35,7 @@ bool ClassKey(PCSZ name, char (&out)[MAXCLASSNAMEL + 1]) {
                  static_cast<unsigned>(reinterpret_cast<ULONG_PTR>(name) & 0xFFFFu));
         return true;
     }
-    size_t length = strnlen(name, MAXCLASSNAMEL + 1);
+    size_t length = strnlen(tsr::Chars(name), MAXCLASSNAMEL + 1);
     if (length > MAXCLASSNAMEL) return false;
     memcpy(out, name, length + 1);
     return true;
@@ -134,7 +136,7 @@ extern "C" BOOL APIENTRY WinQueryClassInfo(HAB, PCSZ pszClassName, PCLASSINFO pC
     return TRUE;
 }
 
-extern "C" LONG APIENTRY WinQueryClassName(HWND hwnd, LONG cchMax, PCHAR pch) {
+extern "C" LONG APIENTRY WinQueryClassName(HWND hwnd, LONG cchMax, PCH pch) {
     return WithWindow(hwnd, LONG{0}, [&](Window& window) {
         const char* name = window.cls ? window.cls->name : "";
         return CopyText(name, strlen(name), cchMax, pch);

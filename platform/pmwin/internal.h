@@ -329,7 +329,7 @@ T WithWindow(HWND hwnd, T fail, Access access) {
 // Copies at most cch - 1 characters of text and a NUL into buffer; answers
 // the count copied.  A negative cch records PMERR_PARAMETER_OUT_OF_RANGE, a
 // null buffer PMERR_INVALID_PARAMETERS, whatever cch is.
-LONG CopyText(const char* text, size_t length, LONG cch, PCHAR buffer);
+LONG CopyText(const char* text, size_t length, LONG cch, PCH buffer);
 
 // Destroys every window of the calling thread's queue (before it ends).
 void DestroyQueueWindows(HMQ hmq);

@@ -2,6 +2,7 @@
 // the tree of parents, children and siblings, and window text.
 #include <os2/doscalls.h>
 #include <os2/tsrdisplay.h>
+#include <os2/tsrstr.h>
 
 #include <algorithm>
 #include <new>
@@ -95,7 +96,7 @@ void Prepare(Window& window, HWND handle, const ClassRecord* record, const Class
     window.y = create.y;
     window.cx = window.cy = 0;
     window.destroying = false;
-    window.text.assign(create.pszText ? create.pszText : "");
+    window.text.assign(create.pszText ? tsr::Chars(create.pszText) : "");
     window.words.assign(cls.cbWindowData / 4, 0);
     window.proc.store(cls.proc, std::memory_order_relaxed);
     window.hmq.store(threadState.hmq, std::memory_order_relaxed);
@@ -455,7 +456,7 @@ extern "C" BOOL APIENTRY WinQueryWindowProcess(HWND hwnd, PPID ppid, PTID ptid) 
 
 namespace tsr::win {
 
-LONG CopyText(const char* text, size_t length, LONG cch, PCHAR buffer) {
+LONG CopyText(const char* text, size_t length, LONG cch, PCH buffer) {
     if (cch < 0 || !buffer) {
         RecordError(cch < 0 ? PMERR_PARAMETER_OUT_OF_RANGE : PMERR_INVALID_PARAMETERS);
         return 0;
@@ -472,7 +473,7 @@ LONG CopyText(const char* text, size_t length, LONG cch, PCHAR buffer) {
 extern "C" BOOL APIENTRY WinSetWindowText(HWND hwnd, PCSZ pszText) {
     return WithWindow(hwnd, BOOL{FALSE}, [&](Window& window) -> BOOL {
         try {
-            window.text.assign(pszText ? pszText : "");
+            window.text.assign(pszText ? tsr::Chars(pszText) : "");
         } catch (const std::bad_alloc&) {
             RecordError(PMERR_HEAP_OUT_OF_MEMORY);
             return FALSE;
@@ -481,7 +482,7 @@ extern "C" BOOL APIENTRY WinSetWindowText(HWND hwnd, PCSZ pszText) {
     });
 }
 
-extern "C" LONG APIENTRY WinQueryWindowText(HWND hwnd, LONG cchBufferMax, PCHAR pchBuffer) {
+extern "C" LONG APIENTRY WinQueryWindowText(HWND hwnd, LONG cchBufferMax, PCH pchBuffer) {
     return WithWindow(hwnd, LONG{0}, [&](Window& window) {
         return CopyText(window.text.data(), window.text.size(), cchBufferMax, pchBuffer);
     });

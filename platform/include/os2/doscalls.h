@@ -1,13 +1,16 @@
 /* Base services: semaphores, threads and processes, date and time,
- * national language support. */
-#ifndef OS2_DOSCALLS_H
-#define OS2_DOSCALLS_H
-
+ * national language support, memory, exceptions, modules and resources,
+ * messages, files.
+ *
+ * Each group below is one of os2.h's INCL_DOS switches; included on its
+ * own, this header declares every group.  Each group is declared once,
+ * whatever the order in which os2.h and this header are included. */
 #include "os2def.h"
 
+/* ---- Semaphores (INCL_DOSSEMAPHORES) ------------------------------------- */
+#if (!defined(OS2_SELECTIVE) || defined(INCL_DOSSEMAPHORES)) && !defined(OS2_DOSSEMAPHORES_DECLARED)
+#define OS2_DOSSEMAPHORES_DECLARED
 OS2_EXTERN_C_BEGIN
-
-/* ---- Semaphores -------------------------------------------------------- */
 
 #define DC_SEM_SHARED 0x01
 #define SEM_INDEFINITE_WAIT ((ULONG)-1)
@@ -67,12 +70,18 @@ APIRET APIENTRY DosAddMuxWaitSem(HMUX hmux, PSEMRECORD pSemRec);
 APIRET APIENTRY DosDeleteMuxWaitSem(HMUX hmux, HSEM hSem);
 APIRET APIENTRY DosQueryMuxWaitSem(HMUX hmux, PULONG pcSemRec, PSEMRECORD pSemRec, PULONG pflAttr);
 
+OS2_EXTERN_C_END
+#endif
+
+/* ---- Threads and processes (INCL_DOSPROCESS) ----------------------------- */
+#if (!defined(OS2_SELECTIVE) || defined(INCL_DOSPROCESS)) && !defined(OS2_DOSPROCESS_DECLARED)
+#define OS2_DOSPROCESS_DECLARED
+OS2_EXTERN_C_BEGIN
+
 /* While a thread holds the critical section (nesting up to 65535), every
  * other thread of the process that has made a platform call is stopped. */
 APIRET APIENTRY DosEnterCritSec(void);
 APIRET APIENTRY DosExitCritSec(void);
-
-/* ---- Threads and processes --------------------------------------------- */
 
 typedef struct _TIB2 {
     ULONG tib2_ultid; /* thread id, 1 for the primary thread */
@@ -104,7 +113,13 @@ typedef struct _PIB {
 APIRET APIENTRY DosGetInfoBlocks(PTIB* pptib, PPIB* pppib);
 APIRET APIENTRY DosSleep(ULONG msec);
 
-/* ---- Date and time ----------------------------------------------------- */
+OS2_EXTERN_C_END
+#endif
+
+/* ---- Date and time (INCL_DOSDATETIME) ------------------------------------ */
+#if (!defined(OS2_SELECTIVE) || defined(INCL_DOSDATETIME)) && !defined(OS2_DOSDATETIME_DECLARED)
+#define OS2_DOSDATETIME_DECLARED
+OS2_EXTERN_C_BEGIN
 
 typedef struct _DATETIME {
     UCHAR hours;
@@ -126,7 +141,13 @@ APIRET APIENTRY DosGetDateTime(PDATETIME pdt);
  * zone at the given time, given back, goes on following the system. */
 APIRET APIENTRY DosSetDateTime(PDATETIME pdt);
 
-/* ---- National language support ----------------------------------------- */
+OS2_EXTERN_C_END
+#endif
+
+/* ---- National language support (INCL_DOSNLS) ----------------------------- */
+#if (!defined(OS2_SELECTIVE) || defined(INCL_DOSNLS)) && !defined(OS2_DOSNLS_DECLARED)
+#define OS2_DOSNLS_DECLARED
+OS2_EXTERN_C_BEGIN
 
 typedef struct _COUNTRYCODE {
     ULONG country;  /* 0 = the process's current country */
@@ -167,7 +188,13 @@ APIRET APIENTRY DosQueryCtryInfo(ULONG cb, PCOUNTRYCODE pcc, PCOUNTRYINFO pci, P
  * them); any other answers ERROR_INVALID_CODE_PAGE. */
 APIRET APIENTRY DosSetProcessCp(ULONG cp);
 
-/* ---- Threads and memory ------------------------------------------------ */
+OS2_EXTERN_C_END
+#endif
+
+/* ---- Threads (INCL_DOSPROCESS) ------------------------------------------- */
+#if (!defined(OS2_SELECTIVE) || defined(INCL_DOSPROCESS)) && !defined(OS2_DOSTHREADS_DECLARED)
+#define OS2_DOSTHREADS_DECLARED
+OS2_EXTERN_C_BEGIN
 
 typedef void(APIENTRY* PFNTHREAD)(PVOID param);
 
@@ -201,12 +228,13 @@ APIRET APIENTRY DosResumeThread(TID tid);
  * oneself, or for any thread when no other exists, is ERROR_INVALID_THREADID. */
 APIRET APIENTRY DosWaitThread(PTID ptid, ULONG option);
 
-#ifndef ERROR_NOT_FROZEN
-#define ERROR_NOT_FROZEN 90
+OS2_EXTERN_C_END
 #endif
-#ifndef ERROR_THREAD_NOT_TERMINATED
-#define ERROR_THREAD_NOT_TERMINATED 405
-#endif
+
+/* ---- Memory (INCL_DOSMEMMGR) --------------------------------------------- */
+#if (!defined(OS2_SELECTIVE) || defined(INCL_DOSMEMMGR)) && !defined(OS2_DOSMEMMGR_DECLARED)
+#define OS2_DOSMEMMGR_DECLARED
+OS2_EXTERN_C_BEGIN
 
 #define PAG_READ 0x0001
 #define PAG_WRITE 0x0002
@@ -238,7 +266,13 @@ APIRET APIENTRY DosFreeMem(PVOID pb);
 APIRET APIENTRY DosQueryMem(PVOID pb, PULONG pcb, PULONG pFlag);
 APIRET APIENTRY DosSetMem(PVOID pb, ULONG cb, ULONG flag);
 
-/* ---- Exceptions -------------------------------------------------------- */
+OS2_EXTERN_C_END
+#endif
+
+/* ---- Exceptions (INCL_DOSEXCEPTIONS) ------------------------------------- */
+#if (!defined(OS2_SELECTIVE) || defined(INCL_DOSEXCEPTIONS)) && !defined(OS2_DOSEXCEPTIONS_DECLARED)
+#define OS2_DOSEXCEPTIONS_DECLARED
+OS2_EXTERN_C_BEGIN
 
 #define XCPT_CONTINUE_SEARCH 0x00000000
 #define XCPT_CONTINUE_EXECUTION 0xFFFFFFFF
@@ -341,45 +375,31 @@ APIRET APIENTRY DosExitMustComplete(PULONG pulNesting);
  * acknowledged (XCPT_SIGNAL_INTR, XCPT_SIGNAL_BREAK, XCPT_SIGNAL_KILLPROC). */
 APIRET APIENTRY DosAcknowledgeSignalException(ULONG signal);
 
+/* Sends a signal exception (XCPT_SIGNAL_INTR or XCPT_SIGNAL_BREAK) to
+ * another process. */
+APIRET APIENTRY DosSendSignalException(PID pid, ULONG exception);
+
+OS2_EXTERN_C_END
+#endif
+
+/* ---- Hard errors (INCL_DOSMISC) ------------------------------------------ */
+#if (!defined(OS2_SELECTIVE) || defined(INCL_DOSMISC)) && !defined(OS2_DOSMISC_DECLARED)
+#define OS2_DOSMISC_DECLARED
+OS2_EXTERN_C_BEGIN
+
 #define FERR_DISABLEHARDERR 0x00
 #define FERR_ENABLEHARDERR 0x01
 #define FERR_ENABLEEXCEPTION 0x00
 #define FERR_DISABLEEXCEPTION 0x02
 APIRET APIENTRY DosError(ULONG error);
 
-/* ---- Processes (declarations added here) ------------------------------ */
+OS2_EXTERN_C_END
+#endif
 
-/* Return codes of the process calls. */
-#ifndef ERROR_BAD_ENVIRONMENT
-#define ERROR_BAD_ENVIRONMENT 10
-#endif
-#ifndef ERROR_WAIT_NO_CHILDREN
-#define ERROR_WAIT_NO_CHILDREN 128
-#endif
-#ifndef ERROR_CHILD_NOT_COMPLETE
-#define ERROR_CHILD_NOT_COMPLETE 129
-#endif
-#ifndef ERROR_BAD_EXE_FORMAT
-#define ERROR_BAD_EXE_FORMAT 193
-#endif
-#ifndef ERROR_INVALID_PROCID
-#define ERROR_INVALID_PROCID 303
-#endif
-#ifndef ERROR_INVALID_PDELTA
-#define ERROR_INVALID_PDELTA 304
-#endif
-#ifndef ERROR_INVALID_PCLASS
-#define ERROR_INVALID_PCLASS 305
-#endif
-#ifndef ERROR_INVALID_SCOPE
-#define ERROR_INVALID_SCOPE 306
-#endif
-#ifndef ERROR_INVALID_THREADID
-#define ERROR_INVALID_THREADID 309
-#endif
-#ifndef ERROR_INVALID_FREQUENCY
-#define ERROR_INVALID_FREQUENCY 395
-#endif
+/* ---- Processes (INCL_DOSPROCESS) ----------------------------------------- */
+#if (!defined(OS2_SELECTIVE) || defined(INCL_DOSPROCESS)) && !defined(OS2_DOSPROCESSES_DECLARED)
+#define OS2_DOSPROCESSES_DECLARED
+OS2_EXTERN_C_BEGIN
 
 /* How DosExecPgm runs the program. */
 #define EXEC_SYNC 0        /* wait for it; RESULTCODES hold how it ended */
@@ -410,17 +430,6 @@ typedef struct _RESULTCODES {
 #define DKP_PROCESSTREE 0
 #define DKP_PROCESS 1
 
-/* Signal exceptions a process may send to another. */
-#ifndef XCPT_SIGNAL_INTR
-#define XCPT_SIGNAL_INTR 1
-#endif
-#ifndef XCPT_SIGNAL_KILLPROC
-#define XCPT_SIGNAL_KILLPROC 3
-#endif
-#ifndef XCPT_SIGNAL_BREAK
-#define XCPT_SIGNAL_BREAK 4
-#endif
-
 /* Priority scopes, classes and the range of a level change. */
 #define PRTYS_PROCESS 0
 #define PRTYS_PROCESSTREE 1
@@ -437,63 +446,48 @@ APIRET APIENTRY DosExecPgm(PCHAR pObjname, LONG cbObjname, ULONG execFlag, PCSZ 
                            PRESULTCODES pRes, PCSZ pName);
 APIRET APIENTRY DosWaitChild(ULONG action, ULONG option, PRESULTCODES pres, PPID ppid, PID pid);
 APIRET APIENTRY DosKillProcess(ULONG action, PID pid);
-APIRET APIENTRY DosSendSignalException(PID pid, ULONG exception);
 APIRET APIENTRY DosSetPriority(ULONG scope, ULONG ulClass, LONG delta, ULONG PorTid);
 APIRET APIENTRY DosBeep(ULONG freq, ULONG dur);
 
-/* ---- Modules and resources (declarations added here) ------------------- */
+OS2_EXTERN_C_END
+#endif
+
+/* ---- Resources (INCL_DOSRESOURCES) --------------------------------------- */
+#if (!defined(OS2_SELECTIVE) || defined(INCL_DOSRESOURCES)) && !defined(OS2_DOSRESOURCES_DECLARED)
+#define OS2_DOSRESOURCES_DECLARED
+OS2_EXTERN_C_BEGIN
 
 /* Resource types. */
-#ifndef RT_POINTER
 #define RT_POINTER 1 /* pointers and icons */
 #define RT_BITMAP 2
 #define RT_STRING 5 /* string-table bundles of sixteen ids */
 #define RT_RCDATA 9
 #define RT_MESSAGE 10
+
+/* hmod 0 names the running program wherever a module handle is taken. */
+APIRET APIENTRY DosGetResource(HMODULE hmod, ULONG idType, ULONG idName, PPVOID ppb);
+APIRET APIENTRY DosQueryResourceSize(HMODULE hmod, ULONG idType, ULONG idName, PULONG pcb);
+APIRET APIENTRY DosFreeResource(PVOID pb);
+OS2_EXTERN_C_END
 #endif
 
-#ifndef ERROR_BAD_LENGTH
-#define ERROR_BAD_LENGTH 24
-#endif
-#ifndef ERROR_MOD_NOT_FOUND
-#define ERROR_MOD_NOT_FOUND 126
-#endif
-#ifndef ERROR_BAD_EXE_FORMAT
-#define ERROR_BAD_EXE_FORMAT 193
-#endif
-#ifndef ERROR_INVALID_ADDRESS
-#define ERROR_INVALID_ADDRESS 487
-#endif
-#ifndef ERROR_RESOURCE_NOT_FOUND
-#define ERROR_RESOURCE_NOT_FOUND 1814
-#endif
+/* ---- Modules (INCL_DOSMODULEMGR) ----------------------------------------- */
+#if (!defined(OS2_SELECTIVE) || defined(INCL_DOSMODULEMGR)) && !defined(OS2_DOSMODULEMGR_DECLARED)
+#define OS2_DOSMODULEMGR_DECLARED
+OS2_EXTERN_C_BEGIN
 
 /* hmod 0 names the running program wherever a module handle is taken. */
 APIRET APIENTRY DosQueryModuleHandle(PCSZ pszModName, PHMODULE phmod);
 APIRET APIENTRY DosLoadModule(PSZ pszFailName, ULONG cbFailName, PCSZ pszModName, PHMODULE phmod);
 APIRET APIENTRY DosFreeModule(HMODULE hmod);
 APIRET APIENTRY DosQueryModuleName(HMODULE hmod, ULONG cbName, PCHAR pch);
-APIRET APIENTRY DosGetResource(HMODULE hmod, ULONG idType, ULONG idName, PPVOID ppb);
-APIRET APIENTRY DosQueryResourceSize(HMODULE hmod, ULONG idType, ULONG idName, PULONG pcb);
-APIRET APIENTRY DosFreeResource(PVOID pb);
+OS2_EXTERN_C_END
+#endif
 
-/* ---- Message retrieval (declarations added here) ----------------------- */
-
-#ifndef ERROR_MR_MSG_TOO_LONG
-#define ERROR_MR_MSG_TOO_LONG 316
-#endif
-#ifndef ERROR_MR_MID_NOT_FOUND
-#define ERROR_MR_MID_NOT_FOUND 317
-#endif
-#ifndef ERROR_MR_UN_ACC_MSGF
-#define ERROR_MR_UN_ACC_MSGF 318
-#endif
-#ifndef ERROR_MR_INV_MSGF_FORMAT
-#define ERROR_MR_INV_MSGF_FORMAT 319
-#endif
-#ifndef ERROR_MR_INV_IVCOUNT
-#define ERROR_MR_INV_IVCOUNT 320
-#endif
+/* ---- Message retrieval (INCL_DOSMISC) ------------------------------------ */
+#if (!defined(OS2_SELECTIVE) || defined(INCL_DOSMISC)) && !defined(OS2_DOSMESSAGES_DECLARED)
+#define OS2_DOSMESSAGES_DECLARED
+OS2_EXTERN_C_BEGIN
 
 /* A bound-message segment: message files bound into a module, each given by
  * its file name and its text in message source form.  A file named in a
@@ -511,38 +505,20 @@ typedef struct _MSGSEG {
 /* Message number msgnumber of the file, with %1..%9 replaced by the cTable
  * (at most 9) inserts, into pBuf (cbBuf bytes, NUL-terminated when there is
  * room); *pcbMsg receives the length written.  The text ends with CR LF. */
-APIRET APIENTRY DosTrueGetMessage(const MSGSEG* pMsgSeg, const PCSZ* pTable, ULONG cTable,
-                                  PCHAR pBuf, ULONG cbBuf, ULONG msgnumber, PCSZ pszFile,
-                                  PULONG pcbMsg);
+APIRET APIENTRY DosTrueGetMessage(const MSGSEG* pMsgSeg, PCHAR* pTable, ULONG cTable, PCHAR pBuf,
+                                  ULONG cbBuf, ULONG msgnumber, PCSZ pszFile, PULONG pcbMsg);
 /* Code pages of a message file: USHORT count, the code pages, then USHORT
  * language id and sub-id; *pcbBuf receives the bytes written. */
 APIRET APIENTRY DosIQueryMessageCP(PCHAR pb, ULONG cb, PCSZ pszFile, PULONG pcbBuf,
                                    const MSGSEG* pMsgSeg);
 
-/* ---- Files (declarations added here) ----------------------------------- */
+OS2_EXTERN_C_END
+#endif
 
-/* Return codes of the file calls. */
-#ifndef ERROR_SEEK
-#define ERROR_SEEK 25
-#endif
-#ifndef ERROR_GEN_FAILURE
-#define ERROR_GEN_FAILURE 31
-#endif
-#ifndef ERROR_OPEN_FAILED
-#define ERROR_OPEN_FAILED 110
-#endif
-#ifndef ERROR_DISK_FULL
-#define ERROR_DISK_FULL 112
-#endif
-#ifndef ERROR_NEGATIVE_SEEK
-#define ERROR_NEGATIVE_SEEK 131
-#endif
-#ifndef ERROR_SEEK_ON_DEVICE
-#define ERROR_SEEK_ON_DEVICE 132
-#endif
-#ifndef ERROR_FILENAME_EXCED_RANGE
-#define ERROR_FILENAME_EXCED_RANGE 206
-#endif
+/* ---- Files (INCL_DOSFILEMGR) --------------------------------------------- */
+#if (!defined(OS2_SELECTIVE) || defined(INCL_DOSFILEMGR)) && !defined(OS2_DOSFILEMGR_DECLARED)
+#define OS2_DOSFILEMGR_DECLARED
+OS2_EXTERN_C_BEGIN
 
 /* Handle value of a file that is not open. */
 #define NULLFILEHANDLE ((HFILE)0xFFFF)
@@ -594,5 +570,4 @@ APIRET APIENTRY DosSetFilePtr(HFILE hFile, LONG ib, ULONG method, PULONG ibActua
 APIRET APIENTRY DosClose(HFILE hFile);
 
 OS2_EXTERN_C_END
-
 #endif

@@ -2,7 +2,11 @@
  *
  * Widths follow the platform's 32-bit model: ULONG and LONG are 32 bits on
  * every target, while pointers, message parameters and replies keep the
- * machine's pointer width. */
+ * machine's pointer width.  Strings are arrays of unsigned characters: PSZ
+ * and PCH point to UCHAR, PCSZ and PCCH are their read-only forms; PCHAR
+ * and CHAR stay plain char.
+ *
+ * The return codes are the INCL_DOSERRORS group of os2.h. */
 #ifndef OS2_OS2DEF_H
 #define OS2_OS2DEF_H
 
@@ -45,8 +49,10 @@ typedef CHAR* PCHAR;
 typedef BOOL* PBOOL;
 typedef void* PVOID;
 typedef PVOID* PPVOID;
-typedef char* PSZ;
-typedef const char* PCSZ;
+typedef UCHAR* PSZ;
+typedef const UCHAR* PCSZ;
+typedef UCHAR* PCH;
+typedef const UCHAR* PCCH;
 
 #ifndef TRUE
 #define TRUE 1
@@ -77,8 +83,33 @@ typedef LHANDLE HRGN, *PHRGN;
 typedef LHANDLE HBITMAP, *PHBITMAP;
 typedef LHANDLE HPOINTER, *PHPOINTER;
 
-/* Return codes. */
 #define NO_ERROR 0
+
+/* Geometry records shared with the window layer. */
+typedef struct _POINTL {
+    LONG x;
+    LONG y;
+} POINTL, *PPOINTL;
+
+typedef struct _SIZEL {
+    LONG cx;
+    LONG cy;
+} SIZEL, *PSIZEL;
+
+typedef struct _RECTL {
+    LONG xLeft;
+    LONG yBottom;
+    LONG xRight;
+    LONG yTop;
+} RECTL, *PRECTL;
+
+typedef LONG FIXED, *PFIXED;
+
+#endif
+
+/* Return codes of the base services. */
+#if (!defined(OS2_SELECTIVE) || defined(INCL_DOSERRORS)) && !defined(OS2_DOSERRORS_DECLARED)
+#define OS2_DOSERRORS_DECLARED
 #define ERROR_INVALID_FUNCTION 1
 #define ERROR_FILE_NOT_FOUND 2
 #define ERROR_PATH_NOT_FOUND 3
@@ -128,25 +159,31 @@ typedef LHANDLE HPOINTER, *PHPOINTER;
 #define ERROR_CP_NOT_MOVED 474
 #define ERROR_CRITSEC_OVERFLOW 307
 #define ERROR_CRITSEC_UNDERFLOW 308
-
-/* Geometry records shared with the window layer. */
-typedef struct _POINTL {
-    LONG x;
-    LONG y;
-} POINTL, *PPOINTL;
-
-typedef struct _SIZEL {
-    LONG cx;
-    LONG cy;
-} SIZEL, *PSIZEL;
-
-typedef struct _RECTL {
-    LONG xLeft;
-    LONG yBottom;
-    LONG xRight;
-    LONG yTop;
-} RECTL, *PRECTL;
-
-typedef LONG FIXED, *PFIXED;
-
+#define ERROR_NOT_FROZEN 90
+#define ERROR_THREAD_NOT_TERMINATED 405
+#define ERROR_BAD_ENVIRONMENT 10
+#define ERROR_WAIT_NO_CHILDREN 128
+#define ERROR_CHILD_NOT_COMPLETE 129
+#define ERROR_BAD_EXE_FORMAT 193
+#define ERROR_INVALID_PROCID 303
+#define ERROR_INVALID_PDELTA 304
+#define ERROR_INVALID_PCLASS 305
+#define ERROR_INVALID_SCOPE 306
+#define ERROR_INVALID_THREADID 309
+#define ERROR_INVALID_FREQUENCY 395
+#define ERROR_BAD_LENGTH 24
+#define ERROR_MOD_NOT_FOUND 126
+#define ERROR_INVALID_ADDRESS 487
+#define ERROR_RESOURCE_NOT_FOUND 1814
+#define ERROR_MR_MSG_TOO_LONG 316
+#define ERROR_MR_MID_NOT_FOUND 317
+#define ERROR_MR_UN_ACC_MSGF 318
+#define ERROR_MR_INV_MSGF_FORMAT 319
+#define ERROR_MR_INV_IVCOUNT 320
+#define ERROR_SEEK 25
+#define ERROR_GEN_FAILURE 31
+#define ERROR_OPEN_FAILED 110
+#define ERROR_DISK_FULL 112
+#define ERROR_NEGATIVE_SEEK 131
+#define ERROR_SEEK_ON_DEVICE 132
 #endif

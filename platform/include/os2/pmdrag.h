@@ -9,13 +9,32 @@
  * in this layout.
  *
  * Failing calls answer FALSE, 0 or a null pointer and record a PMERR_ code
- * (pmwin.h, or those below) as the calling thread's last error. */
-#ifndef OS2_PMDRAG_H
-#define OS2_PMDRAG_H
-
+ * (pmwin.h, or those below) as the calling thread's last error.
+ *
+ * The message ids are always declared; the rest is os2.h's INCL_WINSTDDRAG
+ * group, which this header declares when included on its own. */
 #include "os2def.h"
 #include "pmwin.h"
 
+#ifndef OS2_PMDRAG_H
+#define OS2_PMDRAG_H
+
+/* Messages of the conversation. */
+#define DM_DISCARDOBJECT 0x031F
+#define DM_PRINTOBJECT 0x0320
+#define DM_RENDERCOMPLETE 0x0328
+#define DM_RENDER 0x0329
+#define DM_ENDCONVERSATION 0x032B
+#define DM_DROPHELP 0x032C
+#define DM_DRAGLEAVE 0x032D
+#define DM_DRAGOVER 0x032E
+#define DM_DROP 0x032F
+
+#endif
+
+/* ---- The drag service (INCL_WINSTDDRAG) ---------------------------------- */
+#if (!defined(OS2_SELECTIVE) || defined(INCL_WINSTDDRAG)) && !defined(OS2_WINSTDDRAG_DECLARED)
+#define OS2_WINSTDDRAG_DECLARED
 OS2_EXTERN_C_BEGIN
 
 typedef LHANDLE HSTR, *PHSTR;
@@ -74,17 +93,6 @@ typedef struct _DRAGIMAGE {
     SHORT cxOffset;
     SHORT cyOffset;
 } DRAGIMAGE, *PDRAGIMAGE;
-
-/* Messages of the conversation. */
-#define DM_DISCARDOBJECT 0x031F
-#define DM_PRINTOBJECT 0x0320
-#define DM_RENDERCOMPLETE 0x0328
-#define DM_RENDER 0x0329
-#define DM_ENDCONVERSATION 0x032B
-#define DM_DROPHELP 0x032C
-#define DM_DRAGLEAVE 0x032D
-#define DM_DRAGOVER 0x032E
-#define DM_DROP 0x032F
 
 /* DM_DRAGOVER replies: the low half one of DOR_, the high half an operation. */
 #define DOR_NODROP 0x0000
@@ -179,5 +187,4 @@ BOOL APIENTRY DrgVerifyRMF(PDRAGITEM pditem, PCSZ pszMech, PCSZ pszFmt);
 BOOL APIENTRY DrgVerifyNativeRMF(PDRAGITEM pditem, PCSZ pszRMF);
 
 OS2_EXTERN_C_END
-
 #endif

@@ -3,17 +3,26 @@
  * Coordinates grow upwards from the lower-left corner of the device.  A
  * rectangle includes its left and bottom edges and excludes its right and
  * top edges.  Failing calls answer FALSE, 0 or GPI_ERROR and record a
- * PMERR_ code (pmwin.h) as the calling thread's last error. */
-#ifndef OS2_PMGPI_H
-#define OS2_PMGPI_H
-
+ * PMERR_ code (pmwin.h) as the calling thread's last error.
+ *
+ * Each group below is one of os2.h's INCL_GPI switches; included on its
+ * own, this header declares every group.  Each group is declared once,
+ * whatever the order in which os2.h and this header are included. */
 #include "os2def.h"
 #include "pmwin.h"
 
-OS2_EXTERN_C_BEGIN
+#ifndef OS2_PMGPI_H
+#define OS2_PMGPI_H
 
 #define GPI_ERROR 0L
 #define GPI_OK 1L
+
+#endif
+
+/* ---- Error codes (INCL_GPIERRORS) ---------------------------------------- */
+#if (!defined(OS2_SELECTIVE) || defined(INCL_GPIERRORS)) && !defined(OS2_GPIERRORS_DECLARED)
+#define OS2_GPIERRORS_DECLARED
+OS2_EXTERN_C_BEGIN
 
 /* The graphics' error codes (0x2101 to 0x21FF). */
 #define PMERR_INVALID_HPS 0x2101
@@ -24,7 +33,10 @@ OS2_EXTERN_C_BEGIN
 #define PMERR_INV_LENGTH_OR_COUNT 0x2106
 #define PMERR_FONT_NOT_FOUND 0x2108
 
-/* ---- Presentation spaces and fonts ------------------------------------------- */
+OS2_EXTERN_C_END
+#endif
+
+/* ---- Presentation spaces and fonts (INCL_GPILCIDS) ----------------------- */
 
 /* A presentation space is what drawing calls draw with.  WinGetPS (a
  * window's, which must exist) and WinGetScreenPS (the screen's) hand one
@@ -32,6 +44,9 @@ OS2_EXTERN_C_BEGIN
  * window that has been destroyed is refused (PMERR_INVALID_HPS) by every
  * call but WinReleasePS.  Each one draws with the system font until another
  * font is selected. */
+#if (!defined(OS2_SELECTIVE) || defined(INCL_GPILCIDS)) && !defined(OS2_GPILCIDS_DECLARED)
+#define OS2_GPILCIDS_DECLARED
+OS2_EXTERN_C_BEGIN
 
 #define FACESIZE 32
 
@@ -131,7 +146,13 @@ typedef struct _FONTMETRICS {
  * has no usable font). */
 BOOL APIENTRY GpiQueryFontMetrics(HPS hps, LONG cbMetrics, PFONTMETRICS pfmMetrics);
 
-/* ---- Regions ---------------------------------------------------------------------- */
+OS2_EXTERN_C_END
+#endif
+
+/* ---- Regions (INCL_GPIREGIONS) ------------------------------------------- */
+#if (!defined(OS2_SELECTIVE) || defined(INCL_GPIREGIONS)) && !defined(OS2_GPIREGIONS_DECLARED)
+#define OS2_GPIREGIONS_DECLARED
+OS2_EXTERN_C_BEGIN
 
 /* A region is a set of pels made of rectangles; it is owned by the process,
  * and the presentation space a call names must be live (or 0). */
@@ -193,5 +214,4 @@ LONG APIENTRY GpiSetClipRegion(HPS hps, HRGN hrgn, PHRGN phrgnOld);
 HRGN APIENTRY GpiQueryClipRegion(HPS hps);
 
 OS2_EXTERN_C_END
-
 #endif

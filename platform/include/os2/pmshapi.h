@@ -15,17 +15,18 @@
  * and key names are case-sensitive and never empty.
  *
  * Failing calls answer FALSE or 0 and record one of the PMERR_ codes below
- * as the calling thread's last error. */
-#ifndef OS2_PMSHAPI_H
-#define OS2_PMSHAPI_H
-
+ * as the calling thread's last error.
+ *
+ * The calls are os2.h's INCL_WINSHELLDATA group, the error codes its
+ * INCL_SHLERRORS group (or INCL_WINERRORS); included on its own, this header
+ * declares both. */
 #include "os2def.h"
 
+/* ---- Error codes (INCL_SHLERRORS or INCL_WINERRORS) ---------------------- */
+#if (!defined(OS2_SELECTIVE) || defined(INCL_SHLERRORS) || defined(INCL_WINERRORS)) && \
+    !defined(OS2_SHLERRORS_DECLARED)
+#define OS2_SHLERRORS_DECLARED
 OS2_EXTERN_C_BEGIN
-
-#define HINI_PROFILE ((HINI)0)
-#define HINI_USERPROFILE ((HINI)0xFFFFFFFFu)
-#define HINI_SYSTEMPROFILE ((HINI)0xFFFFFFFEu)
 
 /* Error codes of the profile calls. */
 #define PMERR_INVALID_PARM 0x1201     /* null pointer, empty name, no buffer */
@@ -36,6 +37,18 @@ OS2_EXTERN_C_BEGIN
 #define PMERR_INI_READ_FAIL 0x1207    /* the file exists but cannot be read */
 #define PMERR_INI_WRITE_FAIL 0x1208   /* the file cannot be written */
 #define PMERR_MEMORY_ALLOC 0x1209     /* out of memory */
+
+OS2_EXTERN_C_END
+#endif
+
+/* ---- Profiles (INCL_WINSHELLDATA) ---------------------------------------- */
+#if (!defined(OS2_SELECTIVE) || defined(INCL_WINSHELLDATA)) && !defined(OS2_WINSHELLDATA_DECLARED)
+#define OS2_WINSHELLDATA_DECLARED
+OS2_EXTERN_C_BEGIN
+
+#define HINI_PROFILE ((HINI)0)
+#define HINI_USERPROFILE ((HINI)0xFFFFFFFFu)
+#define HINI_SYSTEMPROFILE ((HINI)0xFFFFFFFEu)
 
 HINI APIENTRY PrfOpenProfile(HAB hab, PCSZ pszFileName);
 BOOL APIENTRY PrfCloseProfile(HINI hini);
@@ -66,5 +79,4 @@ BOOL APIENTRY PrfWriteProfileData(HINI hini, PCSZ pszApp, PCSZ pszKey, PVOID pDa
                                   ULONG cchDataLen);
 
 OS2_EXTERN_C_END
-
 #endif

@@ -16,11 +16,17 @@
  * Failing calls answer FALSE, 0 or a null pointer and record one of the
  * PMERR_ codes below as the calling thread's last error (WinGetLastError).
  * The window manager's codes are 0x1001 to 0x10FF, the profiles' are 0x12xx
- * (pmshapi.h); PMERR_BASE_ERROR reports a failed base service. */
+ * (pmshapi.h); PMERR_BASE_ERROR reports a failed base service.
+ *
+ * The handles, message parameters, message ids and the flags that messages
+ * carry are always declared; each group of calls below is one of os2.h's
+ * INCL_WIN switches.  Included on its own, this header declares every
+ * group.  Each group is declared once, whatever the order in which os2.h
+ * and this header are included. */
+#include "os2def.h"
+
 #ifndef OS2_PMWIN_H
 #define OS2_PMWIN_H
-
-#include "os2def.h"
 
 OS2_EXTERN_C_BEGIN
 
@@ -33,6 +39,9 @@ typedef void* MPARAM;
 typedef MPARAM* PMPARAM;
 typedef void* MRESULT;
 typedef MRESULT* PMRESULT;
+
+/* A window procedure. */
+typedef MRESULT(EXPENTRY* PFNWP)(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 
 #define HWND_DESKTOP ((HWND)1)
 #define HWND_OBJECT ((HWND)2)
@@ -93,6 +102,7 @@ typedef MRESULT* PMRESULT;
 #define WM_SEM4 0x0028
 #define WM_CLOSE 0x0029
 #define WM_QUIT 0x002A
+#define WM_PRESPARAMCHANGED 0x002F
 #define WM_CONTROL 0x0030
 #define WM_VSCROLL 0x0031
 #define WM_HSCROLL 0x0032
@@ -100,6 +110,8 @@ typedef MRESULT* PMRESULT;
 #define WM_MEASUREITEM 0x0037
 #define WM_CONTROLPOINTER 0x0038
 #define WM_INITDLG 0x003B
+#define WM_SAVEAPPLICATION 0x003E
+#define WM_FOCUSCHANGE 0x0045
 #define WM_MOUSEMOVE 0x0070
 #define WM_BUTTON1DOWN 0x0071
 #define WM_BUTTON1UP 0x0072
@@ -122,14 +134,35 @@ typedef MRESULT* PMRESULT;
 #define CMDSRC_MENU 2
 #define CMDSRC_ACCELERATOR 3
 
-/* Keyboard flags of WM_CHAR (low 16 bits of mp1). */
+/* Keyboard flags of WM_CHAR (low 16 bits of mp1), also the shift keys held
+ * in the high 16 bits of mp2 of the mouse messages. */
 #define KC_CHAR 0x0001
 #define KC_VIRTUALKEY 0x0002
+#define KC_SHIFT 0x0008
 #define KC_CTRL 0x0010
+#define KC_ALT 0x0020
 #define KC_KEYUP 0x0040
 
+/* Virtual keys of the mouse buttons and the keys the window manager reads. */
+#define VK_BUTTON1 0x01
+#define VK_BUTTON2 0x02
+#define VK_BUTTON3 0x03
+#define VK_SHIFT 0x09
+#define VK_CTRL 0x0A
+#define VK_ALT 0x0B
+#define VK_ESC 0x0F
 #define VK_NUMLOCK 0x1D
+
 #define WM_USER 0x1000
+
+OS2_EXTERN_C_END
+
+#endif
+
+/* ---- Message queues (INCL_WINMESSAGEMGR) --------------------------------- */
+#if (!defined(OS2_SELECTIVE) || defined(INCL_WINMESSAGEMGR)) && !defined(OS2_WINMESSAGEMGR_DECLARED)
+#define OS2_WINMESSAGEMGR_DECLARED
+OS2_EXTERN_C_BEGIN
 
 /* A queued message.  time is in milliseconds of the system's clock (it
  * wraps after 49 days); ptl is the pointer's position on the screen when
@@ -147,9 +180,6 @@ typedef struct _QMSG {
 /* WinPeekMsg options. */
 #define PM_NOREMOVE 0x0000
 #define PM_REMOVE 0x0001
-
-HAB APIENTRY WinInitialize(ULONG flOptions);
-BOOL APIENTRY WinTerminate(HAB hab);
 
 /* cmsg is the most messages the queue holds at once, 0 (or less) for the
  * default of 1048576. */
@@ -171,6 +201,30 @@ BOOL APIENTRY WinPeekMsg(HAB hab, PQMSG pqmsg, HWND hwndFilter, ULONG msgFilterF
 /* Hands the message to its window's procedure and answers the reply; a
  * message for no window (hwnd 0) answers 0. */
 MRESULT APIENTRY WinDispatchMsg(HAB hab, PQMSG pqmsg);
+/* Messages.  WinPostMsg queues the message for the window's thread (hwnd 0,
+ * HWND_DESKTOP and HWND_OBJECT: for the calling thread). */
+MRESULT APIENTRY WinSendMsg(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+BOOL APIENTRY WinPostMsg(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+
+OS2_EXTERN_C_END
+#endif
+
+/* ---- Anchor blocks (INCL_WINWINDOWMGR or INCL_WINMESSAGEMGR) ------------- */
+#if (!defined(OS2_SELECTIVE) || defined(INCL_WINWINDOWMGR) || defined(INCL_WINMESSAGEMGR)) && \
+    !defined(OS2_WINANCHOR_DECLARED)
+#define OS2_WINANCHOR_DECLARED
+OS2_EXTERN_C_BEGIN
+
+HAB APIENTRY WinInitialize(ULONG flOptions);
+BOOL APIENTRY WinTerminate(HAB hab);
+
+OS2_EXTERN_C_END
+#endif
+
+/* ---- Alarms (INCL_WINALARMS) --------------------------------------------- */
+#if (!defined(OS2_SELECTIVE) || defined(INCL_WINALARMS)) && !defined(OS2_WINALARMS_DECLARED)
+#define OS2_WINALARMS_DECLARED
+OS2_EXTERN_C_BEGIN
 
 /* Alarm styles. */
 #define WA_WARNING 0
@@ -180,7 +234,14 @@ MRESULT APIENTRY WinDispatchMsg(HAB hab, PQMSG pqmsg);
 /* Sounds an alarm of the style; hwndDesktop is HWND_DESKTOP. */
 BOOL APIENTRY WinAlarm(HWND hwndDesktop, ULONG rgfType);
 
-/* Error information. */
+OS2_EXTERN_C_END
+#endif
+
+/* ---- Error information (INCL_WINERRORS) ---------------------------------- */
+#if (!defined(OS2_SELECTIVE) || defined(INCL_WINERRORS)) && !defined(OS2_WINERRORS_DECLARED)
+#define OS2_WINERRORS_DECLARED
+OS2_EXTERN_C_BEGIN
+
 typedef ULONG ERRORID, *PERRORID;
 
 /* An error id holds the code in its low 16 bits and the severity in its
@@ -212,6 +273,9 @@ typedef ULONG ERRORID, *PERRORID;
 #define PMERR_NAME_TOO_LONG 0x100F            /* a class name longer than MAXCLASSNAMEL */
 #define PMERR_CREATE_REFUSED 0x1010           /* the window procedure refused WM_CREATE */
 #define PMERR_INVALID_HENUM 0x1011            /* not a live enumeration handle */
+#define PMERR_INVALID_HPTR 0x1030             /* not a live pointer handle */
+#define PMERR_RESOURCE_NOT_FOUND 0x1031 /* the module has no such resource, or it is unreadable */
+#define PMERR_NOT_FOCUSABLE 0x1032 /* a hidden or disabled window, or one outside the desktop */
 #define PMERR_BASE_ERROR                                    \
     0x2006 /* a base service failed; its return code is the \
               16-bit binary data of the error information */
@@ -240,7 +304,10 @@ ERRORID APIENTRY WinGetLastError(HAB hab);
 PERRINFO APIENTRY WinGetErrorInfo(HAB hab);
 BOOL APIENTRY WinFreeErrorInfo(PERRINFO perriErrorInfo);
 
-/* ---- Windows ----------------------------------------------------------------
+OS2_EXTERN_C_END
+#endif
+
+/* ---- Windows (INCL_WINWINDOWMGR) --------------------------------------------
  *
  * A window belongs to the thread that created it (that thread must have a
  * message queue) and its procedure runs on that thread: WinSendMsg calls it
@@ -256,9 +323,11 @@ BOOL APIENTRY WinFreeErrorInfo(PERRINFO perriErrorInfo);
  *
  * Siblings are kept in z-order, topmost first: QW_NEXT is the sibling below,
  * QW_PREV the one above. */
+#if (!defined(OS2_SELECTIVE) || defined(INCL_WINWINDOWMGR)) && !defined(OS2_WINWINDOWMGR_DECLARED)
+#define OS2_WINWINDOWMGR_DECLARED
+OS2_EXTERN_C_BEGIN
 
 typedef LHANDLE HENUM, *PHENUM;
-typedef MRESULT(EXPENTRY* PFNWP)(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 
 #define HWND_TOP ((HWND)3)
 #define HWND_BOTTOM ((HWND)4)
@@ -311,7 +380,7 @@ BOOL APIENTRY WinQueryClassInfo(HAB hab, PCSZ pszClassName, PCLASSINFO pClassInf
 /* Copies at most cchMax - 1 characters and a NUL; answers the count copied.
  * A negative cchMax records PMERR_PARAMETER_OUT_OF_RANGE, a null pch
  * PMERR_INVALID_PARAMETERS (also with cchMax 0). */
-LONG APIENTRY WinQueryClassName(HWND hwnd, LONG cchMax, PCHAR pch);
+LONG APIENTRY WinQueryClassName(HWND hwnd, LONG cchMax, PCH pch);
 
 /* The creation record: WM_CREATE carries pCtlData in mp1 and this record in
  * mp2.  A procedure that answers TRUE to WM_CREATE refuses the window:
@@ -380,7 +449,7 @@ BOOL APIENTRY WinEndEnumWindows(HENUM henum);
  * cchBufferMax records PMERR_PARAMETER_OUT_OF_RANGE, a null pchBuffer
  * PMERR_INVALID_PARAMETERS (also with cchBufferMax 0). */
 BOOL APIENTRY WinSetWindowText(HWND hwnd, PCSZ pszText);
-LONG APIENTRY WinQueryWindowText(HWND hwnd, LONG cchBufferMax, PCHAR pchBuffer);
+LONG APIENTRY WinQueryWindowText(HWND hwnd, LONG cchBufferMax, PCH pchBuffer);
 LONG APIENTRY WinQueryWindowTextLength(HWND hwnd);
 
 /* Window words.  A non-negative index is a byte offset into the class's
@@ -401,10 +470,6 @@ PVOID APIENTRY WinQueryWindowPtr(HWND hwnd, LONG index);
 /* Sets the bits of flMask in the ULONG word to those of flData. */
 BOOL APIENTRY WinSetWindowBits(HWND hwnd, LONG index, ULONG flData, ULONG flMask);
 
-/* Messages.  WinPostMsg queues the message for the window's thread (hwnd 0,
- * HWND_DESKTOP and HWND_OBJECT: for the calling thread). */
-MRESULT APIENTRY WinSendMsg(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
-BOOL APIENTRY WinPostMsg(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 /* The default answers: WM_CLOSE posts WM_QUIT to the window; every other
  * message answers 0. */
 MRESULT APIENTRY WinDefWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
@@ -445,15 +510,7 @@ BOOL APIENTRY WinIsWindowVisible(HWND hwnd);
 BOOL APIENTRY WinEnableWindow(HWND hwnd, BOOL fEnable);
 BOOL APIENTRY WinIsWindowEnabled(HWND hwnd);
 
-/* The keyboard state table: 256 bytes, one per virtual key; bit 0 is set
- * while a toggle key is on, bit 7 while the key is down.  hwndDesktop is
- * HWND_DESKTOP. */
-/* The state of vkey: 0x0001 toggled on, 0x8000 down; 0 for a bad key. */
-LONG APIENTRY WinGetKeyState(HWND hwndDesktop, LONG vkey);
-/* Copies the table to pKeyStateTable (fSet FALSE) or from it (fSet TRUE). */
-BOOL APIENTRY WinSetKeyboardStateTable(HWND hwndDesktop, PBYTE pKeyStateTable, BOOL fSet);
-
-/* ---- Mapping and hit testing ---------------------------------------------------- */
+/* ---- Mapping and hit testing --------------------------------------------- */
 
 /* Maps cwpt points from the coordinates of hwndFrom to those of hwndTo
  * (either may be HWND_DESKTOP); (0, 0) is a window's lower-left corner. */
@@ -464,7 +521,7 @@ BOOL APIENTRY WinMapWindowPoints(HWND hwndFrom, HWND hwndTo, PPOINTL prgptl, LON
  * it, else 0. */
 HWND APIENTRY WinWindowFromPoint(HWND hwndParent, PPOINTL pptl, BOOL fChildren);
 
-/* ---- Update regions and painting --------------------------------------------- */
+/* ---- Update regions and painting ----------------------------------------- */
 
 /* Each window keeps an update region in its own coordinates, within its
  * rectangle.  A queue with a visible window whose region is not empty makes
@@ -506,7 +563,10 @@ HPS APIENTRY WinGetPS(HWND hwnd);
 HPS APIENTRY WinGetScreenPS(HWND hwndDesktop);
 BOOL APIENTRY WinReleasePS(HPS hps);
 
-/* ---- Timers ------------------------------------------------------------------------- */
+OS2_EXTERN_C_END
+#endif
+
+/* ---- Timers (INCL_WINTIMER) ---------------------------------------------- */
 
 /* WM_TIMER (mp1 the timer id) is made for the window's queue every dtTimeout
  * milliseconds (0 counts as 1), at most one pending at a time.  Starting a
@@ -516,11 +576,18 @@ BOOL APIENTRY WinReleasePS(HPS hps);
  * TID_USERMAX, answered), whose WM_TIMER has hwnd 0.  The timers of a window
  * end with it, those of a queue with the queue.  WinStopTimer of a timer
  * that does not exist records PMERR_PARAMETER_OUT_OF_RANGE. */
+#if (!defined(OS2_SELECTIVE) || defined(INCL_WINTIMER)) && !defined(OS2_WINTIMER_DECLARED)
+#define OS2_WINTIMER_DECLARED
+OS2_EXTERN_C_BEGIN
+
 #define TID_USERMAX 0x7FFF
 ULONG APIENTRY WinStartTimer(HAB hab, HWND hwnd, ULONG idTimer, ULONG dtTimeout);
 BOOL APIENTRY WinStopTimer(HAB hab, HWND hwnd, ULONG idTimer);
 
-/* ---- Presentation parameters --------------------------------------------------- */
+OS2_EXTERN_C_END
+#endif
+
+/* ---- Presentation parameters (INCL_WINSYS) ------------------------------- */
 
 /* Attributes (colours, fonts) a window keeps by id; a window without one
  * inherits it from its owner chain when queried without QPF_NOINHERIT.
@@ -529,7 +596,9 @@ BOOL APIENTRY WinStopTimer(HAB hab, HWND hwnd, ULONG idTimer);
  * owner holding the id is the window).  A colour is 4 bytes, 0x00RRGGBB;
  * its index form holds an index of the default colour table (-2 white,
  * -1 black, 0 the background, white, and 1 to 15 the standard colours). */
-#define WM_PRESPARAMCHANGED 0x002F
+#if (!defined(OS2_SELECTIVE) || defined(INCL_WINSYS)) && !defined(OS2_WINSYS_DECLARED)
+#define OS2_WINSYS_DECLARED
+OS2_EXTERN_C_BEGIN
 
 #define PP_FOREGROUNDCOLOR 1L
 #define PP_FOREGROUNDCOLORINDEX 2L
@@ -586,7 +655,21 @@ ULONG APIENTRY WinQueryPresParam(HWND hwnd, ULONG id1, ULONG id2, PULONG pulId, 
  * parameter of its own. */
 BOOL APIENTRY WinRemovePresParam(HWND hwnd, ULONG id);
 
-/* ---- Focus, activation, capture and the pointer --------------------------------- */
+OS2_EXTERN_C_END
+#endif
+
+/* ---- Keyboard, focus, activation and capture (INCL_WININPUT) ------------- */
+#if (!defined(OS2_SELECTIVE) || defined(INCL_WININPUT)) && !defined(OS2_WININPUT_DECLARED)
+#define OS2_WININPUT_DECLARED
+OS2_EXTERN_C_BEGIN
+
+/* The keyboard state table: 256 bytes, one per virtual key; bit 0 is set
+ * while a toggle key is on, bit 7 while the key is down.  hwndDesktop is
+ * HWND_DESKTOP. */
+/* The state of vkey: 0x0001 toggled on, 0x8000 down; 0 for a bad key. */
+LONG APIENTRY WinGetKeyState(HWND hwndDesktop, LONG vkey);
+/* Copies the table to pKeyStateTable (fSet FALSE) or from it (fSet TRUE). */
+BOOL APIENTRY WinSetKeyboardStateTable(HWND hwndDesktop, PBYTE pKeyStateTable, BOOL fSet);
 
 /* The focus window receives WM_CHAR; the active window is always the
  * top-level window (a child of the desktop) that holds the focus.  A
@@ -600,8 +683,6 @@ BOOL APIENTRY WinRemovePresParam(HWND hwnd, ULONG id);
  * (PMERR_NOT_FOCUSABLE).  A window about to be destroyed hands the focus
  * to its nearest ancestor that can take it (else to no window), before its
  * WM_DESTROY.  WM_FOCUSCHANGE is not sent.  hwndDesktop is HWND_DESKTOP. */
-#define WM_FOCUSCHANGE 0x0045
-#define PMERR_NOT_FOCUSABLE 0x1032 /* a hidden or disabled window, or one outside the desktop */
 /* hwndNewFocus 0 or HWND_DESKTOP: no window has the focus or is active. */
 BOOL APIENTRY WinSetFocus(HWND hwndDesktop, HWND hwndNewFocus);
 HWND APIENTRY WinQueryFocus(HWND hwndDesktop);
@@ -613,11 +694,6 @@ HWND APIENTRY WinQueryActiveWindow(HWND hwndDesktop);
  * hwnd 0 (or HWND_DESKTOP) releases it; destroying the window ends it. */
 BOOL APIENTRY WinSetCapture(HWND hwndDesktop, HWND hwnd);
 HWND APIENTRY WinQueryCapture(HWND hwndDesktop);
-/* The pointer's position on the desktop.  WinSetPointerPos moves it as the
- * mouse would: the window under it receives WM_MOUSEMOVE.  The position
- * stays on the screen. */
-BOOL APIENTRY WinQueryPointerPos(HWND hwndDesktop, PPOINTL pptl);
-BOOL APIENTRY WinSetPointerPos(HWND hwndDesktop, LONG x, LONG y);
 /* Mouse input goes to the capture window, else to the deepest visible
  * window under the pointer: WM_MOUSEMOVE when the pointer moves,
  * WM_BUTTONnDOWN and WM_BUTTONnUP, WM_BUTTONnCLICK after an UP when the
@@ -630,6 +706,14 @@ BOOL APIENTRY WinSetPointerPos(HWND hwndDesktop, LONG x, LONG y);
  * and the KC_SHIFT, KC_CTRL and KC_ALT keys held in the high half.
  * Pressing a button on a window activates its top-level window and gives
  * it the focus unless the focus lies inside it already. */
+
+OS2_EXTERN_C_END
+#endif
+
+/* ---- The pointer: its image and position (INCL_WINPOINTERS) -------------- */
+#if (!defined(OS2_SELECTIVE) || defined(INCL_WINPOINTERS)) && !defined(OS2_WINPOINTERS_DECLARED)
+#define OS2_WINPOINTERS_DECLARED
+OS2_EXTERN_C_BEGIN
 
 /* Pointers (mouse pointer images).  A pointer is an ARGB image with a hot
  * spot.  WinLoadPointer reads the POINTER resource idPointer of module hmod
@@ -653,9 +737,6 @@ BOOL APIENTRY WinSetPointerPos(HWND hwndDesktop, LONG x, LONG y);
 #define SPTR_ICONWARNING 14
 #define SPTR_ILLEGAL 18
 
-#define PMERR_INVALID_HPTR 0x1030       /* not a live pointer handle */
-#define PMERR_RESOURCE_NOT_FOUND 0x1031 /* the module has no such resource, or it is unreadable */
-
 HPOINTER APIENTRY WinLoadPointer(HWND hwndDesktop, HMODULE hmod, ULONG idPointer);
 BOOL APIENTRY WinDestroyPointer(HPOINTER hptr);
 HPOINTER APIENTRY WinQuerySysPointer(HWND hwndDesktop, LONG iptr, BOOL fCopy);
@@ -665,33 +746,23 @@ HPOINTER APIENTRY WinQueryPointer(HWND hwndDesktop);
 BOOL APIENTRY WinSetPointer(HWND hwndDesktop, HPOINTER hptr);
 /* ---- Code pages ------------------------------------------------------------------ */
 
-/* Translates cchSrc bytes of pchSrc from code page ulCpSrc to ulCpDst (any
- * code page DosQueryCp may give, or 1208 for UTF-8) into pchDst, followed by
- * a NUL; cchDst counts the NUL.  hab is not used.  FALSE records
+/* Translates the text pszSrc from code page ulCpSrc to ulCpDst (any code
+ * page DosQueryCp may give, or 1208 for UTF-8) into pchDest, followed by a
+ * NUL; cchDestMax counts the NUL.  hab is not used.  FALSE records
  * PMERR_INVALID_PARAMETERS for a null pointer, PMERR_PARAMETER_OUT_OF_RANGE
  * for an unknown code page, a character the target lacks, text that is not
- * valid in its code page or a translation that does not fit; pchDst then
+ * valid in its code page or a translation that does not fit; pchDest then
  * holds the empty text when it has room. */
-BOOL APIENTRY WinCpTranslateString(HAB hab, ULONG ulCpSrc, ULONG ulCpDst, ULONG cchSrc, PCSZ pchSrc,
-                                   ULONG cchDst, PCHAR pchDst);
+BOOL APIENTRY WinCpTranslateString(HAB hab, ULONG ulCpSrc, PCSZ pszSrc, ULONG ulCpDst,
+                                   ULONG cchDestMax, PSZ pchDest);
 
 /* Counts hides and shows: the pointer appears while the count is not below 0. */
 BOOL APIENTRY WinShowPointer(HWND hwndDesktop, BOOL fShow);
-
-/* Virtual keys of the mouse buttons and the keys the window manager reads. */
-#define VK_BUTTON1 0x01
-#define VK_BUTTON2 0x02
-#define VK_BUTTON3 0x03
-#define VK_SHIFT 0x09
-#define VK_CTRL 0x0A
-#define VK_ALT 0x0B
-#define VK_ESC 0x0F
-
-/* More keyboard flags: the shift keys held (WM_CHAR, and the high 16 bits
- * of mp2 of the mouse messages). */
-#define KC_SHIFT 0x0008
-#define KC_ALT 0x0020
+/* The pointer's position on the desktop.  WinSetPointerPos moves it as the
+ * mouse would: the window under it receives WM_MOUSEMOVE.  The position
+ * stays on the screen. */
+BOOL APIENTRY WinQueryPointerPos(HWND hwndDesktop, PPOINTL pptl);
+BOOL APIENTRY WinSetPointerPos(HWND hwndDesktop, LONG x, LONG y);
 
 OS2_EXTERN_C_END
-
 #endif

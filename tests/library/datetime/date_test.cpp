@@ -1,3 +1,4 @@
+#include <os2/tsrstr.h>
 #include <tessera/app.h>
 
 #include <gtest/gtest.h>
@@ -257,10 +258,13 @@ TEST_F(bDateTest, PercentSeparatorInTheDefaultMask) {
 // With an application object the country settings are the ones it holds,
 // not the profile as it is now.
 TSR_CHILD(appcountry) {
-    PrfWriteProfileString(HINI_USERPROFILE, "PM_National", "iDate", "1");
-    PrfWriteProfileString(HINI_USERPROFILE, "PM_National", "sDate", ".");
+    PrfWriteProfileString(HINI_USERPROFILE, tsr::Psz("PM_National"), tsr::Psz("iDate"),
+                          tsr::Psz("1"));
+    PrfWriteProfileString(HINI_USERPROFILE, tsr::Psz("PM_National"), tsr::Psz("sDate"),
+                          tsr::Psz("."));
     bApp app;
-    PrfWriteProfileString(HINI_USERPROFILE, "PM_National", "iDate", "2");
+    PrfWriteProfileString(HINI_USERPROFILE, tsr::Psz("PM_National"), tsr::Psz("iDate"),
+                          tsr::Psz("2"));
     bDate date;
     date.year = 1995;
     date.month = 2;

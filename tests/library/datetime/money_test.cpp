@@ -1,3 +1,4 @@
+#include <os2/tsrstr.h>
 #include <tessera/app.h>
 
 #include <gtest/gtest.h>
@@ -359,10 +360,13 @@ TEST_F(bMoneyTest, FormattedTextsStayWithin27Characters) {
 // With an application object the currency settings are the ones it holds,
 // not the profile as it is now.
 TSR_CHILD(moneyappcountry) {
-    PrfWriteProfileString(HINI_USERPROFILE, "PM_National", "sDecimal", ",");
-    PrfWriteProfileString(HINI_USERPROFILE, "PM_National", "sThousand", ".");
+    PrfWriteProfileString(HINI_USERPROFILE, tsr::Psz("PM_National"), tsr::Psz("sDecimal"),
+                          tsr::Psz(","));
+    PrfWriteProfileString(HINI_USERPROFILE, tsr::Psz("PM_National"), tsr::Psz("sThousand"),
+                          tsr::Psz("."));
     bApp app;
-    PrfWriteProfileString(HINI_USERPROFILE, "PM_National", "sDecimal", ".");
+    PrfWriteProfileString(HINI_USERPROFILE, tsr::Psz("PM_National"), tsr::Psz("sDecimal"),
+                          tsr::Psz("."));
     bMoney m;
     m.amount = 123456;
     return m.Format(0x0002) == "1.234,56" && bMoney("1.234,56").amount == 123456 ? 0 : 1;

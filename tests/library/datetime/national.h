@@ -5,6 +5,7 @@
 #define TESSERA_TEST_DATETIME_NATIONAL_H
 
 #include <os2/os2.h>
+#include <os2/tsrstr.h>
 #include <tessera/datetime.h>
 
 #include <gtest/gtest.h>
@@ -69,7 +70,8 @@ protected:
     }
 
     static void Set(const char* key, const char* value) {
-        ASSERT_TRUE(PrfWriteProfileString(HINI_USERPROFILE, "PM_National", key, value));
+        ASSERT_TRUE(PrfWriteProfileString(HINI_USERPROFILE, tsr::Psz("PM_National"), tsr::Psz(key),
+                                          tsr::Psz(value)));
     }
 
     static bDate Date(int year, int month, int day) {

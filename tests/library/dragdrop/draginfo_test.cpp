@@ -1,6 +1,8 @@
 // The target's view of a drag (wDragInfo), the checks on a dropped item, the
 // default answers to the drag messages, and the render conversation between
 // two objects whose windows are real windows.
+#include <os2/tsrstr.h>
+
 #include <memory>
 
 #include "support.h"
@@ -295,8 +297,8 @@ TEST_F(RenderTest, RequestForAForeignItemRebuildsIt) {
     ASSERT_NE(transfer, nullptr);
     transfer->hwndClient = targetWindow;
     transfer->pditem = DrgQueryDragitemPtr(info, 0);
-    transfer->hstrSelectedRMF = DrgAddStrHandle("<DRM_PRINT,DRF_UNKNOWN>");
-    transfer->hstrRenderToName = DrgAddStrHandle("LPT1");
+    transfer->hstrSelectedRMF = DrgAddStrHandle(tsr::Psz("<DRM_PRINT,DRF_UNKNOWN>"));
+    transfer->hstrRenderToName = DrgAddStrHandle(tsr::Psz("LPT1"));
     transfer->ulTargetInfo = 3;
     transfer->usOperation = DO_MOVE;
     auto* request = new wRenderRequest(transfer);

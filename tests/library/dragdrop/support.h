@@ -5,6 +5,7 @@
 #define TESSERA_TEST_DRAGDROP_SUPPORT_H
 
 #include <os2/os2.h>
+#include <os2/tsrstr.h>
 #include <tessera/app.h>
 #include <tessera/dragdrop.h>
 #include <tessera/window.h>
@@ -69,7 +70,7 @@ public:
 // The text of a string handle.
 inline std::string Text(HSTR handle) {
     char buffer[256] = {};
-    DrgQueryStrName(handle, sizeof buffer, buffer);
+    DrgQueryStrName(handle, sizeof buffer, tsr::Psz(buffer));
     return buffer;
 }
 
@@ -102,7 +103,7 @@ protected:
         hab = WinInitialize(0);
         hmq = WinCreateMsgQueue(hab, 0);
         ASSERT_NE(hmq, 0u);
-        ASSERT_TRUE(WinRegisterClass(hab, kClass, DragWindowProc, 0, 4));
+        ASSERT_TRUE(WinRegisterClass(hab, tsr::Psz(kClass), DragWindowProc, 0, 4));
     }
     void TearDown() override {
         for (HWND hwnd : windows) WinDestroyWindow(hwnd);
@@ -112,8 +113,8 @@ protected:
 
     // A visible top-level window at (x, y) standing for object.
     HWND WindowFor(wWorkplaceObject& object, LONG x, LONG y, LONG cx = 200, LONG cy = 100) {
-        HWND hwnd = WinCreateWindow(HWND_DESKTOP, kClass, "", WS_VISIBLE, x, y, cx, cy, 0, HWND_TOP,
-                                    0, nullptr, nullptr);
+        HWND hwnd = WinCreateWindow(HWND_DESKTOP, tsr::Psz(kClass), tsr::Psz(""), WS_VISIBLE, x, y,
+                                    cx, cy, 0, HWND_TOP, 0, nullptr, nullptr);
         EXPECT_NE(hwnd, 0u);
         WinSetWindowPtr(hwnd, QWL_USER, &object);
         object.SetWindowHandle(hwnd);

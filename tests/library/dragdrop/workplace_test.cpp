@@ -1,6 +1,8 @@
 // Workplace objects: their description, the drag item they write and the
 // object rebuilt from one, the image records of a drag, the refusals of
 // BeginDrag and a drag through the platform's modal loop.
+#include <os2/tsrstr.h>
+
 #include <memory>
 
 #include "library/dragdrop/detail.h"
@@ -179,7 +181,7 @@ TEST_F(DragItemTest, FormatAndRebuildRoundTrip) {
 TEST_F(DragItemTest, RebuildingReadsAForeignItem) {
     item.hwndItem = 77;
     item.ulItemID = 0xABCD;
-    item.hstrType = DrgAddStrHandle("NoComma");
+    item.hstrType = DrgAddStrHandle(tsr::Psz("NoComma"));
     item.fsControl = 0x1FF;      // bits beyond the control byte are dropped
     item.fsSupportedOps = 0x15;  // and beyond the operation bits
     wWorkplaceObject rebuilt(&item, 0);

@@ -6,6 +6,7 @@
 #define TESSERA_TESTS_FIELDS_NATIONAL_H
 
 #include <os2/os2.h>
+#include <os2/tsrstr.h>
 #include <tessera/tessera.h>
 
 #include <gtest/gtest.h>
@@ -82,7 +83,8 @@ protected:
     void SetUp() override {
         ASSERT_FALSE(kProfileFolder.path.empty());
         for (const auto& [key, value] : GetParam()->keys)
-            ASSERT_TRUE(PrfWriteProfileString(HINI_USERPROFILE, "PM_National", key, value));
+            ASSERT_TRUE(PrfWriteProfileString(HINI_USERPROFILE, tsr::Psz("PM_National"),
+                                              tsr::Psz(key), tsr::Psz(value)));
         app.emplace();
     }
 

@@ -2,6 +2,7 @@
 // system's country information; currency placement; country names.
 #include <os2/doscalls.h>
 #include <os2/pmshapi.h>
+#include <os2/tsrstr.h>
 #include <tessera/app.h>
 
 #include <gtest/gtest.h>
@@ -16,7 +17,9 @@ namespace {
 class bCountryTest : public ProfileFolder {
 protected:
     static void National(const char* key, const char* value) {
-        ASSERT_TRUE(PrfWriteProfileString(HINI_USERPROFILE, "PM_National", key, value)) << key;
+        ASSERT_TRUE(PrfWriteProfileString(HINI_USERPROFILE, tsr::Psz("PM_National"), tsr::Psz(key),
+                                          tsr::Psz(value)))
+            << key;
     }
 };
 

@@ -1,5 +1,6 @@
 // bFile: mode strings, block and line reads, positions and closing.
 #include <os2/doscalls.h>
+#include <os2/tsrstr.h>
 #include <tessera/app.h>
 
 #include <gtest/gtest.h>
@@ -43,7 +44,7 @@ protected:
     static bool OthersMayOpen(const std::string& path, ULONG access) {
         HFILE handle = NULLFILEHANDLE;
         ULONG action = 0;
-        APIRET rc = DosOpen(path.c_str(), &handle, &action, 0, FILE_NORMAL,
+        APIRET rc = DosOpen(tsr::Psz(path.c_str()), &handle, &action, 0, FILE_NORMAL,
                             OPEN_ACTION_OPEN_IF_EXISTS, access | OPEN_SHARE_DENYNONE, nullptr);
         if (rc == NO_ERROR) DosClose(handle);
         return rc == NO_ERROR;

@@ -1,6 +1,7 @@
 // Module objects: the program, modules found loaded, modules loaded and
 // unloaded by the object, and names that cannot be loaded.
 #include <os2/doscalls.h>
+#include <os2/tsrstr.h>
 #include <tessera/app.h>
 
 #include <gtest/gtest.h>
@@ -35,7 +36,7 @@ TEST(bModule, ALoadedModuleIsFoundNotLoaded) {
 
 TEST(bModule, AModuleLoadedByTheObjectIsUnloadedWithIt) {
     HMODULE found = 0;
-    ASSERT_NE(DosQueryModuleHandle(kUnloaded, &found), NO_ERROR);
+    ASSERT_NE(DosQueryModuleHandle(tsr::Psz(kUnloaded), &found), NO_ERROR);
     {
         bModule loaded(kUnloaded);
         EXPECT_NE(loaded.Handle(), 0u);
@@ -45,7 +46,7 @@ TEST(bModule, AModuleLoadedByTheObjectIsUnloadedWithIt) {
         EXPECT_EQ(again.Handle(), loaded.Handle());
         EXPECT_EQ(again.Owner(), bModule::alreadyLoaded);
     }
-    EXPECT_NE(DosQueryModuleHandle(kUnloaded, &found), NO_ERROR);
+    EXPECT_NE(DosQueryModuleHandle(tsr::Psz(kUnloaded), &found), NO_ERROR);
 }
 
 TEST(bModule, AModuleThatCannotBeLoadedHasHandleZero) {

@@ -1,6 +1,7 @@
 // Process objects: the running process, records, real children with their
 // results, the process chain, and the argument and environment blocks.
 #include <os2/doscalls.h>
+#include <os2/tsrstr.h>
 #include <tessera/app.h>
 
 #include <gtest/gtest.h>
@@ -212,8 +213,8 @@ TEST(bProcess, WaitAnyChildAnswersTheObjectsOfEndedChildren) {
     std::string args = program + std::string("\0--tsr-child exitWith 9\0", 25);
     char failure[80] = {};
     RESULTCODES started = {0, 0};
-    ASSERT_EQ(DosExecPgm(failure, sizeof failure, EXEC_ASYNCRESULT, args.c_str(), nullptr, &started,
-                         program.c_str()),
+    ASSERT_EQ(DosExecPgm(failure, sizeof failure, EXEC_ASYNCRESULT, tsr::Psz(args.c_str()), nullptr,
+                         &started, tsr::Psz(program.c_str())),
               NO_ERROR);
 
     Child first("exitWith", {"3"});

@@ -1,6 +1,7 @@
 // bProfile: text, integer and raw values, name lists, applications, and a
 // profile that could not be opened.
 #include <os2/pmshapi.h>
+#include <os2/tsrstr.h>
 #include <tessera/app.h>
 
 #include <gtest/gtest.h>
@@ -158,20 +159,23 @@ TEST_F(bProfileTest, AddAppKeepsTheKeysOfAnExistingApplication) {
 
 // Handle 0 reads the user profile, then the system profile, and writes the user's.
 TEST_F(bProfileTest, HandleZeroIsTheUserAndSystemProfileTogether) {
-    ASSERT_TRUE(PrfWriteProfileString(HINI_SYSTEMPROFILE, "App", "System", "from system"));
+    ASSERT_TRUE(PrfWriteProfileString(HINI_SYSTEMPROFILE, tsr::Psz("App"), tsr::Psz("System"),
+                                      tsr::Psz("from system")));
     bProfile both(0UL);
     EXPECT_TRUE(both.IsOpen());
     EXPECT_STREQ("from system", both.GetKeyValue("App", "System"));
     EXPECT_TRUE(both.SetKeyValue("App", "User", "from user"));
     char buffer[32] = "";
-    PrfQueryProfileString(HINI_USERPROFILE, "App", "User", "", buffer, sizeof buffer);
+    PrfQueryProfileString(HINI_USERPROFILE, tsr::Psz("App"), tsr::Psz("User"), tsr::Psz(""), buffer,
+                          sizeof buffer);
     EXPECT_STREQ("from user", buffer);
 }
 
 // Handle 0 names the user's profile: a profile that failed to open must
 // never read or write it in its place.
 TEST_F(bProfileTest, AFailedOpenNeverReachesTheUsersProfile) {
-    ASSERT_TRUE(PrfWriteProfileString(HINI_USERPROFILE, "App", "Key", "user value"));
+    ASSERT_TRUE(PrfWriteProfileString(HINI_USERPROFILE, tsr::Psz("App"), tsr::Psz("Key"),
+                                      tsr::Psz("user value")));
     std::ofstream(Path("plain")) << "a file, not a folder";
     bProfile failed(Path("plain/sub.ini").c_str());
     EXPECT_FALSE(failed.IsOpen());
@@ -191,9 +195,10 @@ TEST_F(bProfileTest, AFailedOpenNeverReachesTheUsersProfile) {
     EXPECT_EQ(0u, apps->Count());
 
     char buffer[32] = "";
-    PrfQueryProfileString(HINI_USERPROFILE, "App", "Key", "", buffer, sizeof buffer);
+    PrfQueryProfileString(HINI_USERPROFILE, tsr::Psz("App"), tsr::Psz("Key"), tsr::Psz(""), buffer,
+                          sizeof buffer);
     EXPECT_STREQ("user value", buffer);
-    EXPECT_EQ(0, PrfQueryProfileInt(HINI_USERPROFILE, "App", "Other", 0));
+    EXPECT_EQ(0, PrfQueryProfileInt(HINI_USERPROFILE, tsr::Psz("App"), tsr::Psz("Other"), 0));
 
     bProfile unnamed(static_cast<const char*>(nullptr));
     EXPECT_FALSE(unnamed.IsOpen());

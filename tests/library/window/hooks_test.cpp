@@ -1,5 +1,6 @@
 // The thread hooks, the process-wide data, window classes and their names,
 // and window objects of two threads talking to each other.
+#include <os2/tsrstr.h>
 #include <tessera/app.h>
 
 #include <cstring>
@@ -17,7 +18,7 @@ using wmInitThreadTest = WindowTest;
 
 TEST_F(wmInitThreadTest, RegistersTheClientClassAndMakesTheWrappers) {
     CLASSINFO info{};
-    ASSERT_TRUE(WinQueryClassInfo(hab, szTesseraClass, &info));
+    ASSERT_TRUE(WinQueryClassInfo(hab, tsr::Psz(szTesseraClass), &info));
     EXPECT_EQ(info.flClassStyle, CS_SIZEREDRAW | CS_MOVENOTIFY);
     EXPECT_EQ(info.cbWindowData, 4u);
     EXPECT_EQ(info.pfnWindowProc, TesseraWndProc);
@@ -103,7 +104,7 @@ TEST_F(wWindowClassTest, RecordsJoinTheThreadsListInOrder) {
     EXPECT_EQ(std::strncmp(second->Name(), longName, 19), 0);
 
     CLASSINFO info{};
-    ASSERT_TRUE(WinQueryClassInfo(hab, "TsrShort", &info));
+    ASSERT_TRUE(WinQueryClassInfo(hab, tsr::Psz("TsrShort"), &info));
     EXPECT_EQ(info.pfnWindowProc, WindowClassWinProc);
     EXPECT_EQ(info.cbWindowData, 20u);
     EXPECT_EQ(info.flClassStyle, 0x4u);

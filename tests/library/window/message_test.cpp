@@ -1,6 +1,7 @@
 // Message values: control ids, typed views, button and semaphore decoding,
 // keyboard options.
 #include <os2/pmwin.h>
+#include <os2/tsrstr.h>
 #include <tessera/window.h>
 
 #include <gtest/gtest.h>
@@ -121,8 +122,8 @@ TEST(wCreateMsg, ReadsTheCreationRecord) {
     CREATESTRUCT cs{};
     cs.id = 0x10042;
     cs.flStyle = 0x80000001;
-    cs.pszText = "Title";
-    cs.pszClass = "TesseraClient";
+    cs.pszText = tsr::Psz("Title");
+    cs.pszClass = tsr::Psz("TesseraClient");
     int data = 0;
     wCreateMsg m(wMessage(WM_CREATE, &data, &cs, nullptr));
     EXPECT_EQ(m.CreationData(), &data);

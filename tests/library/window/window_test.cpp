@@ -1,5 +1,6 @@
 // Window objects: binding to their platform windows, the thread's window
 // chain, enumeration and the handler table.
+#include <os2/tsrstr.h>
 #include <tessera/app.h>
 
 #include <bit>
@@ -43,10 +44,10 @@ TEST_F(wWindowTest, CreateWindowBindsObjectAndHandleBothWays) {
     EXPECT_EQ(parent.parentAtCreate, pDesktopWindow);
 
     char cls[20] = {};
-    WinQueryClassName(hwnd, sizeof cls, cls);
+    WinQueryClassName(hwnd, sizeof cls, tsr::Psz(cls));
     EXPECT_STREQ(cls, "TesseraClient");
     char text[20] = {};
-    WinQueryWindowText(hwnd, sizeof text, text);
+    WinQueryWindowText(hwnd, sizeof text, tsr::Psz(text));
     EXPECT_STREQ(text, "wWindow");
 }
 
@@ -184,8 +185,8 @@ TEST_F(wWindowTest, DeletingAnOrdinaryObjectDestroysItsWindow) {
     EXPECT_FALSE(WinIsWindow(hab, hwnd));
 
     // An object outside the chain leaves its window alone.
-    HWND plain = WinCreateWindow(HWND_DESKTOP, szTesseraClass, "", 0, 0, 0, 10, 10, 0, HWND_TOP, 1,
-                                 nullptr, nullptr);
+    HWND plain = WinCreateWindow(HWND_DESKTOP, tsr::Psz(szTesseraClass), tsr::Psz(""), 0, 0, 0, 10,
+                                 10, 0, HWND_TOP, 1, nullptr, nullptr);
     ASSERT_NE(plain, 0u);
     auto* wrapper = new wWindow(0);
     wrapper->SetWindowHandle(plain);

@@ -141,7 +141,7 @@ TEST_F(wWindowDispatchTest, EachMessageReachesItsHandler) {
         {WM_SEM1, 0, 0, "SemSignal", 1},
         {WM_SEM3, 0, 0, "SemSignal", 3},
         {WM_INITDLG, 0, 0, "InitDlg", 0},
-        {0x003E, 0, 0, "SaveApplication", 0},
+        {WM_SAVEAPPLICATION, 0, 0, "SaveApplication", 0},
         {WM_MOUSEMOVE, 0x00040003, 0, "MouseMove", 0},
         {WM_BUTTON1DOWN, 0, 0, "ButtonClick", 0x11},
         {WM_BUTTON2DBLCLK, 0, 0, "ButtonClick", 0x22},

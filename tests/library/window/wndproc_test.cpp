@@ -1,5 +1,7 @@
 // The window procedures: the client class's, the subclass procedure of
 // standard controls, and that of classes registered through wWindowClass.
+#include <os2/tsrstr.h>
+
 #include <algorithm>
 
 #include "winsupport.h"
@@ -15,8 +17,8 @@ using Names = std::vector<std::string>;
 using TesseraWndProcTest = WindowTest;
 
 TEST_F(TesseraWndProcTest, WindowWithoutObjectGetsTheDefaultProcessing) {
-    HWND hwnd = WinCreateWindow(HWND_DESKTOP, szTesseraClass, "", 0, 0, 0, 10, 10, 0, HWND_TOP, 1,
-                                nullptr, nullptr);
+    HWND hwnd = WinCreateWindow(HWND_DESKTOP, tsr::Psz(szTesseraClass), tsr::Psz(""), 0, 0, 0, 10,
+                                10, 0, HWND_TOP, 1, nullptr, nullptr);
     ASSERT_NE(hwnd, 0u);
     EXPECT_EQ(WinQueryWindowPtr(hwnd, QWL_USER), nullptr);
     WinSendMsg(hwnd, WM_CLOSE, nullptr, nullptr);
@@ -30,8 +32,8 @@ TEST_F(TesseraWndProcTest, PendingWindowIsTakenByTheFirstCreate) {
     class Nesting : public RecordingWindow {
     public:
         long Create(wCreateMsg m) override {
-            inner = WinCreateWindow(GetWindowHandle(), szTesseraClass, "", 0, 0, 0, 5, 5, 0,
-                                    HWND_TOP, 9, nullptr, nullptr);
+            inner = WinCreateWindow(GetWindowHandle(), tsr::Psz(szTesseraClass), tsr::Psz(""), 0, 0,
+                                    0, 5, 5, 0, HWND_TOP, 9, nullptr, nullptr);
             return RecordingWindow::Create(m);
         }
         HWND inner = 0;
@@ -87,9 +89,9 @@ protected:
     void SetUp() override {
         WindowTest::SetUp();
         controlProcSeen.clear();
-        ASSERT_TRUE(WinRegisterClass(hab, "TsrTestControl", ControlProc, 0, 4));
-        control = WinCreateWindow(HWND_DESKTOP, "TsrTestControl", "", WS_VISIBLE, 0, 0, 20, 20, 0,
-                                  HWND_TOP, 3, nullptr, nullptr);
+        ASSERT_TRUE(WinRegisterClass(hab, tsr::Psz("TsrTestControl"), ControlProc, 0, 4));
+        control = WinCreateWindow(HWND_DESKTOP, tsr::Psz("TsrTestControl"), tsr::Psz(""),
+                                  WS_VISIBLE, 0, 0, 20, 20, 0, HWND_TOP, 3, nullptr, nullptr);
         ASSERT_NE(control, 0u);
         controlProcSeen.clear();
     }
@@ -173,8 +175,8 @@ public:
 class WindowClassWinProcTest : public WindowTest {
 protected:
     HWND CreateOfClass(const char* name, wWindow& parent) {
-        return WinCreateWindow(parent.GetWindowHandle(), name, "", 0, 1, 2, 30, 40,
-                               parent.GetWindowHandle(), HWND_TOP, 4, nullptr, nullptr);
+        return WinCreateWindow(parent.GetWindowHandle(), tsr::Psz(name), tsr::Psz(""), 0, 1, 2, 30,
+                               40, parent.GetWindowHandle(), HWND_TOP, 4, nullptr, nullptr);
     }
 };
 
@@ -226,7 +228,7 @@ TEST_F(WindowClassWinProcTest, ClassWithoutObjectOrRecordFailsCreation) {
     EXPECT_TRUE(cls->destroyed.empty());
 
     // A class of this procedure that the thread's list does not know.
-    ASSERT_TRUE(WinRegisterClass(hab, "TsrUnlisted", WindowClassWinProc, 0, 20));
+    ASSERT_TRUE(WinRegisterClass(hab, tsr::Psz("TsrUnlisted"), WindowClassWinProc, 0, 20));
     EXPECT_EQ(CreateOfClass("TsrUnlisted", parent), 0u);
 }
 

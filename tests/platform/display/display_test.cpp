@@ -1,6 +1,7 @@
 // The headless display: its name, the screen's size, snapshots and pels.
 #include <os2/os2.h>
 #include <os2/tsrdisplay.h>
+#include <os2/tsrstr.h>
 
 #include <gtest/gtest.h>
 
@@ -42,9 +43,9 @@ ULONG LastCode() { return ERRORIDERROR(WinGetLastError(0)); }
 
 TEST(Display, IsHeadlessWhateverIsAsked) {
     char name[16] = {};
-    EXPECT_EQ(TsrQueryDisplay(name, sizeof name), 8u);
+    EXPECT_EQ(TsrQueryDisplay(tsr::Psz(name), sizeof name), 8u);
     EXPECT_STREQ(name, "headless");
-    EXPECT_EQ(TsrQueryDisplay(name, 8), 0u);  // no room for the NUL
+    EXPECT_EQ(TsrQueryDisplay(tsr::Psz(name), 8), 0u);  // no room for the NUL
     EXPECT_EQ(LastCode(), ULONG{PMERR_INVALID_PARAMETERS});
     EXPECT_EQ(TsrQueryDisplay(nullptr, 16), 0u);
 }
@@ -53,7 +54,7 @@ TEST(Display, TheSnapshotIsAPngOfTheDesktopsSize) {
     SWP desktop;
     ASSERT_TRUE(WinQueryWindowPos(HWND_DESKTOP, &desktop));
     std::string path = SnapshotPath("size");
-    ASSERT_TRUE(TsrSnapshot(path.c_str()));
+    ASSERT_TRUE(TsrSnapshot(tsr::Psz(path.c_str())));
     PngSize size = ReadPngSize(path);
     EXPECT_EQ(size.width, static_cast<uint32_t>(desktop.cx));
     EXPECT_EQ(size.height, static_cast<uint32_t>(desktop.cy));
@@ -63,7 +64,7 @@ TEST(Display, TheSnapshotIsAPngOfTheDesktopsSize) {
 TEST(Display, SnapshotsThatCannotBeWrittenFail) {
     EXPECT_FALSE(TsrSnapshot(nullptr));
     EXPECT_EQ(LastCode(), ULONG{PMERR_INVALID_PARAMETERS});
-    EXPECT_FALSE(TsrSnapshot("/nonexistent-folder/x.png"));
+    EXPECT_FALSE(TsrSnapshot(tsr::Psz("/nonexistent-folder/x.png")));
     EXPECT_NE(LastCode(), 0u);
 }
 
@@ -97,7 +98,7 @@ TSR_CHILD(screen_size) {
     SWP desktop;
     if (!WinQueryWindowPos(HWND_DESKTOP, &desktop)) return 2;
     std::string path = SnapshotPath("child");
-    if (!TsrSnapshot(path.c_str())) return 3;
+    if (!TsrSnapshot(tsr::Psz(path.c_str()))) return 3;
     PngSize size = ReadPngSize(path);
     std::remove(path.c_str());
     fflush(stderr);

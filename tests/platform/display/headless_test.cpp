@@ -2,6 +2,7 @@
 // screen in z-order, presenting, placing, and stale surfaces.
 #include <os2/os2.h>
 #include <os2/tsrdisplay.h>
+#include <os2/tsrstr.h>
 
 #include <gtest/gtest.h>
 
@@ -174,7 +175,7 @@ TEST(HeadlessDriver, SnapshotsAreCopiesOfTheScreen) {
 // has no such driver.
 TSR_CHILD(display_choice) {
     char name[16] = {};
-    if (TsrQueryDisplay(name, sizeof name) == 0) return 2;
+    if (TsrQueryDisplay(tsr::Psz(name), sizeof name) == 0) return 2;
     return std::string(name) == "headless" && &tsr::display::TheDriver() == &Driver() ? 0 : 1;
 }
 

@@ -1,4 +1,5 @@
 #include <os2/os2.h>
+#include <os2/tsrstr.h>
 
 #include <gtest/gtest.h>
 
@@ -147,7 +148,7 @@ TEST_F(EventSem, BadHandlesAndPointersAreRefused) {
 
 TSR_CHILD(post_named_event) {
     HEV h = 0;
-    if (DosOpenEventSem(args.at(0).c_str(), &h) != NO_ERROR) return 10;
+    if (DosOpenEventSem(tsr::Psz(args.at(0).c_str()), &h) != NO_ERROR) return 10;
     if (DosPostEventSem(h) != NO_ERROR) return 11;
     return DosCloseEventSem(h) == NO_ERROR ? 0 : 12;
 }
@@ -161,13 +162,13 @@ TSR_CHILD(post_shared_event_by_handle) {
 
 TSR_CHILD(create_named_event_and_exit) {
     HEV h = 0;
-    return DosCreateEventSem(args.at(0).c_str(), &h, 0, FALSE) == NO_ERROR ? 0 : 10;
+    return DosCreateEventSem(tsr::Psz(args.at(0).c_str()), &h, 0, FALSE) == NO_ERROR ? 0 : 10;
 }
 
 TSR_CHILD(wait_on_named_event) {
     HEV h = 0, ready = 0;
-    if (DosOpenEventSem(args.at(0).c_str(), &h) != NO_ERROR) return 10;
-    if (DosOpenEventSem(args.at(1).c_str(), &ready) != NO_ERROR) return 11;
+    if (DosOpenEventSem(tsr::Psz(args.at(0).c_str()), &h) != NO_ERROR) return 10;
+    if (DosOpenEventSem(tsr::Psz(args.at(1).c_str()), &ready) != NO_ERROR) return 11;
     DosPostEventSem(ready);
     DosWaitEventSem(h, SEM_INDEFINITE_WAIT);  // until killed
     return 12;
@@ -179,8 +180,8 @@ TEST(NamedEventSem, WaiterKilledWhileWaitingDoesNotKeepItBusy) {
     std::string name = dostest::UniqueName("EVKILLED");
     std::string readyName = dostest::UniqueName("EVKREADY");
     HEV ev = 0, ready = 0;
-    ASSERT_EQ(DosCreateEventSem(name.c_str(), &ev, 0, FALSE), NO_ERROR);
-    ASSERT_EQ(DosCreateEventSem(readyName.c_str(), &ready, 0, FALSE), NO_ERROR);
+    ASSERT_EQ(DosCreateEventSem(tsr::Psz(name.c_str()), &ev, 0, FALSE), NO_ERROR);
+    ASSERT_EQ(DosCreateEventSem(tsr::Psz(readyName.c_str()), &ready, 0, FALSE), NO_ERROR);
     pid_t child = tsrtest::SpawnChild("wait_on_named_event", {name, readyName});
     ASSERT_GT(child, 0);
     EXPECT_EQ(DosWaitEventSem(ready, 10000), NO_ERROR);
@@ -188,13 +189,14 @@ TEST(NamedEventSem, WaiterKilledWhileWaitingDoesNotKeepItBusy) {
     EXPECT_EQ(tsrtest::WaitChild(child), -1);
     EXPECT_EQ(DosCloseEventSem(ev), NO_ERROR);
     EXPECT_EQ(DosCloseEventSem(ready), NO_ERROR);
-    EXPECT_EQ(DosOpenEventSem(name.c_str(), &ev), static_cast<APIRET>(ERROR_SEM_NOT_FOUND));
+    EXPECT_EQ(DosOpenEventSem(tsr::Psz(name.c_str()), &ev),
+              static_cast<APIRET>(ERROR_SEM_NOT_FOUND));
 }
 
 TEST(NamedEventSem, ChildOpensByNameInAnotherCaseAndPosts) {
     std::string name = dostest::UniqueName("EvCase");
     HEV ev = 0;
-    ASSERT_EQ(DosCreateEventSem(name.c_str(), &ev, 0, FALSE), NO_ERROR);
+    ASSERT_EQ(DosCreateEventSem(tsr::Psz(name.c_str()), &ev, 0, FALSE), NO_ERROR);
     std::string lower = name;
     for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     pid_t child = tsrtest::SpawnChild("post_named_event", {lower});
@@ -220,8 +222,9 @@ TEST(NamedEventSem, SlotOfAnEndedProcessIsReclaimed) {
     ASSERT_GT(child, 0);
     ASSERT_EQ(tsrtest::WaitChild(child), 0);
     HEV ev = 0;
-    EXPECT_EQ(DosOpenEventSem(name.c_str(), &ev), static_cast<APIRET>(ERROR_SEM_NOT_FOUND));
-    EXPECT_EQ(DosCreateEventSem(name.c_str(), &ev, 0, FALSE), NO_ERROR);
+    EXPECT_EQ(DosOpenEventSem(tsr::Psz(name.c_str()), &ev),
+              static_cast<APIRET>(ERROR_SEM_NOT_FOUND));
+    EXPECT_EQ(DosCreateEventSem(tsr::Psz(name.c_str()), &ev, 0, FALSE), NO_ERROR);
     EXPECT_EQ(DosCloseEventSem(ev), NO_ERROR);
 }
 
@@ -242,10 +245,10 @@ TEST(SemaphoreNames, BadNamesAreRefused) {
         SCOPED_TRACE(c.name);
         HEV ev = 0;
         HMTX mtx = 0;
-        EXPECT_EQ(DosCreateEventSem(c.name.c_str(), &ev, 0, FALSE), c.rc);
-        EXPECT_EQ(DosOpenEventSem(c.name.c_str(), &ev), c.rc);
-        EXPECT_EQ(DosCreateMutexSem(c.name.c_str(), &mtx, 0, FALSE), c.rc);
-        EXPECT_EQ(DosOpenMutexSem(c.name.c_str(), &mtx), c.rc);
+        EXPECT_EQ(DosCreateEventSem(tsr::Psz(c.name.c_str()), &ev, 0, FALSE), c.rc);
+        EXPECT_EQ(DosOpenEventSem(tsr::Psz(c.name.c_str()), &ev), c.rc);
+        EXPECT_EQ(DosCreateMutexSem(tsr::Psz(c.name.c_str()), &mtx, 0, FALSE), c.rc);
+        EXPECT_EQ(DosOpenMutexSem(tsr::Psz(c.name.c_str()), &mtx), c.rc);
     }
 }
 
@@ -253,7 +256,7 @@ TEST(SemaphoreNames, LongestNameIsAccepted) {
     std::string name = dostest::UniqueName("L");
     name += std::string(CCHMAXSEMNAME - name.size(), 'L');
     HEV ev = 0;
-    ASSERT_EQ(DosCreateEventSem(name.c_str(), &ev, 0, FALSE), NO_ERROR);
+    ASSERT_EQ(DosCreateEventSem(tsr::Psz(name.c_str()), &ev, 0, FALSE), NO_ERROR);
     EXPECT_EQ(DosCloseEventSem(ev), NO_ERROR);
 }
 
@@ -261,21 +264,24 @@ TEST(SemaphoreOpens, DuplicatesMissingNamesAndOpenCounts) {
     std::string name = dostest::UniqueName("OPENS");
     HEV ev = 0, again = 0, other = 0;
     HMTX mtx = 0;
-    EXPECT_EQ(DosOpenEventSem(name.c_str(), &ev), static_cast<APIRET>(ERROR_SEM_NOT_FOUND));
-    ASSERT_EQ(DosCreateEventSem(name.c_str(), &ev, 0, FALSE), NO_ERROR);
-    EXPECT_EQ(DosCreateEventSem(name.c_str(), &other, 0, FALSE),
+    EXPECT_EQ(DosOpenEventSem(tsr::Psz(name.c_str()), &ev),
+              static_cast<APIRET>(ERROR_SEM_NOT_FOUND));
+    ASSERT_EQ(DosCreateEventSem(tsr::Psz(name.c_str()), &ev, 0, FALSE), NO_ERROR);
+    EXPECT_EQ(DosCreateEventSem(tsr::Psz(name.c_str()), &other, 0, FALSE),
               static_cast<APIRET>(ERROR_DUPLICATE_NAME));
-    EXPECT_EQ(DosCreateMutexSem(name.c_str(), &mtx, 0, FALSE),
+    EXPECT_EQ(DosCreateMutexSem(tsr::Psz(name.c_str()), &mtx, 0, FALSE),
               static_cast<APIRET>(ERROR_DUPLICATE_NAME));
-    EXPECT_EQ(DosOpenMutexSem(name.c_str(), &mtx), static_cast<APIRET>(ERROR_SEM_NOT_FOUND));
-    ASSERT_EQ(DosOpenEventSem(name.c_str(), &again), NO_ERROR);
+    EXPECT_EQ(DosOpenMutexSem(tsr::Psz(name.c_str()), &mtx),
+              static_cast<APIRET>(ERROR_SEM_NOT_FOUND));
+    ASSERT_EQ(DosOpenEventSem(tsr::Psz(name.c_str()), &again), NO_ERROR);
     EXPECT_EQ(again, ev);
     // Two opens: the first close keeps it, the second ends it.
     EXPECT_EQ(DosCloseEventSem(ev), NO_ERROR);
     EXPECT_EQ(DosPostEventSem(ev), NO_ERROR);
     EXPECT_EQ(DosCloseEventSem(ev), NO_ERROR);
     EXPECT_EQ(DosPostEventSem(ev), static_cast<APIRET>(ERROR_INVALID_HANDLE));
-    EXPECT_EQ(DosOpenEventSem(name.c_str(), &again), static_cast<APIRET>(ERROR_SEM_NOT_FOUND));
+    EXPECT_EQ(DosOpenEventSem(tsr::Psz(name.c_str()), &again),
+              static_cast<APIRET>(ERROR_SEM_NOT_FOUND));
     HEV gone = ev;
     EXPECT_EQ(DosOpenEventSem(nullptr, &gone), static_cast<APIRET>(ERROR_SEM_NOT_FOUND));
 }

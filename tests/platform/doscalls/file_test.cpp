@@ -1,4 +1,5 @@
 #include <os2/os2.h>
+#include <os2/tsrstr.h>
 
 #include <gtest/gtest.h>
 
@@ -27,7 +28,8 @@ struct Opened {
 Opened OpenFile(const std::string& path, ULONG flags, ULONG mode, ULONG size = 0,
                 ULONG attribute = FILE_NORMAL) {
     Opened o{99, 0, 99};
-    o.rc = DosOpen(path.c_str(), &o.handle, &o.action, size, attribute, flags, mode, nullptr);
+    o.rc = DosOpen(tsr::Psz(path.c_str()), &o.handle, &o.action, size, attribute, flags, mode,
+                   nullptr);
     return o;
 }
 
@@ -147,9 +149,9 @@ TEST_F(DosFile, BadOpenRequestsAreRefused) {
     HFILE h = 0;
     EXPECT_EQ(DosOpen(nullptr, &h, nullptr, 0, 0, kOpenExisting, OPEN_SHARE_DENYNONE, nullptr),
               ERROR_INVALID_PARAMETER);
-    EXPECT_EQ(
-        DosOpen(path.c_str(), nullptr, nullptr, 0, 0, kOpenExisting, OPEN_SHARE_DENYNONE, nullptr),
-        ERROR_INVALID_PARAMETER);
+    EXPECT_EQ(DosOpen(tsr::Psz(path.c_str()), nullptr, nullptr, 0, 0, kOpenExisting,
+                      OPEN_SHARE_DENYNONE, nullptr),
+              ERROR_INVALID_PARAMETER);
     EXPECT_EQ(OpenFile(dir, kOpenExisting, OPEN_SHARE_DENYNONE).rc, ERROR_ACCESS_DENIED);
     EXPECT_EQ(
         OpenFile(dir + "/sub/none", kOpenOrCreate, OPEN_ACCESS_READWRITE | OPEN_SHARE_DENYNONE).rc,
@@ -244,7 +246,7 @@ TSR_CHILD(denywriter) {
     if (args.size() != 3) return 2;
     HFILE h = 0;
     ULONG action = 0;
-    if (DosOpen(args[0].c_str(), &h, &action, 0, 0, kOpenExisting,
+    if (DosOpen(tsr::Psz(args[0].c_str()), &h, &action, 0, 0, kOpenExisting,
                 OPEN_ACCESS_READONLY | OPEN_SHARE_DENYWRITE, nullptr) != NO_ERROR)
         return 3;
     int ready = std::atoi(args[1].c_str());

@@ -2,6 +2,7 @@
 // platform's texts for missing files and messages, buffers too small, the
 // search path, bound messages and the code pages of a file.
 #include <os2/doscalls.h>
+#include <os2/tsrstr.h>
 
 #include <gtest/gtest.h>
 
@@ -52,12 +53,13 @@ protected:
         APIRET rc;
         std::string text;
     };
-    static Reply Get(ULONG number, const std::vector<PCSZ>& inserts, const std::string& file,
+    static Reply Get(ULONG number, const std::vector<const char*>& inserts, const std::string& file,
                      const MSGSEG* segment = nullptr) {
         char buffer[512];
         ULONG length = 0;
-        APIRET rc = DosTrueGetMessage(segment, inserts.data(), static_cast<ULONG>(inserts.size()),
-                                      buffer, sizeof buffer, number, file.c_str(), &length);
+        APIRET rc = DosTrueGetMessage(segment, const_cast<PCHAR*>(inserts.data()),
+                                      static_cast<ULONG>(inserts.size()), buffer, sizeof buffer,
+                                      number, tsr::Psz(file.c_str()), &length);
         return Reply{rc, std::string(buffer, length)};
     }
 
@@ -66,10 +68,10 @@ protected:
 };
 
 TEST_F(MessageFiles, MessagesWithInserts) {
-    std::vector<PCSZ> nine{"i1", "i2", "i3", "i4", "i5", "i6", "i7", "i8", "i9"};
+    std::vector<const char*> nine{"i1", "i2", "i3", "i4", "i5", "i6", "i7", "i8", "i9"};
     struct Case {
         ULONG number;
-        std::vector<PCSZ> inserts;
+        std::vector<const char*> inserts;
         const char* text;
     };
     for (const Case& c : std::vector<Case>{
@@ -105,19 +107,20 @@ TEST_F(MessageFiles, MissingFilesAndMessagesAnswerThePlatformsText) {
     EXPECT_EQ(notMessages.rc, ERROR_MR_INV_MSGF_FORMAT);
     EXPECT_EQ(notMessages.text.rfind("SYS0319: ", 0), 0u);
 
-    std::vector<PCSZ> ten(10, "x");
+    std::vector<const char*> ten(10, "x");
     Reply tooMany = Get(1, ten, path_);
     EXPECT_EQ(tooMany.rc, ERROR_MR_INV_IVCOUNT);
     EXPECT_EQ(tooMany.text.rfind("SYS0320: ", 0), 0u);
 }
 
 TEST_F(MessageFiles, SmallBufferIsFilledAndNeverOverrun) {
-    std::vector<PCSZ> inserts{"you", "me"};
+    std::vector<const char*> inserts{"you", "me"};
     for (ULONG size : {0u, 1u, 5u, 18u, 19u}) {
         std::vector<char> buffer(size + 1, '#');
         ULONG length = 99;
-        APIRET rc = DosTrueGetMessage(nullptr, inserts.data(), 2, size ? buffer.data() : nullptr,
-                                      size, 1, path_.c_str(), &length);
+        APIRET rc = DosTrueGetMessage(nullptr, const_cast<PCHAR*>(inserts.data()), 2,
+                                      size ? buffer.data() : nullptr, size, 1,
+                                      tsr::Psz(path_.c_str()), &length);
         const std::string whole = "Hello you and me.\r\n";  // 19 bytes
         EXPECT_EQ(rc, size < whole.size() ? ERROR_MR_MSG_TOO_LONG : NO_ERROR) << size;
         EXPECT_EQ(length, size < whole.size() ? size : whole.size()) << size;
@@ -127,7 +130,8 @@ TEST_F(MessageFiles, SmallBufferIsFilledAndNeverOverrun) {
     // The platform's own texts are cut the same way.
     char small[8];
     ULONG length = 0;
-    EXPECT_EQ(DosTrueGetMessage(nullptr, nullptr, 0, small, sizeof small, 1, "absent.msg", &length),
+    EXPECT_EQ(DosTrueGetMessage(nullptr, nullptr, 0, small, sizeof small, 1, tsr::Psz("absent.msg"),
+                                &length),
               ERROR_MR_UN_ACC_MSGF);
     EXPECT_EQ(std::string(small, length), "SYS0318:");
 }
@@ -135,14 +139,15 @@ TEST_F(MessageFiles, SmallBufferIsFilledAndNeverOverrun) {
 TEST_F(MessageFiles, BadArgumentsAreRefused) {
     char buffer[16];
     ULONG length = 0;
-    EXPECT_EQ(
-        DosTrueGetMessage(nullptr, nullptr, 0, buffer, sizeof buffer, 1, path_.c_str(), nullptr),
-        ERROR_INVALID_PARAMETER);
-    EXPECT_EQ(
-        DosTrueGetMessage(nullptr, nullptr, 2, buffer, sizeof buffer, 1, path_.c_str(), &length),
-        ERROR_INVALID_PARAMETER);
-    EXPECT_EQ(DosTrueGetMessage(nullptr, nullptr, 0, nullptr, 4, 1, path_.c_str(), &length),
+    EXPECT_EQ(DosTrueGetMessage(nullptr, nullptr, 0, buffer, sizeof buffer, 1,
+                                tsr::Psz(path_.c_str()), nullptr),
               ERROR_INVALID_PARAMETER);
+    EXPECT_EQ(DosTrueGetMessage(nullptr, nullptr, 2, buffer, sizeof buffer, 1,
+                                tsr::Psz(path_.c_str()), &length),
+              ERROR_INVALID_PARAMETER);
+    EXPECT_EQ(
+        DosTrueGetMessage(nullptr, nullptr, 0, nullptr, 4, 1, tsr::Psz(path_.c_str()), &length),
+        ERROR_INVALID_PARAMETER);
 }
 
 TEST_F(MessageFiles, BareNamesFollowTheSearchPathInAnyCase) {
@@ -172,7 +177,7 @@ TEST_F(MessageFiles, ChangedFileIsReadAgain) {
 }
 
 TEST_F(MessageFiles, BoundMessagesComeFirst) {
-    const MSGSEGFILE files[] = {{"tests.msg", "BND\nBND0001I: bound %1\n"}};
+    const MSGSEGFILE files[] = {{tsr::Psz("tests.msg"), tsr::Psz("BND\nBND0001I: bound %1\n")}};
     const MSGSEG segment{1, files};
     Reply bound = Get(1, {"text"}, path_, &segment);
     EXPECT_EQ(bound.rc, NO_ERROR);
@@ -184,23 +189,24 @@ TEST_F(MessageFiles, BoundMessagesComeFirst) {
 TEST_F(MessageFiles, CodePagesOfAFile) {
     USHORT words[8] = {};
     ULONG bytes = 0;
-    ASSERT_EQ(DosIQueryMessageCP(reinterpret_cast<PCHAR>(words), sizeof words, path_.c_str(),
-                                 &bytes, nullptr),
+    ASSERT_EQ(DosIQueryMessageCP(reinterpret_cast<PCHAR>(words), sizeof words,
+                                 tsr::Psz(path_.c_str()), &bytes, nullptr),
               NO_ERROR);
     ASSERT_EQ(bytes, 5 * sizeof(USHORT));
     EXPECT_EQ(words[0], 2);
     EXPECT_EQ(words[1], 850);
     EXPECT_EQ(words[2], 437);
-    EXPECT_EQ(DosIQueryMessageCP(reinterpret_cast<PCHAR>(words), 9, path_.c_str(), &bytes, nullptr),
+    EXPECT_EQ(DosIQueryMessageCP(reinterpret_cast<PCHAR>(words), 9, tsr::Psz(path_.c_str()), &bytes,
+                                 nullptr),
               ERROR_BUFFER_OVERFLOW);
     EXPECT_EQ(bytes, 0u);
-    EXPECT_EQ(DosIQueryMessageCP(reinterpret_cast<PCHAR>(words), sizeof words, "absent.msg", &bytes,
-                                 nullptr),
+    EXPECT_EQ(DosIQueryMessageCP(reinterpret_cast<PCHAR>(words), sizeof words,
+                                 tsr::Psz("absent.msg"), &bytes, nullptr),
               ERROR_MR_UN_ACC_MSGF);
     // Without a code page comment the file is in the process's code page.
     std::string plain = Write("plain.msg", "PLN\nPLN0001I: x\n");
-    ASSERT_EQ(DosIQueryMessageCP(reinterpret_cast<PCHAR>(words), sizeof words, plain.c_str(),
-                                 &bytes, nullptr),
+    ASSERT_EQ(DosIQueryMessageCP(reinterpret_cast<PCHAR>(words), sizeof words,
+                                 tsr::Psz(plain.c_str()), &bytes, nullptr),
               NO_ERROR);
     ULONG current[1] = {0}, count = 0;
     ASSERT_EQ(DosQueryCp(sizeof current, current, &count), NO_ERROR);

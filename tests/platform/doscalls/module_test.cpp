@@ -2,6 +2,7 @@
 // loaded modules and the program, and refusing bad names and handles.
 #include <os2/doscalls.h>
 #include <os2/tsrres.h>
+#include <os2/tsrstr.h>
 
 #include <gtest/gtest.h>
 
@@ -30,7 +31,7 @@ std::string ProgramPath() {
 TEST(Modules, LoadedModuleBringsItsResources) {
     char fail[20] = "x";
     HMODULE module = 0;
-    ASSERT_EQ(DosLoadModule(fail, sizeof fail, kModule, &module), NO_ERROR);
+    ASSERT_EQ(DosLoadModule(tsr::Psz(fail), sizeof fail, tsr::Psz(kModule), &module), NO_ERROR);
     EXPECT_STREQ(fail, "");
     EXPECT_NE(module, 0u);
     EXPECT_EQ(ModuleString(module, 1, 1), "module string one");
@@ -46,10 +47,10 @@ TEST(Modules, LoadedModuleBringsItsResources) {
 
 TEST(Modules, LoadsAreCountedAndTheLastFreeEndsTheHandle) {
     HMODULE first = 0, second = 0, queried = 0;
-    ASSERT_EQ(DosLoadModule(nullptr, 0, kModule, &first), NO_ERROR);
-    ASSERT_EQ(DosLoadModule(nullptr, 0, kModule, &second), NO_ERROR);
+    ASSERT_EQ(DosLoadModule(nullptr, 0, tsr::Psz(kModule), &first), NO_ERROR);
+    ASSERT_EQ(DosLoadModule(nullptr, 0, tsr::Psz(kModule), &second), NO_ERROR);
     EXPECT_EQ(first, second);
-    ASSERT_EQ(DosQueryModuleHandle(kModule, &queried), NO_ERROR);
+    ASSERT_EQ(DosQueryModuleHandle(tsr::Psz(kModule), &queried), NO_ERROR);
     EXPECT_EQ(queried, first);
     char name[PATH_MAX];
     ASSERT_EQ(DosQueryModuleName(first, sizeof name, name), NO_ERROR);
@@ -63,12 +64,12 @@ TEST(Modules, LoadsAreCountedAndTheLastFreeEndsTheHandle) {
     PVOID data = nullptr;
     EXPECT_EQ(DosGetResource(first, RT_STRING, 1, &data), ERROR_INVALID_HANDLE);
     EXPECT_EQ(DosQueryModuleName(first, sizeof name, name), ERROR_INVALID_HANDLE);
-    EXPECT_EQ(DosQueryModuleHandle(kModule, &queried), ERROR_MOD_NOT_FOUND);
+    EXPECT_EQ(DosQueryModuleHandle(tsr::Psz(kModule), &queried), ERROR_MOD_NOT_FOUND);
     EXPECT_EQ(queried, 0u);
 
     // Loaded again, it registers its resources again under a new handle.
     HMODULE again = 0;
-    ASSERT_EQ(DosLoadModule(nullptr, 0, kModule, &again), NO_ERROR);
+    ASSERT_EQ(DosLoadModule(nullptr, 0, tsr::Psz(kModule), &again), NO_ERROR);
     EXPECT_NE(again, first);
     EXPECT_EQ(ModuleString(again, 1, 1), "module string one");
     EXPECT_EQ(DosFreeModule(again), NO_ERROR);
@@ -81,7 +82,7 @@ TEST(Modules, ConcurrentLoadsAndFreesKeepEveryHolderServed) {
         threads.emplace_back([&failures] {
             for (int i = 0; i < 100; ++i) {
                 HMODULE module = 0;
-                if (DosLoadModule(nullptr, 0, kModule, &module) != NO_ERROR) {
+                if (DosLoadModule(nullptr, 0, tsr::Psz(kModule), &module) != NO_ERROR) {
                     ++failures;
                     continue;
                 }
@@ -92,7 +93,7 @@ TEST(Modules, ConcurrentLoadsAndFreesKeepEveryHolderServed) {
     for (std::thread& thread : threads) thread.join();
     EXPECT_EQ(failures.load(), 0);
     HMODULE module = 0;
-    EXPECT_EQ(DosQueryModuleHandle(kModule, &module), ERROR_MOD_NOT_FOUND);
+    EXPECT_EQ(DosQueryModuleHandle(tsr::Psz(kModule), &module), ERROR_MOD_NOT_FOUND);
 }
 
 TEST(Modules, FailedLoadsNameTheCulpritWithinTheBuffer) {
@@ -107,7 +108,8 @@ TEST(Modules, FailedLoadsNameTheCulpritWithinTheBuffer) {
         char fail[21];
         memset(fail, '#', sizeof fail);
         HMODULE module = 7;
-        EXPECT_EQ(DosLoadModule(fail, 20, c.name.c_str(), &module), c.rc) << c.name;
+        EXPECT_EQ(DosLoadModule(tsr::Psz(fail), 20, tsr::Psz(c.name.c_str()), &module), c.rc)
+            << c.name;
         EXPECT_EQ(module, 0u);
         EXPECT_EQ(std::string(fail), c.name.substr(0, 19)) << c.name;
         EXPECT_EQ(fail[20], '#');  // nothing written past the buffer
@@ -120,12 +122,12 @@ TEST(Modules, ProgramIsAModuleThatIsNeverFreed) {
     ASSERT_EQ(DosGetInfoBlocks(&tib, &pib), NO_ERROR);
     std::string path = ProgramPath();
     HMODULE module = 0;
-    ASSERT_EQ(DosQueryModuleHandle(path.c_str(), &module), NO_ERROR);
+    ASSERT_EQ(DosQueryModuleHandle(tsr::Psz(path.c_str()), &module), NO_ERROR);
     EXPECT_EQ(module, pib->pib_hmte);
     std::string base = path.substr(path.rfind('/') + 1);
-    ASSERT_EQ(DosQueryModuleHandle(base.c_str(), &module), NO_ERROR);
+    ASSERT_EQ(DosQueryModuleHandle(tsr::Psz(base.c_str()), &module), NO_ERROR);
     EXPECT_EQ(module, pib->pib_hmte);
-    ASSERT_EQ(DosLoadModule(nullptr, 0, path.c_str(), &module), NO_ERROR);
+    ASSERT_EQ(DosLoadModule(nullptr, 0, tsr::Psz(path.c_str()), &module), NO_ERROR);
     EXPECT_EQ(module, pib->pib_hmte);
     char name[PATH_MAX];
     for (HMODULE program : {HMODULE{0}, pib->pib_hmte}) {
@@ -138,25 +140,25 @@ TEST(Modules, ProgramIsAModuleThatIsNeverFreed) {
 
 TEST(Modules, ModulesLoadedAtStartAreFoundNotFreed) {
     HMODULE byName = 0, byAddress = 0;
-    ASSERT_EQ(DosQueryModuleHandle("libtessera_os2.so.0", &byName), NO_ERROR);
+    ASSERT_EQ(DosQueryModuleHandle(tsr::Psz("libtessera_os2.so.0"), &byName), NO_ERROR);
     ASSERT_EQ(TsrQueryModuleFromAddress(reinterpret_cast<const void*>(&DosLoadModule), &byAddress),
               NO_ERROR);
     EXPECT_EQ(byName, byAddress);
     EXPECT_EQ(DosFreeModule(byName), ERROR_INVALID_HANDLE);
-    EXPECT_EQ(DosQueryModuleHandle("libtessera_os2.so.0", &byName), NO_ERROR);
+    EXPECT_EQ(DosQueryModuleHandle(tsr::Psz("libtessera_os2.so.0"), &byName), NO_ERROR);
     EXPECT_EQ(byName, byAddress);
 }
 
 TEST(Modules, BadNamesAndHandlesAreRefused) {
     HMODULE module = 9;
-    EXPECT_EQ(DosQueryModuleHandle("libtsr_not_loaded.so", &module), ERROR_MOD_NOT_FOUND);
+    EXPECT_EQ(DosQueryModuleHandle(tsr::Psz("libtsr_not_loaded.so"), &module), ERROR_MOD_NOT_FOUND);
     EXPECT_EQ(module, 0u);
     EXPECT_EQ(DosQueryModuleHandle(nullptr, &module), ERROR_INVALID_PARAMETER);
-    EXPECT_EQ(DosQueryModuleHandle("x", nullptr), ERROR_INVALID_PARAMETER);
-    EXPECT_EQ(DosQueryModuleHandle("", &module), ERROR_INVALID_NAME);
+    EXPECT_EQ(DosQueryModuleHandle(tsr::Psz("x"), nullptr), ERROR_INVALID_PARAMETER);
+    EXPECT_EQ(DosQueryModuleHandle(tsr::Psz(""), &module), ERROR_INVALID_NAME);
     EXPECT_EQ(DosLoadModule(nullptr, 0, nullptr, &module), ERROR_INVALID_PARAMETER);
-    EXPECT_EQ(DosLoadModule(nullptr, 0, kModule, nullptr), ERROR_INVALID_PARAMETER);
-    EXPECT_EQ(DosLoadModule(nullptr, 0, "", &module), ERROR_INVALID_NAME);
+    EXPECT_EQ(DosLoadModule(nullptr, 0, tsr::Psz(kModule), nullptr), ERROR_INVALID_PARAMETER);
+    EXPECT_EQ(DosLoadModule(nullptr, 0, tsr::Psz(""), &module), ERROR_INVALID_NAME);
     char name[16];
     for (HMODULE forged : {0x12345u, 0x7FFFFFFFu, 0x80000001u, 2u}) {
         EXPECT_EQ(DosFreeModule(forged), ERROR_INVALID_HANDLE) << forged;

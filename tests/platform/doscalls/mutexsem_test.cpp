@@ -1,4 +1,5 @@
 #include <os2/os2.h>
+#include <os2/tsrstr.h>
 
 #include <gtest/gtest.h>
 
@@ -188,10 +189,10 @@ TEST_F(MutexSem, BadHandlesAndPointersAreRefused) {
 
 TSR_CHILD(request_named_mutex) {
     HMTX h = 0;
-    if (DosOpenMutexSem(args.at(0).c_str(), &h) != NO_ERROR) return 10;
+    if (DosOpenMutexSem(tsr::Psz(args.at(0).c_str()), &h) != NO_ERROR) return 10;
     if (DosRequestMutexSem(h, 10000) != NO_ERROR) return 11;
     HEV ev = 0;
-    if (DosOpenEventSem(args.at(1).c_str(), &ev) != NO_ERROR) return 12;
+    if (DosOpenEventSem(tsr::Psz(args.at(1).c_str()), &ev) != NO_ERROR) return 12;
     if (DosPostEventSem(ev) != NO_ERROR) return 13;
     if (DosReleaseMutexSem(h) != NO_ERROR) return 14;
     if (DosCloseMutexSem(h) != NO_ERROR) return 15;
@@ -200,7 +201,7 @@ TSR_CHILD(request_named_mutex) {
 
 TSR_CHILD(own_mutex_and_exit) {
     HMTX h = 0;
-    if (DosOpenMutexSem(args.at(0).c_str(), &h) != NO_ERROR) return 10;
+    if (DosOpenMutexSem(tsr::Psz(args.at(0).c_str()), &h) != NO_ERROR) return 10;
     if (DosRequestMutexSem(h, 10000) != NO_ERROR) return 11;
     return 0;  // ends owning it
 }
@@ -220,8 +221,8 @@ TEST(NamedMutexSem, ChildOpensByNameAndTakesItInTurn) {
     std::string eventName = dostest::UniqueName("EVTURN");
     HMTX mtx = 0;
     HEV ev = 0;
-    ASSERT_EQ(DosCreateMutexSem(mutexName.c_str(), &mtx, 0, TRUE), NO_ERROR);
-    ASSERT_EQ(DosCreateEventSem(eventName.c_str(), &ev, 0, FALSE), NO_ERROR);
+    ASSERT_EQ(DosCreateMutexSem(tsr::Psz(mutexName.c_str()), &mtx, 0, TRUE), NO_ERROR);
+    ASSERT_EQ(DosCreateEventSem(tsr::Psz(eventName.c_str()), &ev, 0, FALSE), NO_ERROR);
     pid_t child = tsrtest::SpawnChild("request_named_mutex", {mutexName, eventName});
     ASSERT_GT(child, 0);
     EXPECT_EQ(DosWaitEventSem(ev, 200), static_cast<APIRET>(ERROR_SEM_TIMEOUT));  // we own it
@@ -237,7 +238,7 @@ TEST(NamedMutexSem, ChildOpensByNameAndTakesItInTurn) {
 TEST(NamedMutexSem, ProcessEndingWhileOwningHandsOnOwnerDied) {
     std::string name = dostest::UniqueName("MTXDEAD");
     HMTX mtx = 0;
-    ASSERT_EQ(DosCreateMutexSem(name.c_str(), &mtx, 0, FALSE), NO_ERROR);
+    ASSERT_EQ(DosCreateMutexSem(tsr::Psz(name.c_str()), &mtx, 0, FALSE), NO_ERROR);
     pid_t child = tsrtest::SpawnChild("own_mutex_and_exit", {name});
     ASSERT_GT(child, 0);
     ASSERT_EQ(tsrtest::WaitChild(child), 0);

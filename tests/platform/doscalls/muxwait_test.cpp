@@ -1,4 +1,5 @@
 #include <os2/os2.h>
+#include <os2/tsrstr.h>
 
 #include <gtest/gtest.h>
 
@@ -364,7 +365,7 @@ TEST_F(MuxWait, ClosingWhileWaitedOnIsBusyAndAClosedMemberIsRefused) {
 
 TSR_CHILD(wait_named_muxwait) {
     HMUX mux = 0;
-    if (DosOpenMuxWaitSem(args.at(0).c_str(), &mux) != NO_ERROR) return 100;
+    if (DosOpenMuxWaitSem(tsr::Psz(args.at(0).c_str()), &mux) != NO_ERROR) return 100;
     SEMRECORD records[2];
     ULONG count = 2, flags = 0;
     if (DosQueryMuxWaitSem(mux, &count, records, &flags) != NO_ERROR || count != 2) return 101;
@@ -384,11 +385,12 @@ TEST(NamedMuxWait, ChildOpensByNameAndWaits) {
     HEV ev[2] = {};
     for (int i = 0; i < 2; ++i) {
         std::string evName = dostest::UniqueName("MUXEV" + std::to_string(i));
-        ASSERT_EQ(DosCreateEventSem(evName.c_str(), &ev[i], 0, FALSE), NO_ERROR);
+        ASSERT_EQ(DosCreateEventSem(tsr::Psz(evName.c_str()), &ev[i], 0, FALSE), NO_ERROR);
     }
     SEMRECORD records[2] = {{ev[0], 11}, {ev[1], 12}};
     HMUX mux = 0;
-    ASSERT_EQ(DosCreateMuxWaitSem(name.c_str(), &mux, 2, records, DCMW_WAIT_ANY), NO_ERROR);
+    ASSERT_EQ(DosCreateMuxWaitSem(tsr::Psz(name.c_str()), &mux, 2, records, DCMW_WAIT_ANY),
+              NO_ERROR);
     pid_t child = tsrtest::SpawnChild("wait_named_muxwait", {name});
     ASSERT_GT(child, 0);
     ASSERT_EQ(DosPostEventSem(ev[1]), NO_ERROR);
@@ -400,9 +402,9 @@ TEST(NamedMuxWait, ChildOpensByNameAndWaits) {
 TSR_CHILD(own_then_end) {
     HMTX mtx = 0;
     HEV owned = 0, go = 0;
-    if (DosOpenMutexSem(args.at(0).c_str(), &mtx) != NO_ERROR) return 10;
-    if (DosOpenEventSem(args.at(1).c_str(), &owned) != NO_ERROR) return 11;
-    if (DosOpenEventSem(args.at(2).c_str(), &go) != NO_ERROR) return 12;
+    if (DosOpenMutexSem(tsr::Psz(args.at(0).c_str()), &mtx) != NO_ERROR) return 10;
+    if (DosOpenEventSem(tsr::Psz(args.at(1).c_str()), &owned) != NO_ERROR) return 11;
+    if (DosOpenEventSem(tsr::Psz(args.at(2).c_str()), &go) != NO_ERROR) return 12;
     if (DosRequestMutexSem(mtx, kBoundMs) != NO_ERROR) return 13;
     if (DosPostEventSem(owned) != NO_ERROR) return 14;
     if (DosWaitEventSem(go, kBoundMs) != NO_ERROR) return 15;
@@ -414,9 +416,9 @@ TEST(NamedMuxWait, SharedMutexOfAnEndedProcessWakesTheWaiter) {
                             dostest::UniqueName("MUXGO")};
     HMTX mtx = 0;
     HEV owned = 0, go = 0;
-    ASSERT_EQ(DosCreateMutexSem(names[0].c_str(), &mtx, 0, FALSE), NO_ERROR);
-    ASSERT_EQ(DosCreateEventSem(names[1].c_str(), &owned, 0, FALSE), NO_ERROR);
-    ASSERT_EQ(DosCreateEventSem(names[2].c_str(), &go, 0, FALSE), NO_ERROR);
+    ASSERT_EQ(DosCreateMutexSem(tsr::Psz(names[0].c_str()), &mtx, 0, FALSE), NO_ERROR);
+    ASSERT_EQ(DosCreateEventSem(tsr::Psz(names[1].c_str()), &owned, 0, FALSE), NO_ERROR);
+    ASSERT_EQ(DosCreateEventSem(tsr::Psz(names[2].c_str()), &go, 0, FALSE), NO_ERROR);
     SEMRECORD record{mtx, 5};
     HMUX mux = 0;
     ASSERT_EQ(DosCreateMuxWaitSem(nullptr, &mux, 1, &record, DCMW_WAIT_ALL | DC_SEM_SHARED),

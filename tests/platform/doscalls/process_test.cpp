@@ -1,4 +1,5 @@
 #include <os2/os2.h>
+#include <os2/tsrstr.h>
 
 #include <gtest/gtest.h>
 
@@ -52,8 +53,8 @@ PID Start(const std::string& program, const std::string& tail, const char* env =
     RESULTCODES res{};
     std::string args = ArgBlock(program, tail);
     char failure[80] = "";
-    if (DosExecPgm(failure, sizeof failure, EXEC_ASYNCRESULT, args.c_str(), env, &res,
-                   program.c_str()) != NO_ERROR)
+    if (DosExecPgm(failure, sizeof failure, EXEC_ASYNCRESULT, tsr::Psz(args.c_str()), tsr::Psz(env),
+                   &res, tsr::Psz(program.c_str())) != NO_ERROR)
         return 0;
     return res.codeTerminate;
 }
@@ -120,7 +121,8 @@ TEST(DosExecPgm, SynchronousRunGivesExitCode) {
     RESULTCODES res{99, 99};
     std::string args = ArgBlock("sh", "-c \"exit 7\"");
     char failure[80] = "untouched";
-    ASSERT_EQ(DosExecPgm(failure, sizeof failure, EXEC_SYNC, args.c_str(), nullptr, &res, "sh"),
+    ASSERT_EQ(DosExecPgm(failure, sizeof failure, EXEC_SYNC, tsr::Psz(args.c_str()), nullptr, &res,
+                         tsr::Psz("sh")),
               NO_ERROR);
     EXPECT_EQ(res.codeTerminate, static_cast<ULONG>(TC_EXIT));
     EXPECT_EQ(res.codeResult, 7u);
@@ -177,8 +179,8 @@ TEST(DosExecPgm, MissingProgramNamesItself) {
         char failure[80] = "";
         RESULTCODES res{};
         std::string args = ArgBlock(c.program, "");
-        APIRET rc = DosExecPgm(failure, c.bufferSize, EXEC_ASYNCRESULT, args.c_str(), nullptr, &res,
-                               c.program);
+        APIRET rc = DosExecPgm(failure, c.bufferSize, EXEC_ASYNCRESULT, tsr::Psz(args.c_str()),
+                               nullptr, &res, tsr::Psz(c.program));
         EXPECT_TRUE(rc == ERROR_FILE_NOT_FOUND || rc == ERROR_PATH_NOT_FOUND) << rc;
         EXPECT_STREQ(failure, c.named);
     }
@@ -191,27 +193,34 @@ TEST(DosExecPgm, BadArgumentsAndNullBlocks) {
     RESULTCODES res{};
     std::string args = ArgBlock("sh", "-c true");
     char failure[80] = "";
-    EXPECT_EQ(DosExecPgm(failure, 80, EXEC_SYNC, args.c_str(), nullptr, nullptr, "sh"),
+    EXPECT_EQ(DosExecPgm(failure, 80, EXEC_SYNC, tsr::Psz(args.c_str()), nullptr, nullptr,
+                         tsr::Psz("sh")),
               ERROR_INVALID_PARAMETER);
-    EXPECT_EQ(DosExecPgm(failure, 80, EXEC_SYNC, args.c_str(), nullptr, &res, nullptr),
+    EXPECT_EQ(DosExecPgm(failure, 80, EXEC_SYNC, tsr::Psz(args.c_str()), nullptr, &res, nullptr),
               ERROR_INVALID_PARAMETER);
-    EXPECT_EQ(DosExecPgm(failure, 80, 9, args.c_str(), nullptr, &res, "sh"),
+    EXPECT_EQ(DosExecPgm(failure, 80, 9, tsr::Psz(args.c_str()), nullptr, &res, tsr::Psz("sh")),
               ERROR_INVALID_PARAMETER);
-    EXPECT_EQ(DosExecPgm(failure, 80, EXEC_LOAD, args.c_str(), nullptr, &res, "sh"),
-              ERROR_INVALID_FUNCTION);
+    EXPECT_EQ(
+        DosExecPgm(failure, 80, EXEC_LOAD, tsr::Psz(args.c_str()), nullptr, &res, tsr::Psz("sh")),
+        ERROR_INVALID_FUNCTION);
     // Null blocks: the program's name alone, the parent's environment.
-    EXPECT_EQ(DosExecPgm(nullptr, 0, EXEC_SYNC, nullptr, nullptr, &res, "true"), NO_ERROR);
+    EXPECT_EQ(DosExecPgm(nullptr, 0, EXEC_SYNC, nullptr, nullptr, &res, tsr::Psz("true")),
+              NO_ERROR);
     EXPECT_EQ(res.codeResult, 0u);
     // An empty first string stands for the program; the arguments still count.
     std::string unnamed = ArgBlock("", "-c \"exit 9\"");
-    EXPECT_EQ(DosExecPgm(nullptr, 0, EXEC_SYNC, unnamed.c_str(), nullptr, &res, "sh"), NO_ERROR);
+    EXPECT_EQ(
+        DosExecPgm(nullptr, 0, EXEC_SYNC, tsr::Psz(unnamed.c_str()), nullptr, &res, tsr::Psz("sh")),
+        NO_ERROR);
     EXPECT_EQ(res.codeResult, 9u);
 }
 
 TEST(DosExecPgm, DiscardedResultsLeaveNoZombie) {
     RESULTCODES res{};
     std::string args = ArgBlock("sh", "-c \"exit 0\"");
-    ASSERT_EQ(DosExecPgm(nullptr, 0, EXEC_ASYNC, args.c_str(), nullptr, &res, "sh"), NO_ERROR);
+    ASSERT_EQ(
+        DosExecPgm(nullptr, 0, EXEC_ASYNC, tsr::Psz(args.c_str()), nullptr, &res, tsr::Psz("sh")),
+        NO_ERROR);
     PID pid = res.codeTerminate;
     ASSERT_NE(pid, 0u);
     PID ended = 0;

@@ -3,6 +3,7 @@
 // names), and the errors of DosGetResource and DosFreeResource.
 #include <os2/doscalls.h>
 #include <os2/tsrres.h>
+#include <os2/tsrstr.h>
 
 #include <gtest/gtest.h>
 
@@ -99,7 +100,7 @@ TEST(Resources, EachGetIsAPrivateCopy) {
 
 TEST(Resources, LibraryStringTableHoldsMonthAndDayNames) {
     HMODULE library = 0;
-    ASSERT_EQ(DosLoadModule(nullptr, 0, TSRTEST_LIBRARY, &library), NO_ERROR);
+    ASSERT_EQ(DosLoadModule(nullptr, 0, tsr::Psz(TSRTEST_LIBRARY), &library), NO_ERROR);
     const char* months[] = {"January", "February", "March",     "April",   "May",      "June",
                             "July",    "August",   "September", "October", "November", "December"};
     const char* shortMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",

@@ -1,5 +1,6 @@
 // Text translated between code pages (WinCpTranslateString).
 #include <os2/os2.h>
+#include <os2/tsrstr.h>
 
 #include <gtest/gtest.h>
 
@@ -42,8 +43,8 @@ TEST(CpTranslate, TextTakesEachCodePagesBytes) {
     };
     for (const Translation& c : cases) {
         char out[32];
-        ASSERT_TRUE(WinCpTranslateString(0, c.from, c.to, static_cast<ULONG>(c.text.size()),
-                                         c.text.c_str(), sizeof out, out))
+        ASSERT_TRUE(WinCpTranslateString(0, c.from, tsr::Psz(c.text.c_str()), c.to, sizeof out,
+                                         tsr::Psz(out)))
             << c.from << " " << c.to << " " << c.text;
         EXPECT_EQ(std::string(out), c.translated) << c.from << " " << c.to << " " << c.text;
     }
@@ -69,8 +70,7 @@ TEST(CpTranslate, WhatCannotBeTranslatedIsRefused) {
     };
     for (const Case& c : cases) {
         char out[32] = "XXXX";
-        EXPECT_FALSE(WinCpTranslateString(0, c.from, c.to, static_cast<ULONG>(strlen(c.text)),
-                                          c.text, c.room, out))
+        EXPECT_FALSE(WinCpTranslateString(0, c.from, tsr::Psz(c.text), c.to, c.room, tsr::Psz(out)))
             << c.text << " " << c.to;
         EXPECT_EQ(LastCode(), ULONG{PMERR_PARAMETER_OUT_OF_RANGE}) << c.text << " " << c.to;
         if (c.room > 0) {
@@ -78,9 +78,9 @@ TEST(CpTranslate, WhatCannotBeTranslatedIsRefused) {
         }
     }
     char out[8];
-    EXPECT_FALSE(WinCpTranslateString(0, 1208, 850, 4, nullptr, sizeof out, out));
+    EXPECT_FALSE(WinCpTranslateString(0, 1208, nullptr, 850, sizeof out, tsr::Psz(out)));
     EXPECT_EQ(LastCode(), ULONG{PMERR_INVALID_PARAMETERS});
-    EXPECT_FALSE(WinCpTranslateString(0, 1208, 850, 4, "text", sizeof out, nullptr));
+    EXPECT_FALSE(WinCpTranslateString(0, 1208, tsr::Psz("text"), 850, sizeof out, nullptr));
     EXPECT_EQ(LastCode(), ULONG{PMERR_INVALID_PARAMETERS});
 }
 

@@ -1,5 +1,7 @@
 // Drag information: allocation, items, the use count, and refusal of freed
 // and forged records.
+#include <os2/tsrstr.h>
+
 #include <cstdint>
 
 #include "support.h"
@@ -138,12 +140,12 @@ TEST(DragInfo, DeletingItsStringHandlesDeletesAndClearsEveryOne) {
     PDRAGINFO info = DrgAllocDraginfo(2);
     ASSERT_NE(info, nullptr);
     std::vector<HSTR> held;
-    HSTR notHeld = DrgAddStrHandle("not held");
+    HSTR notHeld = DrgAddStrHandle(tsr::Psz("not held"));
     for (ULONG i = 0; i < 2; ++i) {
         DRAGITEM item{};
         for (HSTR* hstr : {&item.hstrType, &item.hstrRMF, &item.hstrContainerName,
                            &item.hstrSourceName, &item.hstrTargetName}) {
-            *hstr = DrgAddStrHandle("text");
+            *hstr = DrgAddStrHandle(tsr::Psz("text"));
             held.push_back(*hstr);
         }
         ASSERT_TRUE(DrgDeleteStrHandle(item.hstrTargetName));
@@ -169,8 +171,8 @@ TEST(DragInfo, DeletingItsStringHandlesDeletesAndClearsEveryOne) {
 TEST(DragInfo, AStaleHandleFailsTheDeletionButTheOthersGo) {
     PDRAGINFO info = DrgAllocDraginfo(1);
     DRAGITEM item{};
-    item.hstrType = DrgAddStrHandle("type");
-    item.hstrRMF = DrgAddStrHandle("<M,F>");
+    item.hstrType = DrgAddStrHandle(tsr::Psz("type"));
+    item.hstrRMF = DrgAddStrHandle(tsr::Psz("<M,F>"));
     ASSERT_TRUE(DrgDeleteStrHandle(item.hstrType));
     ASSERT_TRUE(DrgSetDragitem(info, &item, sizeof item, 0));
     EXPECT_FALSE(DrgDeleteDraginfoStrHandles(info));

@@ -4,6 +4,8 @@
 #ifndef TESSERA_TEST_PMDRAG_SUPPORT_H
 #define TESSERA_TEST_PMDRAG_SUPPORT_H
 
+#include <os2/tsrstr.h>
+
 #include <string>
 
 #include "tests/platform/pmwin/recorder.h"
@@ -14,7 +16,7 @@ namespace dragtest {
 inline std::string Text(HSTR hstr) {
     ULONG length = DrgQueryStrNameLen(hstr);
     std::string text(length + 1, '\0');
-    if (DrgQueryStrName(hstr, length + 1, text.data()) != length) return "<bad>";
+    if (DrgQueryStrName(hstr, length + 1, tsr::Psz(text.data())) != length) return "<bad>";
     text.resize(length);
     return text;
 }
@@ -23,8 +25,8 @@ inline std::string Text(HSTR hstr) {
 class Item {
 public:
     Item(const char* type, const char* rmf) {
-        item_.hstrType = DrgAddStrHandle(type);
-        item_.hstrRMF = DrgAddStrHandle(rmf);
+        item_.hstrType = DrgAddStrHandle(tsr::Psz(type));
+        item_.hstrRMF = DrgAddStrHandle(tsr::Psz(rmf));
     }
     ~Item() {
         DrgDeleteStrHandle(item_.hstrType);
@@ -46,8 +48,9 @@ public:
     WindowThread(LONG x, LONG y, LONG cx, LONG cy)
         : thread_([this, x, y, cx, cy](HMQ) {
               HAB hab = tsr::win::threadState.hab;
-              HWND hwnd = WinCreateWindow(HWND_DESKTOP, pmtest::kRecorderClass, "", WS_VISIBLE, x,
-                                          y, cx, cy, 0, HWND_TOP, 0, nullptr, nullptr);
+              HWND hwnd =
+                  WinCreateWindow(HWND_DESKTOP, tsr::Psz(pmtest::kRecorderClass), tsr::Psz(""),
+                                  WS_VISIBLE, x, y, cx, cy, 0, HWND_TOP, 0, nullptr, nullptr);
               made_.set_value(hwnd);
               QMSG m;
               while (WinGetMsg(hab, &m, 0, 0, 0)) WinDispatchMsg(hab, &m);

@@ -1,5 +1,7 @@
 // Transfers: their records, and render requests and completions carried by
 // transfer messages.
+#include <os2/tsrstr.h>
+
 #include <thread>
 
 #include "support.h"
@@ -94,7 +96,7 @@ TEST_F(DragTransfer, RenderRequestAndCompletionTravelBetweenThreads) {
     PDRAGTRANSFER transfer = DrgAllocDragtransfer(1);
     ASSERT_NE(transfer, nullptr);
     transfer->hwndClient = client;
-    transfer->hstrSelectedRMF = DrgAddStrHandle("<DRM_SHAREDMEM,DRF_TEXT>");
+    transfer->hstrSelectedRMF = DrgAddStrHandle(tsr::Psz("<DRM_SHAREDMEM,DRF_TEXT>"));
     transfer->usOperation = DO_COPY;
 
     EXPECT_EQ(LONGFROMMR(DrgSendTransferMsg(source.Hwnd(), DM_RENDER, MPFROMP(transfer), 0)),

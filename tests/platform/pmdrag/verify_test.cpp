@@ -1,4 +1,6 @@
 // Checks of a dragged item's types and rendering mechanisms and formats.
+#include <os2/tsrstr.h>
+
 #include "support.h"
 
 namespace {
@@ -25,8 +27,9 @@ TEST(DragVerify, TypesAreTheCommaSeparatedEntriesTheFirstBeingTheTrueType) {
     };
     for (const Case& c : cases) {
         dragtest::Item item(c.types, "");
-        EXPECT_EQ(DrgVerifyType(item.Get(), c.asked), c.isType) << c.types << " / " << c.asked;
-        EXPECT_EQ(DrgVerifyTrueType(item.Get(), c.asked), c.isTrueType)
+        EXPECT_EQ(DrgVerifyType(item.Get(), tsr::Psz(c.asked)), c.isType)
+            << c.types << " / " << c.asked;
+        EXPECT_EQ(DrgVerifyTrueType(item.Get(), tsr::Psz(c.asked)), c.isTrueType)
             << c.types << " / " << c.asked;
         EXPECT_EQ(LastCode(), 0u) << "a mismatch is no error";
     }
@@ -59,7 +62,7 @@ TEST(DragVerify, RmfLooksForThePairANullHalfMatchingAny) {
     };
     for (const Case& c : cases) {
         dragtest::Item item("T", c.rmf);
-        EXPECT_EQ(DrgVerifyRMF(item.Get(), c.mech, c.fmt), c.found)
+        EXPECT_EQ(DrgVerifyRMF(item.Get(), tsr::Psz(c.mech), tsr::Psz(c.fmt)), c.found)
             << c.rmf << " / " << (c.mech ? c.mech : "(any)") << " / " << (c.fmt ? c.fmt : "(any)");
     }
 }
@@ -77,29 +80,30 @@ TEST(DragVerify, NativeRmfIsTheItemsFirstPairFoundInTheList) {
     };
     for (const Case& c : cases) {
         dragtest::Item item("T", c.rmf);
-        EXPECT_EQ(DrgVerifyNativeRMF(item.Get(), c.list), c.native) << c.rmf << " / " << c.list;
+        EXPECT_EQ(DrgVerifyNativeRMF(item.Get(), tsr::Psz(c.list)), c.native)
+            << c.rmf << " / " << c.list;
     }
 }
 
 TEST(DragVerify, BadItemsAndArgumentsAreRefused) {
     dragtest::Item item("T", "<A,B>");
-    EXPECT_FALSE(DrgVerifyType(nullptr, "T"));
+    EXPECT_FALSE(DrgVerifyType(nullptr, tsr::Psz("T")));
     EXPECT_EQ(LastCode(), ULONG{PMERR_INVALID_PARAMETERS});
     EXPECT_FALSE(DrgVerifyTrueType(item.Get(), nullptr));
     EXPECT_EQ(LastCode(), ULONG{PMERR_INVALID_PARAMETERS});
-    EXPECT_FALSE(DrgVerifyRMF(nullptr, "A", "B"));
+    EXPECT_FALSE(DrgVerifyRMF(nullptr, tsr::Psz("A"), tsr::Psz("B")));
     EXPECT_EQ(LastCode(), ULONG{PMERR_INVALID_PARAMETERS});
     EXPECT_FALSE(DrgVerifyNativeRMF(item.Get(), nullptr));
     EXPECT_EQ(LastCode(), ULONG{PMERR_INVALID_PARAMETERS});
 
     DRAGITEM stale{};
-    stale.hstrType = DrgAddStrHandle("T");
-    stale.hstrRMF = DrgAddStrHandle("<A,B>");
+    stale.hstrType = DrgAddStrHandle(tsr::Psz("T"));
+    stale.hstrRMF = DrgAddStrHandle(tsr::Psz("<A,B>"));
     DrgDeleteStrHandle(stale.hstrType);
     DrgDeleteStrHandle(stale.hstrRMF);
-    EXPECT_FALSE(DrgVerifyType(&stale, "T"));
+    EXPECT_FALSE(DrgVerifyType(&stale, tsr::Psz("T")));
     EXPECT_EQ(LastCode(), ULONG{PMERR_INVALID_HSTR});
-    EXPECT_FALSE(DrgVerifyRMF(&stale, "A", "B"));
+    EXPECT_FALSE(DrgVerifyRMF(&stale, tsr::Psz("A"), tsr::Psz("B")));
     EXPECT_EQ(LastCode(), ULONG{PMERR_INVALID_HSTR});
 }
 

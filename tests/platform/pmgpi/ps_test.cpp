@@ -1,5 +1,7 @@
 // Presentation spaces of the screen and of windows: handles, their errors,
 // clip regions and the paint clip.
+#include <os2/tsrstr.h>
+
 #include <atomic>
 #include <memory>
 #include <vector>
@@ -20,7 +22,7 @@ class PresSpace : public pmtest::QueueTest {
 protected:
     void SetUp() override {
         pmtest::QueueTest::SetUp();
-        ASSERT_TRUE(WinRegisterClass(hab_, kClass, PlainProc, 0, 0));
+        ASSERT_TRUE(WinRegisterClass(hab_, tsr::Psz(kClass), PlainProc, 0, 0));
         hwnd_ = NewWindow();
         ASSERT_NE(hwnd_, 0u);
     }
@@ -30,8 +32,8 @@ protected:
     }
 
     HWND NewWindow() {
-        return WinCreateWindow(HWND_DESKTOP, kClass, "", WS_VISIBLE, 0, 0, 50, 40, 0, HWND_TOP, 1,
-                               nullptr, nullptr);
+        return WinCreateWindow(HWND_DESKTOP, tsr::Psz(kClass), tsr::Psz(""), WS_VISIBLE, 0, 0, 50,
+                               40, 0, HWND_TOP, 1, nullptr, nullptr);
     }
 
     // A region of the given rectangles (region calls accept hps 0).

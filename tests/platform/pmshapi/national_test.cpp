@@ -1,4 +1,6 @@
 // The national settings the system profile comes with ("PM_National").
+#include <os2/tsrstr.h>
+
 #include <filesystem>
 #include <stdlib.h>
 #include <string.h>
@@ -53,7 +55,8 @@ std::vector<Key> ProcessDefaults() {
 
 std::string NationalKey(HINI hini, const char* key) {
     char buffer[256];
-    PrfQueryProfileString(hini, "PM_National", key, "missing", buffer, sizeof buffer);
+    PrfQueryProfileString(hini, tsr::Psz("PM_National"), tsr::Psz(key), tsr::Psz("missing"), buffer,
+                          sizeof buffer);
     return buffer;
 }
 
@@ -111,15 +114,20 @@ TEST_F(National, ValuesThatExistAreKept) {
     ASSERT_EQ(RunGermanChild(), static_cast<int>(kGerman.size()));
 
     EXPECT_EQ(NationalKey(HINI_PROFILE, "sDate"), "-");
-    EXPECT_EQ(PrfQueryProfileInt(HINI_SYSTEMPROFILE, "PM_National", "iCountry", 0), 1);
+    EXPECT_EQ(
+        PrfQueryProfileInt(HINI_SYSTEMPROFILE, tsr::Psz("PM_National"), tsr::Psz("iCountry"), 0),
+        1);
     EXPECT_EQ(NationalKey(HINI_PROFILE, "sDecimal"), "missing");  // nothing added to it
-    ASSERT_TRUE(PrfWriteProfileString(HINI_SYSTEMPROFILE, "Other", "k", "v"));
+    ASSERT_TRUE(
+        PrfWriteProfileString(HINI_SYSTEMPROFILE, tsr::Psz("Other"), tsr::Psz("k"), tsr::Psz("v")));
     EXPECT_EQ(ReadText(SystemFile()), stored + "\n[Other]\nk=v\n");
 }
 
 TEST_F(National, TheUserProfileOverridesTheSystemProfile) {
-    ASSERT_TRUE(PrfWriteProfileString(HINI_USERPROFILE, "PM_National", "sDate", "#"));
-    ASSERT_TRUE(PrfWriteProfileString(HINI_USERPROFILE, "PM_National", "iDigits", "5"));
+    ASSERT_TRUE(PrfWriteProfileString(HINI_USERPROFILE, tsr::Psz("PM_National"), tsr::Psz("sDate"),
+                                      tsr::Psz("#")));
+    ASSERT_TRUE(PrfWriteProfileString(HINI_USERPROFILE, tsr::Psz("PM_National"),
+                                      tsr::Psz("iDigits"), tsr::Psz("5")));
     std::vector<Key> expected = ProcessDefaults();
     for (Key& key : expected) {
         if (std::string(key.name) == "sDate") key.value = "#";
@@ -133,12 +141,14 @@ TEST_F(National, TheUserProfileOverridesTheSystemProfile) {
 // The first write to a system profile that has none brings the settings too;
 // deleting one of them keeps the others.
 TEST_F(National, AWriteToTheSystemProfileBringsTheSettings) {
-    ASSERT_TRUE(PrfWriteProfileString(HINI_SYSTEMPROFILE, "App", "k", "v"));
+    ASSERT_TRUE(
+        PrfWriteProfileString(HINI_SYSTEMPROFILE, tsr::Psz("App"), tsr::Psz("k"), tsr::Psz("v")));
     std::string text = ReadText(SystemFile());
     EXPECT_EQ(text.find("[PM_National]\n"), 0u) << text;
     EXPECT_NE(text.find("[App]\nk=v\n"), std::string::npos) << text;
 
-    ASSERT_TRUE(PrfWriteProfileString(HINI_SYSTEMPROFILE, "PM_National", "sList", nullptr));
+    ASSERT_TRUE(PrfWriteProfileString(HINI_SYSTEMPROFILE, tsr::Psz("PM_National"),
+                                      tsr::Psz("sList"), nullptr));
     EXPECT_EQ(NationalKey(HINI_PROFILE, "sList"), "missing");
     EXPECT_EQ(NationalKey(HINI_PROFILE, "iCountry"), ProcessDefaults()[0].value);
 }
@@ -162,7 +172,9 @@ TEST_F(National, AFolderThatCannotBeWrittenStillAnswersTheSettings) {
             ASSERT_EQ(chmod(dir_.c_str(), 0500), 0);
         }
         EXPECT_EQ(Differences(HINI_PROFILE, ProcessDefaults()), std::vector<std::string>{});
-        EXPECT_EQ(PrfQueryProfileInt(HINI_SYSTEMPROFILE, "PM_National", "iLzero", 0), 1);
+        EXPECT_EQ(
+            PrfQueryProfileInt(HINI_SYSTEMPROFILE, tsr::Psz("PM_National"), tsr::Psz("iLzero"), 0),
+            1);
         EXPECT_EQ(std::filesystem::exists(dir_), c.makeFolder);
         EXPECT_FALSE(std::filesystem::exists(SystemFile()));
         chmod(dir_.c_str(), 0700);

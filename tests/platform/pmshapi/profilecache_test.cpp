@@ -1,5 +1,7 @@
 // Reads go through the process's cache of parsed profile files: every change
 // of a file, by this process or another, is seen by the next read.
+#include <os2/tsrstr.h>
+
 #include <atomic>
 #include <chrono>
 #include <fcntl.h>
@@ -18,9 +20,10 @@ constexpr int kWaitMs = 30000;
 
 // args: file, app, key, value: writes the value through a profile handle.
 TSR_CHILD(ProfileCacheWriter) {
-    HINI hini = PrfOpenProfile(0, args[0].c_str());
+    HINI hini = PrfOpenProfile(0, tsr::Psz(args[0].c_str()));
     if (!hini) return 2;
-    bool written = PrfWriteProfileString(hini, args[1].c_str(), args[2].c_str(), args[3].c_str());
+    bool written = PrfWriteProfileString(hini, tsr::Psz(args[1].c_str()), tsr::Psz(args[2].c_str()),
+                                         tsr::Psz(args[3].c_str()));
     return PrfCloseProfile(hini) && written ? 0 : 3;
 }
 
@@ -37,7 +40,7 @@ protected:
 
     // Opens path_ (made by the first WriteText).
     void Open() {
-        hini_ = PrfOpenProfile(0, path_.c_str());
+        hini_ = PrfOpenProfile(0, tsr::Psz(path_.c_str()));
         ASSERT_NE(hini_, 0u);
     }
 
@@ -136,7 +139,7 @@ TEST_F(ProfileCache, AFileThatGoesAwayIsMissing) {
     Open();
     ASSERT_EQ(ReadTwice(), "here");
     ASSERT_EQ(remove(path_.c_str()), 0);
-    EXPECT_EQ(PrfQueryProfileInt(hini_, "App", "k", -7), -7);
+    EXPECT_EQ(PrfQueryProfileInt(hini_, tsr::Psz("App"), tsr::Psz("k"), -7), -7);
     EXPECT_EQ(tsr::pm::LastError(), ULONG{PMERR_NOT_IN_IDX});
 }
 
@@ -149,13 +152,14 @@ TEST_F(ProfileCache, ManyFilesReadInTurnsKeepTheirContents) {
         std::string path = root_ + "/many" + std::to_string(i) + ".ini";
         WriteText(path, "[App]\nk=" + std::to_string(i) + "\n");
         ASSERT_TRUE(MakeOld(path, i));  // the first in whole seconds
-        handles.push_back(PrfOpenProfile(0, path.c_str()));
+        handles.push_back(PrfOpenProfile(0, tsr::Psz(path.c_str())));
         ASSERT_NE(handles.back(), 0u);
     }
     int wrong = 0;
     for (int round = 0; round < 3; ++round)
         for (int i = 0; i < kFiles; ++i)
-            wrong += PrfQueryProfileInt(handles[static_cast<size_t>(i)], "App", "k", -1) != i;
+            wrong += PrfQueryProfileInt(handles[static_cast<size_t>(i)], tsr::Psz("App"),
+                                        tsr::Psz("k"), -1) != i;
     EXPECT_EQ(wrong, 0);
     for (HINI hini : handles) PrfCloseProfile(hini);
 }
@@ -173,7 +177,8 @@ TEST_F(ProfileCache, ThreadsReadWhileAnotherWrites) {
     auto writer = std::async(std::launch::async, [&] {
         bool ok = true;
         for (int i = 1; i <= kWrites && ok; ++i)
-            ok = PrfWriteProfileString(hini_, "App", "k", std::to_string(i).c_str()) &&
+            ok = PrfWriteProfileString(hini_, tsr::Psz("App"), tsr::Psz("k"),
+                                       tsr::Psz(std::to_string(i).c_str())) &&
                  MakeOld(path_);
         done = true;
         return ok;
@@ -184,11 +189,11 @@ TEST_F(ProfileCache, ThreadsReadWhileAnotherWrites) {
             int bad = 0;
             LONG last = 0;
             for (long reads = 0; !done && reads < 10'000'000; ++reads) {
-                LONG value = PrfQueryProfileInt(hini_, "App", "k", -1);
+                LONG value = PrfQueryProfileInt(hini_, tsr::Psz("App"), tsr::Psz("k"), -1);
                 bad += value < last || value > kWrites || Text(hini_, "App", "fixed") != "here";
                 last = value;
             }
-            bad += PrfQueryProfileInt(hini_, "App", "k", -1) != kWrites;
+            bad += PrfQueryProfileInt(hini_, tsr::Psz("App"), tsr::Psz("k"), -1) != kWrites;
             return bad;
         }));
     ASSERT_EQ(writer.wait_for(std::chrono::milliseconds(kWaitMs)), std::future_status::ready);

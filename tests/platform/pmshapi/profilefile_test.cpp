@@ -1,4 +1,6 @@
 // Profile files: their text form, damaged files and files that cannot be read.
+#include <os2/tsrstr.h>
+
 #include <algorithm>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -18,10 +20,14 @@ using ProfileFile = ProfileFolder;
 
 TEST_F(ProfileFile, IsReadableText) {
     const unsigned char bytes[] = {0x00, 0x7F, 0xAB};
-    PrfWriteProfileString(HINI_USERPROFILE, "PM_National", "sDate", "/");
-    PrfWriteProfileString(HINI_USERPROFILE, "PM_National", "iCountry", "49");
-    PrfWriteProfileString(HINI_USERPROFILE, "Odd=App", " key ", "a\\b\nc");
-    PrfWriteProfileData(HINI_USERPROFILE, "Odd=App", "bin", (PVOID)bytes, sizeof bytes);
+    PrfWriteProfileString(HINI_USERPROFILE, tsr::Psz("PM_National"), tsr::Psz("sDate"),
+                          tsr::Psz("/"));
+    PrfWriteProfileString(HINI_USERPROFILE, tsr::Psz("PM_National"), tsr::Psz("iCountry"),
+                          tsr::Psz("49"));
+    PrfWriteProfileString(HINI_USERPROFILE, tsr::Psz("Odd=App"), tsr::Psz(" key "),
+                          tsr::Psz("a\\b\nc"));
+    PrfWriteProfileData(HINI_USERPROFILE, tsr::Psz("Odd=App"), tsr::Psz("bin"), (PVOID)bytes,
+                        sizeof bytes);
     EXPECT_EQ(ReadText(UserFile()),
               "[PM_National]\n"
               "sDate=/\n"
@@ -43,13 +49,15 @@ TEST_F(ProfileFile, AHandWrittenFileIsUnderstood) {
               "data = #0A0b\n"
               "[PM_National]\n"
               "sList=;\n");
-    EXPECT_EQ(PrfQueryProfileInt(HINI_USERPROFILE, "PM_National", "iCountry", 0), 44);
+    EXPECT_EQ(
+        PrfQueryProfileInt(HINI_USERPROFILE, tsr::Psz("PM_National"), tsr::Psz("iCountry"), 0), 44);
     EXPECT_EQ(Text(HINI_USERPROFILE, "PM_National", "sCurrency"), "\xA3");
     // A repeated header continues its application.
     EXPECT_EQ(Text(HINI_USERPROFILE, "PM_National", "sList"), ";");
     unsigned char data[4];
     ULONG length = sizeof data;
-    ASSERT_TRUE(PrfQueryProfileData(HINI_USERPROFILE, "Other", "data", data, &length));
+    ASSERT_TRUE(
+        PrfQueryProfileData(HINI_USERPROFILE, tsr::Psz("Other"), tsr::Psz("data"), data, &length));
     ASSERT_EQ(length, 2u);
     EXPECT_EQ(data[0], 0x0A);
     EXPECT_EQ(data[1], 0x0B);
@@ -76,9 +84,11 @@ TEST_F(ProfileFile, LinesThatCannotBeReadSurviveLaterWrites) {
     EXPECT_EQ(Text(HINI_USERPROFILE, "App", "bad"), "");
     EXPECT_EQ(Text(HINI_USERPROFILE, "App", "under"), "");
 
-    ASSERT_TRUE(PrfWriteProfileString(HINI_USERPROFILE, "App", "new", "1"));
-    ASSERT_TRUE(PrfWriteProfileString(HINI_USERPROFILE, "Last", "k", nullptr));
-    ASSERT_TRUE(PrfWriteProfileString(HINI_USERPROFILE, "Added", "k", "2"));
+    ASSERT_TRUE(
+        PrfWriteProfileString(HINI_USERPROFILE, tsr::Psz("App"), tsr::Psz("new"), tsr::Psz("1")));
+    ASSERT_TRUE(PrfWriteProfileString(HINI_USERPROFILE, tsr::Psz("Last"), tsr::Psz("k"), nullptr));
+    ASSERT_TRUE(
+        PrfWriteProfileString(HINI_USERPROFILE, tsr::Psz("Added"), tsr::Psz("k"), tsr::Psz("2")));
 
     std::string text = ReadText(UserFile());
     for (const std::string& line : kept) EXPECT_NE(text.find(line), std::string::npos) << line;
@@ -96,7 +106,8 @@ TEST_F(ProfileFile, ArbitraryBytesNeverBreakTheFile) {
     WriteText(UserFile(), junk);
     char buffer[64];
     PrfQueryProfileString(HINI_USERPROFILE, nullptr, nullptr, nullptr, buffer, sizeof buffer);
-    ASSERT_TRUE(PrfWriteProfileString(HINI_USERPROFILE, "App", "k", "v"));
+    ASSERT_TRUE(
+        PrfWriteProfileString(HINI_USERPROFILE, tsr::Psz("App"), tsr::Psz("k"), tsr::Psz("v")));
     EXPECT_EQ(Text(HINI_USERPROFILE, "App", "k"), "v");
     std::string text = ReadText(UserFile());
     EXPECT_GE(text.size(), junk.size());
@@ -105,15 +116,16 @@ TEST_F(ProfileFile, ArbitraryBytesNeverBreakTheFile) {
 TEST_F(ProfileFile, AFileThatCannotBeReadIsNeverReplaced) {
     std::filesystem::create_directories(dir_);
     ASSERT_EQ(mkfifo(UserFile().c_str(), 0600), 0);
-    PrfWriteProfileString(HINI_SYSTEMPROFILE, "App", "k", "system");
+    PrfWriteProfileString(HINI_SYSTEMPROFILE, tsr::Psz("App"), tsr::Psz("k"), tsr::Psz("system"));
 
     // Reads fall through to what can be read, or fail with the read error.
     EXPECT_EQ(Text(HINI_PROFILE, "App", "k"), "system");
     tsr::pm::RecordError(0);
-    EXPECT_EQ(PrfQueryProfileInt(HINI_USERPROFILE, "App", "k", 5), 5);
+    EXPECT_EQ(PrfQueryProfileInt(HINI_USERPROFILE, tsr::Psz("App"), tsr::Psz("k"), 5), 5);
     EXPECT_EQ(LastError(), ULONG{PMERR_INI_READ_FAIL});
 
-    EXPECT_FALSE(PrfWriteProfileString(HINI_USERPROFILE, "App", "k", "v"));
+    EXPECT_FALSE(
+        PrfWriteProfileString(HINI_USERPROFILE, tsr::Psz("App"), tsr::Psz("k"), tsr::Psz("v")));
     EXPECT_EQ(LastError(), ULONG{PMERR_INI_READ_FAIL});
     struct stat info;
     ASSERT_EQ(stat(UserFile().c_str(), &info), 0);
@@ -122,7 +134,8 @@ TEST_F(ProfileFile, AFileThatCannotBeReadIsNeverReplaced) {
 
 TEST_F(ProfileFile, NoTemporaryFilesAreLeftBehind) {
     for (int i = 0; i < 5; ++i)
-        PrfWriteProfileString(HINI_USERPROFILE, "App", "k", std::to_string(i).c_str());
+        PrfWriteProfileString(HINI_USERPROFILE, tsr::Psz("App"), tsr::Psz("k"),
+                              tsr::Psz(std::to_string(i).c_str()));
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(dir_))
         names.push_back(entry.path().filename().string());
@@ -181,13 +194,13 @@ TEST_F(ProfileFile, OpeningRemovesTheTemporaryFilesOfKilledWriters) {
     // While a writer holds the lock, its file is left alone.
     int lock = open((profile + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
     ASSERT_EQ(flock(lock, LOCK_EX), 0);
-    HINI hini = PrfOpenProfile(0, profile.c_str());
+    HINI hini = PrfOpenProfile(0, tsr::Psz(profile.c_str()));
     ASSERT_NE(hini, NULLHANDLE);
     PrfCloseProfile(hini);
     left.Expect(false);
     close(lock);
 
-    hini = PrfOpenProfile(0, profile.c_str());
+    hini = PrfOpenProfile(0, tsr::Psz(profile.c_str()));
     ASSERT_NE(hini, NULLHANDLE);
     left.Expect(true);
     EXPECT_EQ(Text(hini, "App", "k"), "v");
@@ -197,7 +210,8 @@ TEST_F(ProfileFile, OpeningRemovesTheTemporaryFilesOfKilledWriters) {
 TEST_F(ProfileFile, WritingRemovesTheTemporaryFilesOfKilledWriters) {
     WriteText(UserFile(), "[App]\nk=v\n");
     LeftFiles left(UserFile());
-    ASSERT_TRUE(PrfWriteProfileString(HINI_USERPROFILE, "App", "k", "w"));
+    ASSERT_TRUE(
+        PrfWriteProfileString(HINI_USERPROFILE, tsr::Psz("App"), tsr::Psz("k"), tsr::Psz("w")));
     left.Expect(true);
     EXPECT_EQ(Text(HINI_USERPROFILE, "App", "k"), "w");
 }
@@ -207,7 +221,8 @@ TEST_F(ProfileFile, ASymbolicLinkKeepsPointingAtTheProfile) {
     WriteText(real, "[App]\nold=1\n");
     std::filesystem::create_directories(dir_);
     std::filesystem::create_symlink(real, UserFile());
-    ASSERT_TRUE(PrfWriteProfileString(HINI_USERPROFILE, "App", "new", "2"));
+    ASSERT_TRUE(
+        PrfWriteProfileString(HINI_USERPROFILE, tsr::Psz("App"), tsr::Psz("new"), tsr::Psz("2")));
     EXPECT_TRUE(std::filesystem::is_symlink(UserFile()));
     EXPECT_EQ(ReadText(real), "[App]\nold=1\nnew=2\n");
 }

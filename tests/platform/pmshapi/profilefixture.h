@@ -3,6 +3,7 @@
 #define TESSERA_TEST_PROFILEFIXTURE_H
 
 #include <os2/os2.h>
+#include <os2/tsrstr.h>
 
 #include <gtest/gtest.h>
 
@@ -46,7 +47,8 @@ protected:
     // The text value of app/key through hini ("" when missing).
     static std::string Text(HINI hini, const char* app, const char* key) {
         char buffer[4096];
-        PrfQueryProfileString(hini, app, key, "", buffer, sizeof buffer);
+        PrfQueryProfileString(hini, tsr::Psz(app), tsr::Psz(key), tsr::Psz(""), buffer,
+                              sizeof buffer);
         return buffer;
     }
 

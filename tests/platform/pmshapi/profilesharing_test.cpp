@@ -1,4 +1,6 @@
 // Profiles written by several processes and threads at once.
+#include <os2/tsrstr.h>
+
 #include <chrono>
 #include <future>
 #include <poll.h>
@@ -59,15 +61,15 @@ bool ChildStart(const std::vector<std::string>& args) {
 
 // The profile args[2] names: "user" or a file.
 HINI ChildProfile(const std::string& name) {
-    return name == "user" ? HINI_USERPROFILE : PrfOpenProfile(0, name.c_str());
+    return name == "user" ? HINI_USERPROFILE : PrfOpenProfile(0, tsr::Psz(name.c_str()));
 }
 
 std::string KeyName(const std::string& prefix, int i) { return prefix + std::to_string(i); }
 
 bool WriteKeys(HINI hini, const std::string& prefix, int count) {
     for (int i = 0; i < count; ++i)
-        if (!PrfWriteProfileString(hini, "Shared", KeyName(prefix, i).c_str(),
-                                   std::to_string(i).c_str()))
+        if (!PrfWriteProfileString(hini, tsr::Psz("Shared"), tsr::Psz(KeyName(prefix, i).c_str()),
+                                   tsr::Psz(std::to_string(i).c_str())))
             return false;
     return true;
 }
@@ -87,22 +89,26 @@ TSR_CHILD(ProfileValueFlipper) {
     HINI hini = ChildProfile(args[2]);
     if (!hini || !ChildStart(args)) return 2;
     for (int i = 0; i < std::stoi(args[3]); ++i)
-        if (!PrfWriteProfileString(hini, "Flip", "value", kFlips[(i + 1) % 2].c_str())) return 3;
+        if (!PrfWriteProfileString(hini, tsr::Psz("Flip"), tsr::Psz("value"),
+                                   tsr::Psz(kFlips[(i + 1) % 2].c_str())))
+            return 3;
     return write(std::stoi(args[0]), "d", 1) == 1 ? 0 : 4;
 }
 
 // Checks that app "Shared" of hini has the keys prefix0 .. prefix<count - 1>.
 void ExpectAllKeys(HINI hini, const std::string& prefix, int count) {
     ULONG size = 0;
-    ASSERT_TRUE(PrfQueryProfileSize(hini, "Shared", nullptr, &size));
+    ASSERT_TRUE(PrfQueryProfileSize(hini, tsr::Psz("Shared"), nullptr, &size));
     std::vector<char> block(size);
-    ASSERT_EQ(PrfQueryProfileString(hini, "Shared", nullptr, nullptr, block.data(), size), size);
+    ASSERT_EQ(PrfQueryProfileString(hini, tsr::Psz("Shared"), nullptr, nullptr, block.data(), size),
+              size);
     std::set<std::string> names;
     for (const char* name = block.data(); *name; name += strlen(name) + 1) names.insert(name);
     int missing = 0;
     for (int i = 0; i < count; ++i) missing += names.count(KeyName(prefix, i)) == 0;
     EXPECT_EQ(missing, 0) << prefix;
-    EXPECT_EQ(PrfQueryProfileInt(hini, "Shared", KeyName(prefix, count - 1).c_str(), -1),
+    EXPECT_EQ(PrfQueryProfileInt(hini, tsr::Psz("Shared"),
+                                 tsr::Psz(KeyName(prefix, count - 1).c_str()), -1),
               count - 1);
 }
 
@@ -126,10 +132,11 @@ TEST_F(ProfileSharing, ProcessesWritingDifferentKeysLoseNone) {
 
 TEST_F(ProfileSharing, ReadersSeeOneWholeVersion) {
     std::string path = root_ + "/flip.ini";
-    HINI hini = PrfOpenProfile(0, path.c_str());
+    HINI hini = PrfOpenProfile(0, tsr::Psz(path.c_str()));
     ASSERT_NE(hini, 0u);
-    ASSERT_TRUE(PrfWriteProfileString(hini, "Flip", "fixed", "here"));
-    ASSERT_TRUE(PrfWriteProfileString(hini, "Flip", "value", kFlips[0].c_str()));
+    ASSERT_TRUE(PrfWriteProfileString(hini, tsr::Psz("Flip"), tsr::Psz("fixed"), tsr::Psz("here")));
+    ASSERT_TRUE(PrfWriteProfileString(hini, tsr::Psz("Flip"), tsr::Psz("value"),
+                                      tsr::Psz(kFlips[0].c_str())));
     StartLine line;
     ASSERT_TRUE(line.valid());
     std::vector<std::string> args = line.ChildArgs();
@@ -141,7 +148,8 @@ TEST_F(ProfileSharing, ReadersSeeOneWholeVersion) {
     int reads = 0, bad = 0;
     std::vector<char> buffer(4000);
     for (; reads < 200000 && !line.Done(); ++reads) {
-        ULONG got = PrfQueryProfileString(hini, "Flip", "value", "", buffer.data(), 4000);
+        ULONG got = PrfQueryProfileString(hini, tsr::Psz("Flip"), tsr::Psz("value"), tsr::Psz(""),
+                                          buffer.data(), 4000);
         std::string value(buffer.data());
         bool whole = (value == kFlips[0] || value == kFlips[1]) && got == value.size() + 1;
         if (!whole || Text(hini, "Flip", "fixed") != "here") ++bad;
@@ -155,7 +163,7 @@ TEST_F(ProfileSharing, ReadersSeeOneWholeVersion) {
 TEST_F(ProfileSharing, ThreadsWritingDifferentKeysLoseNone) {
     constexpr int kThreads = 4, kCount = 100;
     std::string path = root_ + "/threads.ini";
-    HINI hini = PrfOpenProfile(0, path.c_str());
+    HINI hini = PrfOpenProfile(0, tsr::Psz(path.c_str()));
     ASSERT_NE(hini, 0u);
     std::vector<std::future<bool>> writers;
     for (int t = 0; t < kThreads; ++t)

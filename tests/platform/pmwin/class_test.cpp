@@ -1,4 +1,6 @@
 // Window classes and window words.
+#include <os2/tsrstr.h>
+
 #include <cstring>
 #include <string>
 
@@ -16,31 +18,32 @@ MRESULT EXPENTRY OtherProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
 }
 
 TEST_F(WindowClass, RegisteredClassesAreQueriedAndMayBeReplaced) {
-    ASSERT_TRUE(WinRegisterClass(hab_, "TestQueried", OtherProc, CS_SIZEREDRAW, 5));
+    ASSERT_TRUE(WinRegisterClass(hab_, tsr::Psz("TestQueried"), OtherProc, CS_SIZEREDRAW, 5));
     CLASSINFO info{};
-    ASSERT_TRUE(WinQueryClassInfo(hab_, "TestQueried", &info));
+    ASSERT_TRUE(WinQueryClassInfo(hab_, tsr::Psz("TestQueried"), &info));
     EXPECT_EQ(info.flClassStyle, CS_SIZEREDRAW);
     EXPECT_EQ(info.pfnWindowProc, OtherProc);
     EXPECT_EQ(info.cbWindowData, 8u) << "rounded up to whole words";
-    ASSERT_TRUE(WinRegisterClass(hab_, "TestQueried", Recorder::Proc, CS_MOVENOTIFY, 4));
-    ASSERT_TRUE(WinQueryClassInfo(hab_, "TestQueried", &info));
+    ASSERT_TRUE(WinRegisterClass(hab_, tsr::Psz("TestQueried"), Recorder::Proc, CS_MOVENOTIFY, 4));
+    ASSERT_TRUE(WinQueryClassInfo(hab_, tsr::Psz("TestQueried"), &info));
     EXPECT_EQ(info.pfnWindowProc, Recorder::Proc);
     EXPECT_EQ(info.cbWindowData, 4u);
-    EXPECT_FALSE(WinQueryClassInfo(hab_, "testqueried", &info)) << "names are case-sensitive";
+    EXPECT_FALSE(WinQueryClassInfo(hab_, tsr::Psz("testqueried"), &info))
+        << "names are case-sensitive";
     EXPECT_EQ(LastCode(), ULONG{PMERR_INVALID_CLASS});
 }
 
 TEST_F(WindowClass, NamesOfUpToNineteenCharactersAreAccepted) {
     const std::string longest(MAXCLASSNAMEL, 'n');
     const std::string tooLong(MAXCLASSNAMEL + 1, 'n');
-    EXPECT_TRUE(WinRegisterClass(hab_, longest.c_str(), OtherProc, 0, 0));
-    EXPECT_FALSE(WinRegisterClass(hab_, tooLong.c_str(), OtherProc, 0, 0));
+    EXPECT_TRUE(WinRegisterClass(hab_, tsr::Psz(longest.c_str()), OtherProc, 0, 0));
+    EXPECT_FALSE(WinRegisterClass(hab_, tsr::Psz(tooLong.c_str()), OtherProc, 0, 0));
     EXPECT_EQ(LastCode(), ULONG{PMERR_NAME_TOO_LONG});
     CLASSINFO info;
-    EXPECT_FALSE(WinQueryClassInfo(hab_, tooLong.c_str(), &info));
+    EXPECT_FALSE(WinQueryClassInfo(hab_, tsr::Psz(tooLong.c_str()), &info));
     EXPECT_EQ(LastCode(), ULONG{PMERR_NAME_TOO_LONG});
-    EXPECT_EQ(WinCreateWindow(HWND_OBJECT, tooLong.c_str(), "", 0, 0, 0, 0, 0, 0, HWND_TOP, 0,
-                              nullptr, nullptr),
+    EXPECT_EQ(WinCreateWindow(HWND_OBJECT, tsr::Psz(tooLong.c_str()), tsr::Psz(""), 0, 0, 0, 0, 0,
+                              0, HWND_TOP, 0, nullptr, nullptr),
               0u);
     EXPECT_EQ(LastCode(), ULONG{PMERR_NAME_TOO_LONG});
 }
@@ -54,27 +57,28 @@ TEST_F(WindowClass, BadRegistrationsAreRefused) {
         ULONG cb;
         ULONG error;
     } cases[] = {
-        {"another anchor block", hab_ + 1, "TestBad", OtherProc, 0, PMERR_INVALID_HAB},
-        {"no anchor block", 0, "TestBad", OtherProc, 0, PMERR_INVALID_HAB},
+        {"another anchor block", hab_ + 1, tsr::Psz("TestBad"), OtherProc, 0, PMERR_INVALID_HAB},
+        {"no anchor block", 0, tsr::Psz("TestBad"), OtherProc, 0, PMERR_INVALID_HAB},
         {"no name", hab_, nullptr, OtherProc, 0, PMERR_INVALID_PARAMETERS},
-        {"empty name", hab_, "", OtherProc, 0, PMERR_INVALID_PARAMETERS},
-        {"no procedure", hab_, "TestBad", nullptr, 0, PMERR_INVALID_PARAMETERS},
-        {"huge window data", hab_, "TestBad", OtherProc, 0x80000000u, PMERR_PARAMETER_OUT_OF_RANGE},
+        {"empty name", hab_, tsr::Psz(""), OtherProc, 0, PMERR_INVALID_PARAMETERS},
+        {"no procedure", hab_, tsr::Psz("TestBad"), nullptr, 0, PMERR_INVALID_PARAMETERS},
+        {"huge window data", hab_, tsr::Psz("TestBad"), OtherProc, 0x80000000u,
+         PMERR_PARAMETER_OUT_OF_RANGE},
     };
     for (const Case& c : cases) {
         EXPECT_FALSE(WinRegisterClass(c.hab, c.name, c.proc, 0, c.cb)) << c.what;
         EXPECT_EQ(LastCode(), c.error) << c.what;
     }
     CLASSINFO info;
-    EXPECT_FALSE(WinQueryClassInfo(hab_, "TestBad", &info));
+    EXPECT_FALSE(WinQueryClassInfo(hab_, tsr::Psz("TestBad"), &info));
     EXPECT_EQ(LastCode(), ULONG{PMERR_INVALID_CLASS});
-    EXPECT_FALSE(WinQueryClassInfo(hab_, pmtest::kRecorderClass, nullptr));
+    EXPECT_FALSE(WinQueryClassInfo(hab_, tsr::Psz(pmtest::kRecorderClass), nullptr));
     EXPECT_EQ(LastCode(), ULONG{PMERR_INVALID_PARAMETERS});
 }
 
 TEST_F(WindowClass, AnUnregisteredClassMakesNoWindow) {
-    EXPECT_EQ(WinCreateWindow(HWND_OBJECT, "TestNeverRegistered", "", 0, 0, 0, 0, 0, 0, HWND_TOP, 0,
-                              nullptr, nullptr),
+    EXPECT_EQ(WinCreateWindow(HWND_OBJECT, tsr::Psz("TestNeverRegistered"), tsr::Psz(""), 0, 0, 0,
+                              0, 0, 0, HWND_TOP, 0, nullptr, nullptr),
               0u);
     EXPECT_EQ(LastCode(), ULONG{PMERR_INVALID_CLASS});
     EXPECT_EQ(WinQueryWindow(HWND_OBJECT, QW_TOP), 0u) << "nothing was linked";
@@ -82,18 +86,19 @@ TEST_F(WindowClass, AnUnregisteredClassMakesNoWindow) {
 
 TEST_F(WindowClass, AtomsAreNamedByTheirNumber) {
     ASSERT_TRUE(WinRegisterClass(hab_, WC_ATOM(127), Recorder::Proc, 0, 4));
-    HWND hwnd = WinCreateWindow(HWND_OBJECT, WC_ATOM(127), "", 0, 0, 0, 0, 0, 0, HWND_TOP, 0,
-                                nullptr, nullptr);
+    HWND hwnd = WinCreateWindow(HWND_OBJECT, WC_ATOM(127), tsr::Psz(""), 0, 0, 0, 0, 0, 0, HWND_TOP,
+                                0, nullptr, nullptr);
     ASSERT_NE(hwnd, 0u);
     char name[MAXCLASSNAMEL + 1];
-    EXPECT_EQ(WinQueryClassName(hwnd, sizeof name, name), 4);
+    EXPECT_EQ(WinQueryClassName(hwnd, sizeof name, tsr::Psz(name)), 4);
     EXPECT_STREQ(name, "#127");
     CLASSINFO info;
-    EXPECT_TRUE(WinQueryClassInfo(hab_, "#127", &info)) << "the atom and its text name one class";
+    EXPECT_TRUE(WinQueryClassInfo(hab_, tsr::Psz("#127"), &info))
+        << "the atom and its text name one class";
     HWND named = Make(HWND_OBJECT);
-    EXPECT_EQ(WinQueryClassName(named, 5, name), 4);
+    EXPECT_EQ(WinQueryClassName(named, 5, tsr::Psz(name)), 4);
     EXPECT_STREQ(name, "Test");
-    EXPECT_EQ(WinQueryClassName(named, -5, name), 0);
+    EXPECT_EQ(WinQueryClassName(named, -5, tsr::Psz(name)), 0);
     EXPECT_EQ(LastCode(), ULONG{PMERR_PARAMETER_OUT_OF_RANGE});
     EXPECT_EQ(WinQueryClassName(named, 0, nullptr), 0);
     EXPECT_EQ(LastCode(), ULONG{PMERR_INVALID_PARAMETERS});
@@ -174,7 +179,7 @@ TEST_F(WindowWords, ANewWindowStartsWithClearWords) {
         EXPECT_EQ(WinQueryWindowTextLength(hwnd), 0);
         WinSetWindowPtr(hwnd, 0, &round);
         WinSetWindowULong(hwnd, 8, 77);
-        WinSetWindowText(hwnd, "left behind");
+        WinSetWindowText(hwnd, tsr::Psz("left behind"));
         WinDestroyWindow(hwnd);
     }
 }

@@ -2,6 +2,7 @@
 // which the screen shows in z-order; a child draws at its origin there,
 // within its visible region as its styles and a running paint say.
 #include <os2/tsrdisplay.h>
+#include <os2/tsrstr.h>
 
 #include <atomic>
 #include <cairo.h>
@@ -207,13 +208,13 @@ MRESULT EXPENTRY PlainProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
 // Threads move and draw their own windows while the screen is read; each
 // window ends showing its own colour.
 TEST_F(Dce, ThreadsDrawOnTheirOwnWindowsAtOnce) {
-    ASSERT_TRUE(WinRegisterClass(hab_, "DceThreadWindow", PlainProc, 0, 0));
+    ASSERT_TRUE(WinRegisterClass(hab_, tsr::Psz("DceThreadWindow"), PlainProc, 0, 0));
     constexpr int kRounds = 100;
     std::atomic<int> failures{0};
     auto mover = [&failures](ULONG rgb, LONG x) {
         return [&failures, rgb, x](HMQ) {
-            HWND hwnd = WinCreateWindow(HWND_DESKTOP, "DceThreadWindow", "", 0, x, 100, 50, 50, 0,
-                                        HWND_TOP, 0, nullptr, nullptr);
+            HWND hwnd = WinCreateWindow(HWND_DESKTOP, tsr::Psz("DceThreadWindow"), tsr::Psz(""), 0,
+                                        x, 100, 50, 50, 0, HWND_TOP, 0, nullptr, nullptr);
             for (int i = 0; i < kRounds; ++i) {
                 const ULONG fl = SWP_MOVE | SWP_SIZE | SWP_ZORDER | SWP_SHOW;
                 bool ok = WinSetWindowPos(hwnd, HWND_TOP, x, 100 + i, 50, 50 + i % 7, fl);

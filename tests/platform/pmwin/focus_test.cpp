@@ -1,5 +1,7 @@
 // Focus, activation and capture: the messages a change sends and their
 // order, windows that cannot take the focus, destroyed windows, bad handles.
+#include <os2/tsrstr.h>
+
 #include "recorder.h"
 
 using pmtest::Seen;
@@ -142,9 +144,9 @@ MRESULT EXPENTRY HandingOn(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
 }
 
 TEST_F(Focus, AChangeMadeWhileOneIsAnnouncedMakesTheRestOfItStale) {
-    ASSERT_TRUE(WinRegisterClass(hab_, "TestHandingOn", HandingOn, 0, 0));
-    HWND hasty = WinCreateWindow(HWND_DESKTOP, "TestHandingOn", "", WS_VISIBLE, 0, 300, 10, 10, 0,
-                                 HWND_TOP, 0, nullptr, nullptr);
+    ASSERT_TRUE(WinRegisterClass(hab_, tsr::Psz("TestHandingOn"), HandingOn, 0, 0));
+    HWND hasty = WinCreateWindow(HWND_DESKTOP, tsr::Psz("TestHandingOn"), tsr::Psz(""), WS_VISIBLE,
+                                 0, 300, 10, 10, 0, HWND_TOP, 0, nullptr, nullptr);
     ASSERT_TRUE(WinSetFocus(HWND_DESKTOP, inner_));
     Taken();
     handOnTo = second_;

@@ -2,6 +2,7 @@
 // the right messages, capture, clicks and double clicks, drags, the pointer
 // position, hit testing and the keyboard state.
 #include <os2/tsrdisplay.h>
+#include <os2/tsrstr.h>
 
 #include <cstring>
 
@@ -299,9 +300,9 @@ TEST(MouseInputAcrossThreads, AClickReachesAWindowOfAnotherThreadAfterItsFocusMe
     std::future<HWND> madeFuture = made.get_future();
     pmtest::QueueThread owner([&](HMQ) {
         HAB ownHab = WinQueryAnchorBlock(HWND_DESKTOP);
-        WinRegisterClass(ownHab, pmtest::kRecorderClass, pmtest::Recorder::Proc, 0, 0);
-        HWND hwnd = WinCreateWindow(HWND_DESKTOP, pmtest::kRecorderClass, "", WS_VISIBLE, 600, 500,
-                                    50, 50, 0, HWND_TOP, 0, nullptr, nullptr);
+        WinRegisterClass(ownHab, tsr::Psz(pmtest::kRecorderClass), pmtest::Recorder::Proc, 0, 0);
+        HWND hwnd = WinCreateWindow(HWND_DESKTOP, tsr::Psz(pmtest::kRecorderClass), tsr::Psz(""),
+                                    WS_VISIBLE, 600, 500, 50, 50, 0, HWND_TOP, 0, nullptr, nullptr);
         made.set_value(hwnd);
         QMSG m;
         while (WinGetMsg(ownHab, &m, 0, 0, 0)) {

@@ -1,5 +1,7 @@
 // Update regions and painting: invalidation, WM_PAINT from the queue,
 // WinUpdateWindow and the paint bracket.
+#include <os2/tsrstr.h>
+
 #include <future>
 
 #include "platform/pmgpi/pmgpi.h"
@@ -64,8 +66,8 @@ void ExpectRect(const RECTL& got, const RECTL& want, const char* what = "") {
 }
 
 TEST_F(Painting, AWindowCreatedVisiblePaintsAfterItsCreation) {
-    HWND hwnd = WinCreateWindow(HWND_DESKTOP, pmtest::kRecorderClass, "", WS_VISIBLE, 10, 20, 100,
-                                50, 0, HWND_TOP, 0, nullptr, nullptr);
+    HWND hwnd = WinCreateWindow(HWND_DESKTOP, tsr::Psz(pmtest::kRecorderClass), tsr::Psz(""),
+                                WS_VISIBLE, 10, 20, 100, 50, 0, HWND_TOP, 0, nullptr, nullptr);
     ASSERT_NE(hwnd, 0u);
     const std::vector<Seen> expected = {
         {hwnd, WM_CREATE, 0, 0},
@@ -139,9 +141,9 @@ TEST_F(Painting, ValidationTakesThePaintAway) {
 }
 
 TEST_F(Painting, AProcedureThatDoesNotPaintGetsOnePaint) {
-    ASSERT_TRUE(WinRegisterClass(hab_, "TestIgnorePaint", IgnorePaint, 0, 0));
-    HWND hwnd = WinCreateWindow(HWND_DESKTOP, "TestIgnorePaint", "", WS_VISIBLE, 0, 0, 30, 30, 0,
-                                HWND_TOP, 0, nullptr, nullptr);
+    ASSERT_TRUE(WinRegisterClass(hab_, tsr::Psz("TestIgnorePaint"), IgnorePaint, 0, 0));
+    HWND hwnd = WinCreateWindow(HWND_DESKTOP, tsr::Psz("TestIgnorePaint"), tsr::Psz(""), WS_VISIBLE,
+                                0, 0, 30, 30, 0, HWND_TOP, 0, nullptr, nullptr);
     auto notPainted = [&] {
         int count = 0;
         for (const Seen& seen : Pump()) count += seen.msg == WM_USER + 1;
@@ -339,8 +341,8 @@ TEST_F(Painting, InvalidatingWakesTheWindowsThread) {
     std::promise<ULONG> got;
     QueueThread thread([&](HMQ) {
         HAB hab = tsr::win::threadState.hab;
-        HWND hwnd = WinCreateWindow(HWND_DESKTOP, pmtest::kRecorderClass, "", WS_VISIBLE, 0, 0, 10,
-                                    10, 0, HWND_TOP, 0, nullptr, nullptr);
+        HWND hwnd = WinCreateWindow(HWND_DESKTOP, tsr::Psz(pmtest::kRecorderClass), tsr::Psz(""),
+                                    WS_VISIBLE, 0, 0, 10, 10, 0, HWND_TOP, 0, nullptr, nullptr);
         WinValidateRect(hwnd, nullptr, FALSE);
         made.set_value(hwnd);
         QMSG m{};

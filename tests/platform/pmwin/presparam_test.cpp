@@ -1,5 +1,7 @@
 // Presentation parameters: setting, querying, inheritance through owners,
 // colour indexes, WM_PRESPARAMCHANGED, the creation record.
+#include <os2/tsrstr.h>
+
 #include <algorithm>
 #include <future>
 #include <string.h>
@@ -68,8 +70,8 @@ std::ostream& operator<<(std::ostream& out, const Found& f) {
 class PresParams : public WindowTest {
 protected:
     HWND Owned(HWND owner) {
-        HWND hwnd = WinCreateWindow(HWND_DESKTOP, pmtest::kRecorderClass, "", 0, 0, 0, 0, 0, owner,
-                                    HWND_TOP, 0, nullptr, nullptr);
+        HWND hwnd = WinCreateWindow(HWND_DESKTOP, tsr::Psz(pmtest::kRecorderClass), tsr::Psz(""), 0,
+                                    0, 0, 0, 0, owner, HWND_TOP, 0, nullptr, nullptr);
         Taken();
         return hwnd;
     }
@@ -116,8 +118,8 @@ TEST_F(PresParams, OwnersLendTheirValuesUnlessNoInheritIsAsked) {
     HWND middle = Owned(top);
     HWND bottom = Owned(middle);
     HWND childOnly = Make(top);  // a child of top, owned by it too: see Make
-    HWND unowned = WinCreateWindow(top, pmtest::kRecorderClass, "", 0, 0, 0, 0, 0, 0, HWND_TOP, 0,
-                                   nullptr, nullptr);
+    HWND unowned = WinCreateWindow(top, tsr::Psz(pmtest::kRecorderClass), tsr::Psz(""), 0, 0, 0, 0,
+                                   0, 0, HWND_TOP, 0, nullptr, nullptr);
     ASSERT_TRUE(SetColor(top, PP_BACKGROUNDCOLOR, 0x0000AA));
     EXPECT_EQ(Query(bottom, PP_BACKGROUNDCOLOR, 0, 0), (Found{4, PP_BACKGROUNDCOLOR, 0x0000AA}));
     EXPECT_EQ(Query(childOnly, PP_BACKGROUNDCOLOR, 0, 0), (Found{4, PP_BACKGROUNDCOLOR, 0x0000AA}));
@@ -218,8 +220,8 @@ TEST_F(PresParams, AWindowOfAnotherThreadIsToldOnItsThread) {
     std::promise<HWND> made;
     pmtest::QueueThread owner([&](HMQ) {
         HAB hab = WinQueryAnchorBlock(HWND_DESKTOP);
-        made.set_value(WinCreateWindow(HWND_DESKTOP, pmtest::kRecorderClass, "", 0, 0, 0, 0, 0, 0,
-                                       HWND_TOP, 0, nullptr, nullptr));
+        made.set_value(WinCreateWindow(HWND_DESKTOP, tsr::Psz(pmtest::kRecorderClass), tsr::Psz(""),
+                                       0, 0, 0, 0, 0, 0, HWND_TOP, 0, nullptr, nullptr));
         QMSG m;
         while (WinGetMsg(hab, &m, 0, 0, 0)) WinDispatchMsg(hab, &m);
     });
@@ -299,7 +301,7 @@ MRESULT EXPENTRY QueryAtCreate(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
 }
 
 TEST_F(PresParams, TheCreationRecordIsInPlaceBeforeWmCreate) {
-    ASSERT_TRUE(WinRegisterClass(hab_, "TestQueryAtCreate", QueryAtCreate, 0, 0));
+    ASSERT_TRUE(WinRegisterClass(hab_, tsr::Psz("TestQueryAtCreate"), QueryAtCreate, 0, 0));
     // Records follow one another unaligned: the font's 6 bytes put the
     // colour's id at an odd place.
     std::vector<BYTE> record = Record()
@@ -307,16 +309,16 @@ TEST_F(PresParams, TheCreationRecordIsInPlaceBeforeWmCreate) {
                                    .Add(PP_BACKGROUNDCOLOR, 0xABCDEF)
                                    .Add(PP_USER, 7)
                                    .Bytes();
-    HWND hwnd = WinCreateWindow(HWND_DESKTOP, "TestQueryAtCreate", "", 0, 0, 0, 0, 0, 0, HWND_TOP,
-                                0, nullptr, record.data());
+    HWND hwnd = WinCreateWindow(HWND_DESKTOP, tsr::Psz("TestQueryAtCreate"), tsr::Psz(""), 0, 0, 0,
+                                0, 0, 0, HWND_TOP, 0, nullptr, record.data());
     ASSERT_NE(hwnd, 0u);
     EXPECT_EQ(colorAtCreate, 0xABCDEF);
     EXPECT_STREQ(fontAtCreate, "8.Mono");
     EXPECT_EQ(Query(hwnd, PP_USER, 0, QPF_NOINHERIT), (Found{4, PP_USER, 7}));
     WinDestroyWindow(hwnd);
 
-    HWND empty = WinCreateWindow(HWND_DESKTOP, pmtest::kRecorderClass, "", 0, 0, 0, 0, 0, 0,
-                                 HWND_TOP, 0, nullptr, Record().Bytes().data());
+    HWND empty = WinCreateWindow(HWND_DESKTOP, tsr::Psz(pmtest::kRecorderClass), tsr::Psz(""), 0, 0,
+                                 0, 0, 0, 0, HWND_TOP, 0, nullptr, Record().Bytes().data());
     EXPECT_NE(empty, 0u) << "a record of no entries is valid";
 }
 
@@ -336,8 +338,8 @@ TEST_F(PresParams, BadCreationRecordsAreRefusedWithoutReadingBeyondThem) {
     };
     for (const Case& c : cases) {
         std::vector<BYTE> exact(c.record);  // a heap block of exactly the record's bytes
-        HWND hwnd = WinCreateWindow(HWND_DESKTOP, pmtest::kRecorderClass, "", 0, 0, 0, 0, 0, 0,
-                                    HWND_TOP, 0, nullptr, exact.data());
+        HWND hwnd = WinCreateWindow(HWND_DESKTOP, tsr::Psz(pmtest::kRecorderClass), tsr::Psz(""), 0,
+                                    0, 0, 0, 0, 0, HWND_TOP, 0, nullptr, exact.data());
         EXPECT_EQ(hwnd, 0u) << c.what;
         EXPECT_EQ(LastCode(), ULONG{PMERR_INVALID_PARAMETERS}) << c.what;
     }

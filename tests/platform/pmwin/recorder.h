@@ -3,6 +3,8 @@
 #ifndef TESSERA_TEST_PMWIN_RECORDER_H
 #define TESSERA_TEST_PMWIN_RECORDER_H
 
+#include <os2/tsrstr.h>
+
 #include <map>
 #include <mutex>
 #include <ostream>
@@ -97,8 +99,8 @@ class WindowTest : public QueueTest {
 protected:
     void SetUp() override {
         QueueTest::SetUp();
-        ASSERT_TRUE(
-            WinRegisterClass(hab_, kRecorderClass, Recorder::Proc, CS_MOVENOTIFY, kRecorderWords));
+        ASSERT_TRUE(WinRegisterClass(hab_, tsr::Psz(kRecorderClass), Recorder::Proc, CS_MOVENOTIFY,
+                                     kRecorderWords));
         Recorder::Get().Clear();
     }
     void TearDown() override {
@@ -109,8 +111,8 @@ protected:
     // A recording window; the messages of its creation are dropped.
     HWND Make(HWND parent, ULONG id = 0, ULONG style = 0, LONG x = 0, LONG y = 0, LONG cx = 0,
               LONG cy = 0) {
-        HWND hwnd = WinCreateWindow(parent, kRecorderClass, "", style, x, y, cx, cy, parent,
-                                    HWND_TOP, id, nullptr, nullptr);
+        HWND hwnd = WinCreateWindow(parent, tsr::Psz(kRecorderClass), tsr::Psz(""), style, x, y, cx,
+                                    cy, parent, HWND_TOP, id, nullptr, nullptr);
         Recorder::Get().Take();
         return hwnd;
     }

@@ -1,5 +1,7 @@
 // Messages to windows: sending on the same thread and across threads,
 // posting, dispatching, subclassing and the default procedure.
+#include <os2/tsrstr.h>
+
 #include <atomic>
 #include <chrono>
 #include <thread>
@@ -24,8 +26,8 @@ void LoopUntilQuit() {
 }
 
 HWND MakeOn(HWND parent) {
-    return WinCreateWindow(parent, pmtest::kRecorderClass, "", 0, 0, 0, 0, 0, 0, HWND_TOP, 0,
-                           nullptr, nullptr);
+    return WinCreateWindow(parent, tsr::Psz(pmtest::kRecorderClass), tsr::Psz(""), 0, 0, 0, 0, 0, 0,
+                           HWND_TOP, 0, nullptr, nullptr);
 }
 
 TEST_F(WindowMessages, SendOnTheSameThreadCallsTheProcedureAndAnswersItsReply) {
@@ -140,9 +142,9 @@ TEST(WindowSendBothWays, TwoThreadsSendingToEachOtherDoNotDeadlock) {
     auto body = [&](int me) {
         return [&, me](HMQ) {
             HAB hab = tsr::win::threadState.hab;
-            WinRegisterClass(hab, kClass, proc, 0, 0);
-            sides[me].window = WinCreateWindow(HWND_OBJECT, kClass, "", 0, 0, 0, 0, 0, 0, HWND_TOP,
-                                               0, nullptr, nullptr);
+            WinRegisterClass(hab, tsr::Psz(kClass), proc, 0, 0);
+            sides[me].window = WinCreateWindow(HWND_OBJECT, tsr::Psz(kClass), tsr::Psz(""), 0, 0, 0,
+                                               0, 0, 0, HWND_TOP, 0, nullptr, nullptr);
             bothMade[me].set_value();
             if (goFuture.wait_for(std::chrono::milliseconds(pmtest::kBoundMs)) !=
                 std::future_status::ready)

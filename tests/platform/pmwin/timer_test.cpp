@@ -1,5 +1,7 @@
 // Timers: WM_TIMER from window and queue timers, stopping, restarting, at
 // most one pending, filters, other threads, windows that end.
+#include <os2/tsrstr.h>
+
 #include <chrono>
 #include <condition_variable>
 #include <future>
@@ -233,8 +235,8 @@ TEST_F(Timers, AWindowOfAnotherThreadGetsItsTimerThere) {
     std::promise<QMSG> got;
     QueueThread owner([&](HMQ hmq) {
         HAB hab = WinQueryAnchorBlock(HWND_DESKTOP);
-        HWND hwnd = WinCreateWindow(HWND_DESKTOP, pmtest::kRecorderClass, "", 0, 0, 0, 0, 0, 0,
-                                    HWND_TOP, 0, nullptr, nullptr);
+        HWND hwnd = WinCreateWindow(HWND_DESKTOP, tsr::Psz(pmtest::kRecorderClass), tsr::Psz(""), 0,
+                                    0, 0, 0, 0, 0, HWND_TOP, 0, nullptr, nullptr);
         anchor.set_value(hab);
         made.set_value(hwnd);
         QMSG m{};

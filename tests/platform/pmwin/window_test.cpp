@@ -1,5 +1,7 @@
 // Windows: creating and destroying them, the tree, text, enumeration, the
 // desktop, and refusing handles that name no window.
+#include <os2/tsrstr.h>
+
 #include <cstring>
 #include <functional>
 #include <string>
@@ -16,8 +18,9 @@ using Window = WindowTest;
 
 TEST_F(Window, CreationSendsCreateWithTheRecordThenSizeThenShow) {
     int ctlData = 0;
-    HWND hwnd = WinCreateWindow(HWND_DESKTOP, pmtest::kRecorderClass, "hello", WS_VISIBLE | 0x5, 10,
-                                20, 100, 50, HWND_OBJECT, HWND_TOP, 7, &ctlData, nullptr);
+    HWND hwnd = WinCreateWindow(HWND_DESKTOP, tsr::Psz(pmtest::kRecorderClass), tsr::Psz("hello"),
+                                WS_VISIBLE | 0x5, 10, 20, 100, 50, HWND_OBJECT, HWND_TOP, 7,
+                                &ctlData, nullptr);
     ASSERT_NE(hwnd, 0u);
     const std::vector<Seen> expected = {
         {hwnd, WM_CREATE, LONGFROMMP(&ctlData), 0},
@@ -29,8 +32,8 @@ TEST_F(Window, CreationSendsCreateWithTheRecordThenSizeThenShow) {
     ASSERT_EQ(creates.size(), 1u);
     const CREATESTRUCT& create = creates[0];
     EXPECT_EQ(create.hwndParent, HWND_DESKTOP);
-    EXPECT_STREQ(create.pszClass, pmtest::kRecorderClass);
-    EXPECT_STREQ(create.pszText, "hello");
+    EXPECT_STREQ(tsr::Chars(create.pszClass), pmtest::kRecorderClass);
+    EXPECT_STREQ(tsr::Chars(create.pszText), "hello");
     EXPECT_EQ(create.flStyle, WS_VISIBLE | 0x5);
     EXPECT_EQ(create.x, 10);
     EXPECT_EQ(create.y, 20);
@@ -46,8 +49,8 @@ TEST_F(Window, CreationSendsCreateWithTheRecordThenSizeThenShow) {
 }
 
 TEST_F(Window, AHiddenWindowOfNoSizeGetsOnlyCreate) {
-    HWND hwnd = WinCreateWindow(HWND_OBJECT, pmtest::kRecorderClass, nullptr, 0, 0, 0, 0, 0, 0,
-                                HWND_TOP, 0, nullptr, nullptr);
+    HWND hwnd = WinCreateWindow(HWND_OBJECT, tsr::Psz(pmtest::kRecorderClass), nullptr, 0, 0, 0, 0,
+                                0, 0, HWND_TOP, 0, nullptr, nullptr);
     ASSERT_NE(hwnd, 0u);
     EXPECT_EQ(Taken(), (std::vector<Seen>{{hwnd, WM_CREATE, 0, 0}}));
     EXPECT_EQ(WinQueryWindowTextLength(hwnd), 0);
@@ -57,8 +60,8 @@ TEST_F(Window, AHiddenWindowOfNoSizeGetsOnlyCreate) {
 
 TEST_F(Window, CreateAnsweredTrueRefusesTheWindow) {
     Recorder::Get().Reply(WM_CREATE, TRUE);
-    HWND hwnd = WinCreateWindow(HWND_DESKTOP, pmtest::kRecorderClass, "", WS_VISIBLE, 0, 0, 10, 10,
-                                0, HWND_TOP, 0, nullptr, nullptr);
+    HWND hwnd = WinCreateWindow(HWND_DESKTOP, tsr::Psz(pmtest::kRecorderClass), tsr::Psz(""),
+                                WS_VISIBLE, 0, 0, 10, 10, 0, HWND_TOP, 0, nullptr, nullptr);
     EXPECT_EQ(hwnd, 0u);
     EXPECT_EQ(LastCode(), ULONG{PMERR_CREATE_REFUSED});
     std::vector<Seen> seen = Taken();
@@ -72,8 +75,8 @@ TEST_F(Window, DestroySendsDestroyToTheWindowThenItsChildrenAndEndsTheirHandles)
     HWND top = Make(HWND_OBJECT);
     HWND upper = Make(top);  // created second: above first
     HWND grandchild = Make(upper);
-    HWND lower = WinCreateWindow(top, pmtest::kRecorderClass, "", 0, 0, 0, 0, 0, 0, HWND_BOTTOM, 0,
-                                 nullptr, nullptr);
+    HWND lower = WinCreateWindow(top, tsr::Psz(pmtest::kRecorderClass), tsr::Psz(""), 0, 0, 0, 0, 0,
+                                 0, HWND_BOTTOM, 0, nullptr, nullptr);
     Taken();
     ASSERT_TRUE(WinDestroyWindow(top));
     const std::vector<Seen> expected = {
@@ -92,8 +95,8 @@ TEST_F(Window, SiblingsAreKeptInZOrder) {
     HWND parent = Make(HWND_OBJECT);
     HWND a = Make(parent, 1);
     HWND b = Make(parent, 2);  // above a
-    HWND c = WinCreateWindow(parent, pmtest::kRecorderClass, "", 0, 0, 0, 0, 0, 0, a, 3, nullptr,
-                             nullptr);
+    HWND c = WinCreateWindow(parent, tsr::Psz(pmtest::kRecorderClass), tsr::Psz(""), 0, 0, 0, 0, 0,
+                             0, a, 3, nullptr, nullptr);
     // From the top: b, a, c.
     EXPECT_EQ(WinQueryWindow(parent, QW_TOP), b);
     EXPECT_EQ(WinQueryWindow(parent, QW_BOTTOM), c);
@@ -114,8 +117,8 @@ TEST_F(Window, SiblingsAreKeptInZOrder) {
     EXPECT_FALSE(WinIsChild(parent, a));
     // Inserting behind a window of another parent is refused.
     HWND other = Make(HWND_OBJECT);
-    EXPECT_EQ(WinCreateWindow(other, pmtest::kRecorderClass, "", 0, 0, 0, 0, 0, 0, a, 0, nullptr,
-                              nullptr),
+    EXPECT_EQ(WinCreateWindow(other, tsr::Psz(pmtest::kRecorderClass), tsr::Psz(""), 0, 0, 0, 0, 0,
+                              0, a, 0, nullptr, nullptr),
               0u);
     EXPECT_EQ(LastCode(), ULONG{PMERR_INVALID_HWND});
     // Destroying the middle one closes the gap.
@@ -147,23 +150,23 @@ TEST_F(Window, DesktopAndObjectWindows) {
 
 TEST_F(Window, Text) {
     HWND hwnd = Make(HWND_OBJECT);
-    ASSERT_TRUE(WinSetWindowText(hwnd, "window text"));
+    ASSERT_TRUE(WinSetWindowText(hwnd, tsr::Psz("window text")));
     EXPECT_EQ(WinQueryWindowTextLength(hwnd), 11);
     char buffer[8];
     std::memset(buffer, 'x', sizeof buffer);
-    EXPECT_EQ(WinQueryWindowText(hwnd, sizeof buffer, buffer), 7);
+    EXPECT_EQ(WinQueryWindowText(hwnd, sizeof buffer, tsr::Psz(buffer)), 7);
     EXPECT_STREQ(buffer, "window ");
     char whole[32];
-    EXPECT_EQ(WinQueryWindowText(hwnd, sizeof whole, whole), 11);
+    EXPECT_EQ(WinQueryWindowText(hwnd, sizeof whole, tsr::Psz(whole)), 11);
     EXPECT_STREQ(whole, "window text");
-    EXPECT_EQ(WinQueryWindowText(hwnd, 0, buffer), 0);
+    EXPECT_EQ(WinQueryWindowText(hwnd, 0, tsr::Psz(buffer)), 0);
     EXPECT_EQ(LastCode(), 0u);
     EXPECT_EQ(WinQueryWindowText(hwnd, 8, nullptr), 0);
     EXPECT_EQ(LastCode(), ULONG{PMERR_INVALID_PARAMETERS});
     EXPECT_EQ(WinQueryWindowText(hwnd, 0, nullptr), 0);
     EXPECT_EQ(LastCode(), ULONG{PMERR_INVALID_PARAMETERS});
     std::memset(buffer, 'x', sizeof buffer);
-    EXPECT_EQ(WinQueryWindowText(hwnd, -1, buffer), 0);
+    EXPECT_EQ(WinQueryWindowText(hwnd, -1, tsr::Psz(buffer)), 0);
     EXPECT_EQ(LastCode(), ULONG{PMERR_PARAMETER_OUT_OF_RANGE});
     EXPECT_EQ(buffer[0], 'x');
     ASSERT_TRUE(WinSetWindowText(hwnd, nullptr));
@@ -214,8 +217,8 @@ TEST_F(Window, WindowsOfAThreadEndWithIt) {
         pmtest::QueueThread thread(
             [&](HMQ) {
                 theirs = tsr::win::threadState.hab;
-                made = WinCreateWindow(HWND_OBJECT, pmtest::kRecorderClass, "", 0, 0, 0, 0, 0, 0,
-                                       HWND_TOP, 0, nullptr, nullptr);
+                made = WinCreateWindow(HWND_OBJECT, tsr::Psz(pmtest::kRecorderClass), tsr::Psz(""),
+                                       0, 0, 0, 0, 0, 0, HWND_TOP, 0, nullptr, nullptr);
                 EXPECT_EQ(WinQueryAnchorBlock(made), theirs);
             },
             pmtest::Leave::AsIs);
@@ -231,8 +234,8 @@ TEST_F(Window, WindowsOfAThreadEndWithIt) {
 TEST(WindowWithoutQueue, CreationNeedsAQueue) {
     HAB hab = WinInitialize(0);
     ASSERT_NE(hab, 0u);
-    EXPECT_EQ(WinCreateWindow(HWND_OBJECT, "TesseraNone", "", 0, 0, 0, 0, 0, 0, HWND_TOP, 0,
-                              nullptr, nullptr),
+    EXPECT_EQ(WinCreateWindow(HWND_OBJECT, tsr::Psz("TesseraNone"), tsr::Psz(""), 0, 0, 0, 0, 0, 0,
+                              HWND_TOP, 0, nullptr, nullptr),
               0u);
     EXPECT_EQ(ERRORIDERROR(WinGetLastError(hab)), ULONG{PMERR_NO_MSG_QUEUE});
     WinTerminate(hab);
@@ -251,11 +254,12 @@ TEST_F(Window, HandlesOfNoWindowAreRefused) {
         {"WinDestroyWindow", [](HWND h) { return WinDestroyWindow(h) == FALSE; }},
         {"WinQueryWindow", [](HWND h) { return WinQueryWindow(h, QW_PARENT) == 0; }},
         {"WinWindowFromID", [](HWND h) { return WinWindowFromID(h, 0) == 0; }},
-        {"WinSetWindowText", [](HWND h) { return WinSetWindowText(h, "x") == FALSE; }},
+        {"WinSetWindowText", [](HWND h) { return WinSetWindowText(h, tsr::Psz("x")) == FALSE; }},
         {"WinQueryWindowText",
-         [&](HWND h) { return WinQueryWindowText(h, sizeof text, text) == 0; }},
+         [&](HWND h) { return WinQueryWindowText(h, sizeof text, tsr::Psz(text)) == 0; }},
         {"WinQueryWindowTextLength", [](HWND h) { return WinQueryWindowTextLength(h) == 0; }},
-        {"WinQueryClassName", [&](HWND h) { return WinQueryClassName(h, sizeof text, text) == 0; }},
+        {"WinQueryClassName",
+         [&](HWND h) { return WinQueryClassName(h, sizeof text, tsr::Psz(text)) == 0; }},
         {"WinQueryAnchorBlock", [](HWND h) { return WinQueryAnchorBlock(h) == 0; }},
         {"WinQueryWindowProcess",
          [&](HWND h) { return WinQueryWindowProcess(h, &pid, nullptr) == FALSE; }},
@@ -277,8 +281,8 @@ TEST_F(Window, HandlesOfNoWindowAreRefused) {
         {"WinBeginEnumWindows", [](HWND h) { return WinBeginEnumWindows(h) == 0; }},
         {"WinCreateWindow (parent)",
          [](HWND h) {
-             return WinCreateWindow(h, pmtest::kRecorderClass, "", 0, 0, 0, 0, 0, 0, HWND_TOP, 0,
-                                    nullptr, nullptr) == 0;
+             return WinCreateWindow(h, tsr::Psz(pmtest::kRecorderClass), tsr::Psz(""), 0, 0, 0, 0,
+                                    0, 0, HWND_TOP, 0, nullptr, nullptr) == 0;
          }},
     };
     for (HWND bad : {HWND{0}, HWND{0x7FFF1234}, HWND{0x80000001u}, stale}) {

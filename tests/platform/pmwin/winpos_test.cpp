@@ -1,5 +1,7 @@
 // Position, size, z-order, visibility and enabling, by the messages they
 // send and the positions they leave.
+#include <os2/tsrstr.h>
+
 #include "recorder.h"
 
 using pmtest::Recorder;
@@ -72,9 +74,9 @@ TEST_F(WindowPos, SizeCarriesTheOldAndTheNewSize) {
 }
 
 TEST_F(WindowPos, MoveIsSentOnlyToClassesThatAskForIt) {
-    ASSERT_TRUE(WinRegisterClass(hab_, "TestNoMoveNotify", Recorder::Proc, 0, 0));
-    HWND hwnd = WinCreateWindow(HWND_DESKTOP, "TestNoMoveNotify", "", 0, 0, 0, 0, 0, 0, HWND_TOP, 0,
-                                nullptr, nullptr);
+    ASSERT_TRUE(WinRegisterClass(hab_, tsr::Psz("TestNoMoveNotify"), Recorder::Proc, 0, 0));
+    HWND hwnd = WinCreateWindow(HWND_DESKTOP, tsr::Psz("TestNoMoveNotify"), tsr::Psz(""), 0, 0, 0,
+                                0, 0, 0, HWND_TOP, 0, nullptr, nullptr);
     Taken();
     ASSERT_TRUE(WinSetWindowPos(hwnd, 0, 5, 5, 0, 0, SWP_MOVE));
     EXPECT_TRUE(Taken().empty());
@@ -130,8 +132,8 @@ TEST_F(WindowPos, BadRequestsAreRefused) {
     EXPECT_EQ(LastCode(), ULONG{PMERR_INVALID_HWND});
     EXPECT_FALSE(WinQueryWindowPos(hwnd, nullptr));
     EXPECT_EQ(LastCode(), ULONG{PMERR_INVALID_PARAMETERS});
-    EXPECT_EQ(WinCreateWindow(HWND_DESKTOP, pmtest::kRecorderClass, "", 0, 0, 0, -1, 0, 0, HWND_TOP,
-                              0, nullptr, nullptr),
+    EXPECT_EQ(WinCreateWindow(HWND_DESKTOP, tsr::Psz(pmtest::kRecorderClass), tsr::Psz(""), 0, 0, 0,
+                              -1, 0, 0, HWND_TOP, 0, nullptr, nullptr),
               0u);
     EXPECT_EQ(LastCode(), ULONG{PMERR_PARAMETER_OUT_OF_RANGE});
     EXPECT_TRUE(Taken().empty());

@@ -162,7 +162,8 @@ TEST(ResourceCompiler, ErrorsNameTheLine) {
              {"STRINGTABLE BEGIN 1, \"a\" END \x07", "test.rc:1: unexpected character '\\x07'"},
              {"\x1b[2J", "test.rc:1: unexpected character '\\x1b'"},
              {"\xff", "test.rc:1: unexpected character '\\xff'"},
-             {"BITMAP 1 \"bad\x1b]0;name\x07.bmp\"", "test.rc:1: cannot read bad\\x1b]0;name\\x07.bmp"},
+             {"BITMAP 1 \"bad\x1b]0;name\x07.bmp\"",
+              "test.rc:1: cannot read bad\\x1b]0;name\\x07.bmp"},
          }) {
         Compiled compiled;
         compiled.inputs.push_back("stale");

@@ -120,7 +120,8 @@ public:
             if (token.text == "BEGIN") token.kind = Kind::Begin;
             if (token.text == "END") token.kind = Kind::End;
         } else {
-            *failure = Failure{line_, "unexpected character '" + Printable(std::string(1, c)) + "'"};
+            *failure =
+                Failure{line_, "unexpected character '" + Printable(std::string(1, c)) + "'"};
             return Token{};
         }
         return token;
@@ -291,7 +292,8 @@ private:
         if (keyword == "STRINGTABLE") return StringTable();
         if (keyword == "RCDATA") return RcData();
         if (keyword == "BITMAP") return FileResource(kBitmap, &kBitmapImage);
-        if (keyword == "POINTER" || keyword == "ICON") return FileResource(kPointer, &kPointerImage);
+        if (keyword == "POINTER" || keyword == "ICON")
+            return FileResource(kPointer, &kPointerImage);
         if (keyword == "RESOURCE") {
             uint32_t type = Id("resource type");
             if (!failure_) FileResource(type);

@@ -9,13 +9,7 @@ set(PREFIX ${WORK_DIR}/prefix)
 set(CONSUMER ${SOURCE_DIR}/tests/install/consumer)
 set(AS_NEEDED -Wl,--as-needed)
 
-function(run)
-  execute_process(COMMAND ${ARGN} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
-  if(NOT rc EQUAL 0)
-    string(JOIN " " command ${ARGN})
-    message(FATAL_ERROR "failed (${rc}): ${command}\n${out}\n${err}")
-  endif()
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/run.cmake)
 
 # Starts a program as a user would: the loader finds the libraries through
 # the run paths alone.

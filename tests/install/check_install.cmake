@@ -3,7 +3,8 @@
 # --as-needed (the default of many distributions), through find_package and
 # through pkg-config, and starts them without a library search path.
 #
-#   cmake -DSOURCE_DIR=... -DBINARY_DIR=... -DWORK_DIR=... -DCXX=... -DCC=... -DLIBDIR=... -P check_install.cmake
+#   cmake -DSOURCE_DIR=... -DBINARY_DIR=... -DWORK_DIR=... -DCXX=... -DCC=... -DGENERATOR=...
+#         -DLIBDIR=... -P check_install.cmake
 file(REMOVE_RECURSE ${WORK_DIR})
 set(PREFIX ${WORK_DIR}/prefix)
 set(CONSUMER ${SOURCE_DIR}/tests/install/consumer)
@@ -21,7 +22,7 @@ run(${CMAKE_COMMAND} --install ${BINARY_DIR} --prefix ${PREFIX})
 
 # Through find_package: the class library alone, and a program whose resource
 # script the installed resource compiler compiles.
-run(${CMAKE_COMMAND} -S ${CONSUMER} -B ${WORK_DIR}/consumer -DCMAKE_PREFIX_PATH=${PREFIX}
+run(${CMAKE_COMMAND} -S ${CONSUMER} -B ${WORK_DIR}/consumer -G ${GENERATOR} -DCMAKE_PREFIX_PATH=${PREFIX}
     -DCMAKE_CXX_COMPILER=${CXX} -DCMAKE_EXE_LINKER_FLAGS=${AS_NEEDED})
 run(${CMAKE_COMMAND} --build ${WORK_DIR}/consumer)
 start(${WORK_DIR}/consumer/consumer)

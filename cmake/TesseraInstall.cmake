@@ -1,7 +1,15 @@
-# Installs headers, both libraries, the CMake package and the pkg-config file.
+# Installs headers, both libraries, the resource compiler, the CMake package
+# (with the resource helper) and the pkg-config file.
 include(CMakePackageConfigHelpers)
 
-install(TARGETS tessera tessera_os2 EXPORT TesseraTargets
+# The installed libraries and tools find the project's libraries relative to
+# themselves: libtessera needs libtessera_os2 also when a program linked with
+# --as-needed does not name it, and the prefix may be anywhere.
+file(RELATIVE_PATH TESSERA_BIN_TO_LIB ${CMAKE_INSTALL_FULL_BINDIR} ${CMAKE_INSTALL_FULL_LIBDIR})
+set_target_properties(tessera tessera_os2 PROPERTIES INSTALL_RPATH "$ORIGIN")
+set_target_properties(tessera_rc PROPERTIES INSTALL_RPATH "$ORIGIN/${TESSERA_BIN_TO_LIB}")
+
+install(TARGETS tessera tessera_os2 tessera_rc EXPORT TesseraTargets
   LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
   RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
@@ -16,6 +24,7 @@ write_basic_package_version_file(${CMAKE_CURRENT_BINARY_DIR}/TesseraConfigVersio
   COMPATIBILITY SameMinorVersion)
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/TesseraConfig.cmake
               ${CMAKE_CURRENT_BINARY_DIR}/TesseraConfigVersion.cmake
+              cmake/TesseraResources.cmake
         DESTINATION ${TESSERA_CMAKE_DIR})
 
 file(RELATIVE_PATH TESSERA_PC_TO_PREFIX ${CMAKE_INSTALL_FULL_LIBDIR}/pkgconfig ${CMAKE_INSTALL_PREFIX})

@@ -161,11 +161,9 @@ unsigned long fIntegerType::IsNil() { return (state & stateNil) != 0; }
 
 short fIntegerType::read(const char* text, const char* mask, bool narrow, uint32_t& bits,
                          bool& blank) const {
+    bits = 0;  // on every path, so that no caller can read an unset value
     blank = IsBlank(text);
-    if (blank) {
-        bits = 0;
-        return fStatusOk;
-    }
+    if (blank) return fStatusOk;
     unsigned short options, width, base;
     ParseFmt(mask, &options, &width, &base);
     WorkText work(text);

@@ -118,7 +118,7 @@ TEST(ResourceCompiler, RawDataWordsLongsAndBytes) {
 
 TEST(ResourceCompiler, FilesAreEmbeddedWhole) {
     Folder folder;
-    folder.Write("arrow.ptr", std::string("P\0T\xff", 4));
+    folder.Write("arrow.ptr", std::string("PT\0\xff", 4));
     folder.Write("image.bmp", "BM");
     folder.Write("blob.dat", "");
     Compiled compiled = MustCompile(
@@ -127,7 +127,7 @@ TEST(ResourceCompiler, FilesAreEmbeddedWhole) {
         folder.path());
     ASSERT_EQ(compiled.resources.size(), 4u);
     EXPECT_EQ(compiled.resources[0].type, 1u);
-    EXPECT_EQ(compiled.resources[0].data, (Bytes{'P', 0, 'T', 0xFF}));
+    EXPECT_EQ(compiled.resources[0].data, (Bytes{'P', 'T', 0, 0xFF}));
     EXPECT_EQ(compiled.resources[1].type, 1u);
     EXPECT_EQ(compiled.resources[1].id, 2u);
     EXPECT_EQ(compiled.resources[2].type, 2u);
@@ -158,6 +158,12 @@ TEST(ResourceCompiler, ErrorsNameTheLine) {
              {"RCDATA 1 BEGIN 1 RCDATA 2 BEGIN 2 END", "test.rc:1: expected a number or a string"},
              {"RCDATA 1 { 1 }\nRCDATA 1 { 2 }", "test.rc:2: resource 9/1 defined twice"},
              {"STRINGTABLE BEGIN 1, \"a\" END @", "test.rc:1: unexpected character '@'"},
+             // Bytes that a terminal would act on are shown escaped.
+             {"STRINGTABLE BEGIN 1, \"a\" END \x07", "test.rc:1: unexpected character '\\x07'"},
+             {"\x1b[2J", "test.rc:1: unexpected character '\\x1b'"},
+             {"\xff", "test.rc:1: unexpected character '\\xff'"},
+             {"BITMAP 1 \"bad\x1b]0;name\x07.bmp\"",
+              "test.rc:1: cannot read bad\\x1b]0;name\\x07.bmp"},
          }) {
         Compiled compiled;
         compiled.inputs.push_back("stale");
@@ -166,6 +172,55 @@ TEST(ResourceCompiler, ErrorsNameTheLine) {
         EXPECT_EQ(error, c.error) << c.script;
         EXPECT_TRUE(compiled.resources.empty() && compiled.inputs.empty());
     }
+}
+
+// A bitmap, pointer or icon statement takes only an image of its kind,
+// told by the file's first bytes.
+TEST(ResourceCompiler, ImagesMustBeOfTheirKind) {
+    const std::string png("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16);
+    const std::string bitmapError = " is not a bitmap (bitmap file or bitmap array)";
+    const std::string pointerError =
+        " is not a pointer or icon (pointer, icon, bitmap array or PNG file)";
+    struct Case {
+        const char* statement;
+        std::string bytes;
+        std::string error;  // empty: accepted
+    };
+    for (const Case& c : std::vector<Case>{
+             {"BITMAP", "BM\x10\0", ""},
+             {"BITMAP", "BA\x10\0", ""},
+             {"BITMAP", png, "test.rc:1: image" + bitmapError},
+             {"BITMAP", "PT\x10\0", "test.rc:1: image" + bitmapError},
+             {"BITMAP", "B", "test.rc:1: image" + bitmapError},
+             {"BITMAP", "", "test.rc:1: image" + bitmapError},
+             {"POINTER", "PT\x10\0", ""},
+             {"POINTER", "CP\x10\0", ""},
+             {"POINTER", "BA\x10\0", ""},
+             {"POINTER", png, ""},
+             {"ICON", "IC\x10\0", ""},
+             {"ICON", "CI\x10\0", ""},
+             {"ICON", png, ""},
+             {"POINTER", "BM\x10\0", "test.rc:1: image" + pointerError},
+             {"ICON", "GIF89a", "test.rc:1: image" + pointerError},
+             {"ICON", png.substr(0, 7), "test.rc:1: image" + pointerError},
+             {"POINTER", "", "test.rc:1: image" + pointerError},
+         }) {
+        Folder folder;
+        folder.Write("image", c.bytes);
+        Compiled compiled;
+        std::string error;
+        bool ok = Compile(std::string(c.statement) + " 1 image\n", "test.rc", folder.path(),
+                          &compiled, &error);
+        EXPECT_EQ(ok, c.error.empty()) << c.statement << " " << ::testing::PrintToString(c.bytes);
+        EXPECT_EQ(error, c.error) << c.statement;
+        if (ok) {
+            EXPECT_EQ(compiled.resources.at(0).data, Bytes(c.bytes.begin(), c.bytes.end()));
+        }
+    }
+    // Other resources take any bytes.
+    Folder folder;
+    folder.Write("image", "GIF89a");
+    EXPECT_EQ(MustCompile("RESOURCE 2 1 image\n", folder.path()).resources.size(), 1u);
 }
 
 TEST(ResourceCompiler, SourceRegistersTheTable) {
@@ -188,7 +243,7 @@ int RunCompiler(const std::string& arguments) {
 
 TEST(ResourceCompiler, CommandWritesSourceAndDependencies) {
     Folder folder;
-    folder.Write("data.bin", "xyz");
+    folder.Write("data.bin", "BMx");
     std::string script = folder.Write("ok.rc", "RCDATA 1 { 1 }\nBITMAP 2 data.bin\n");
     std::string output = folder.Name("ok.cpp"), depfile = folder.Name("ok.d");
     ASSERT_EQ(RunCompiler("-o " + output + " --depfile " + depfile + " " + script), 0);

@@ -15,6 +15,12 @@
 // ids (bundle number id / 16 + 1), each a 16-bit code page followed by
 // sixteen entries of a length byte (text and NUL) and the text with its NUL;
 // a missing id is an empty entry (length 1).
+//
+// A BITMAP file must be a bitmap file or bitmap array; a POINTER or ICON file
+// a pointer or icon file, an array of them, or a PNG image (what the platform
+// loads pointers from).  Error messages show the script's unprintable bytes
+// as \xHH.
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <fstream>
@@ -48,6 +54,43 @@ struct Failure {
     std::string message;
 };
 
+// Bytes of the script as they may be shown in a message: printable ASCII as
+// it is, every other byte as \xHH.
+std::string Printable(const std::string& bytes) {
+    static const char kHex[] = "0123456789abcdef";
+    std::string text;
+    for (char c : bytes) {
+        unsigned char byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte < 0x7F) {
+            text += c;
+        } else {
+            text += "\\x";
+            text += kHex[byte >> 4];
+            text += kHex[byte & 0xF];
+        }
+    }
+    return text;
+}
+
+// The images a file statement may embed, told by their leading bytes.
+struct ImageKind {
+    const char* name;
+    std::vector<std::string> signatures;
+
+    bool Holds(const std::vector<uint8_t>& data) const {
+        for (const std::string& signature : signatures)
+            if (data.size() >= signature.size() &&
+                std::equal(signature.begin(), signature.end(), data.begin(),
+                           [](char s, uint8_t d) { return static_cast<uint8_t>(s) == d; }))
+                return true;
+        return false;
+    }
+};
+
+const ImageKind kBitmapImage{"a bitmap (bitmap file or bitmap array)", {"BM", "BA"}};
+const ImageKind kPointerImage{"a pointer or icon (pointer, icon, bitmap array or PNG file)",
+                              {"PT", "CP", "IC", "CI", "BA", "\x89PNG\r\n\x1a\n"}};
+
 class Lexer {
 public:
     explicit Lexer(const std::string& text) : text_(text) {}
@@ -77,7 +120,8 @@ public:
             if (token.text == "BEGIN") token.kind = Kind::Begin;
             if (token.text == "END") token.kind = Kind::End;
         } else {
-            *failure = Failure{line_, std::string("unexpected character '") + c + "'"};
+            *failure =
+                Failure{line_, "unexpected character '" + Printable(std::string(1, c)) + "'"};
             return Token{};
         }
         return token;
@@ -247,21 +291,22 @@ private:
         if (keyword == "CODEPAGE") return CodePage();
         if (keyword == "STRINGTABLE") return StringTable();
         if (keyword == "RCDATA") return RcData();
-        if (keyword == "BITMAP") return FileResource(kBitmap);
-        if (keyword == "POINTER" || keyword == "ICON") return FileResource(kPointer);
+        if (keyword == "BITMAP") return FileResource(kBitmap, &kBitmapImage);
+        if (keyword == "POINTER" || keyword == "ICON")
+            return FileResource(kPointer, &kPointerImage);
         if (keyword == "RESOURCE") {
             uint32_t type = Id("resource type");
             if (!failure_) FileResource(type);
             return;
         }
-        Fail("unknown statement '" + keyword + "'");
+        Fail("unknown statement '" + Printable(keyword) + "'");
     }
 
     void Define() {
         if (token_.kind != Kind::Word) return Fail("expected a name after #define");
         std::string name = token_.text;
         Advance();
-        if (token_.kind != Kind::Number) return Fail("expected a number for " + name);
+        if (token_.kind != Kind::Number) return Fail("expected a number for " + Printable(name));
         defines_[name] = token_.value;
         Advance();
     }
@@ -345,7 +390,9 @@ private:
         if (Expect(Kind::End, "END")) AddOnce(kRcData, id, std::move(data), line);
     }
 
-    void FileResource(uint32_t type) {
+    // A resource of a file's bytes; an image statement checks that the file
+    // holds an image of its kind.
+    void FileResource(uint32_t type, const ImageKind* image = nullptr) {
         int line = token_.line;
         uint32_t id = Id("resource id");
         SkipOptions();
@@ -355,9 +402,11 @@ private:
         std::string path = token_.text;
         if (!path.empty() && path[0] != '/') path = baseDir_ + "/" + path;
         std::ifstream in(path, std::ios::binary);
-        if (!in) return Fail("cannot read " + token_.text);
+        if (!in) return Fail("cannot read " + Printable(token_.text));
         std::vector<uint8_t> data((std::istreambuf_iterator<char>(in)),
                                   std::istreambuf_iterator<char>());
+        if (image && !image->Holds(data))
+            return Fail(Printable(token_.text) + " is not " + image->name);
         inputs_.push_back(path);
         Advance();
         if (!failure_) AddOnce(type, id, std::move(data), line);

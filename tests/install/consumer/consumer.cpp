@@ -1,13 +1,14 @@
-// A program built against the installed package: the class library and the
-// platform are both reachable.
-#include <tessera/os2.h>
+// A program built against the installed package that uses the class library
+// alone, so that a linker with --as-needed records only libtessera.
 #include <tessera/tessera.h>
 
+#include <cstring>
+
 int main() {
-    HMTX mutex = 0;
-    if (DosCreateMutexSem(nullptr, &mutex, 0, FALSE) != NO_ERROR) return 1;
     bMutexSemaphore guard;
-    if (!guard.Request(-1)) return 2;
+    if (!guard.Request(-1)) return 1;
     guard.Release();
-    return DosCloseMutexSem(mutex) == NO_ERROR ? 0 : 3;
+    bString text("installed");
+    text.SetToUpper();
+    return std::strcmp(text, "INSTALLED") == 0 ? 0 : 2;
 }

@@ -1,5 +1,8 @@
 // bString against std::string, the same code on both: copying and assigning
 // a 64-byte text, building a text by appends, comparing two equal texts.
+// Then long runs of appends, 10,000 to 1,000,000, to a string of the plain
+// form and to one of the buffer form: the time per append should stay the
+// same as the runs grow.
 #include <tessera/text.h>
 
 #include <string>
@@ -44,6 +47,23 @@ void Append(benchmark::State& state) {
     }
 }
 
+// A string of the buffer form, made by the sized constructor.
+class BufferString : public bString {
+public:
+    BufferString() : bString(nullptr, 0) {}
+};
+
+template <typename String, int count>
+void Appends(benchmark::State& state) {
+    for (auto _ : state) {
+        String text;
+        for (int i = 0; i < count; ++i) text += piece;
+        benchmark::DoNotOptimize(text);
+    }
+    state.counters["per append"] = benchmark::Counter(
+        count, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
 template <typename String>
 void Compare(benchmark::State& state) {
     const String left(text64), right(text64);
@@ -59,3 +79,11 @@ TSR_BENCH_PAIR("bString copy (64 bytes)", Copy<bString>, Copy<std::string>);
 TSR_BENCH_PAIR("bString assignment x2 (64 bytes)", Assign<bString>, Assign<std::string>);
 TSR_BENCH_PAIR("bString append (8 x 16 bytes)", Append<bString>, Append<std::string>);
 TSR_BENCH_PAIR("bString compare (64 bytes, equal)", Compare<bString>, Compare<std::string>);
+TSR_BENCH_PAIR("bString 10k appends (16 bytes)", (Appends<bString, 10000>),
+               (Appends<std::string, 10000>));
+TSR_BENCH_PAIR("bString 100k appends (16 bytes)", (Appends<bString, 100000>),
+               (Appends<std::string, 100000>));
+TSR_BENCH_PAIR("bString 1M appends (16 bytes)", (Appends<bString, 1000000>),
+               (Appends<std::string, 1000000>));
+TSR_BENCH_PAIR("bString buffer form 100k appends (16 bytes)", (Appends<BufferString, 100000>),
+               (Appends<std::string, 100000>));

@@ -2,9 +2,13 @@
 // a 64-byte text, building a text by appends, comparing two equal texts.
 // Then long runs of appends, 10,000 to 1,000,000, to a string of the plain
 // form and to one of the buffer form: the time per append should stay the
-// same as the runs grow.
+// same as the runs grow.  The allocator keeps the memory of these long runs
+// (fixed thresholds instead of glibc's moving ones), so that neither side's
+// time hangs on whether its last blocks happen to cross the threshold at
+// which freed memory goes back to the system and comes back as new pages.
 #include <tessera/text.h>
 
+#include <malloc.h>
 #include <string>
 
 #include "ratio.h"
@@ -53,8 +57,16 @@ public:
     BufferString() : bString(nullptr, 0) {}
 };
 
+// Blocks up to 32 MiB from the heap, which is trimmed only beyond 256 MiB.
+bool KeepHeap() {
+    static const bool kept =
+        mallopt(M_MMAP_THRESHOLD, 32 << 20) && mallopt(M_TRIM_THRESHOLD, 256 << 20);
+    return kept;
+}
+
 template <typename String, int count>
 void Appends(benchmark::State& state) {
+    if (!KeepHeap()) return state.SkipWithError("the allocator refused its thresholds");
     for (auto _ : state) {
         String text;
         for (int i = 0; i < count; ++i) text += piece;

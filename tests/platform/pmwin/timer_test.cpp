@@ -310,8 +310,8 @@ TEST_F(Timers, AWaitForOneWindowGetsItsTimerWhileAnothersIsPending) {
     HWND waiting = Make(HWND_DESKTOP);
     HWND pending = Make(HWND_DESKTOP);
     ASSERT_TRUE(WinStartTimer(hab_, pending, 1, 5));
-    LetPass(std::chrono::milliseconds(20));  // its WM_TIMER is due and stays untaken
-    ASSERT_TRUE(WinStartTimer(hab_, waiting, 2, 30));
+    ASSERT_TRUE(WinStartTimer(hab_, waiting, 2, 40));
+    LetPass(std::chrono::milliseconds(20));  // the first is due and stays untaken
     QMSG m{};
     {
         Watchdog watchdog(hmq_, waiting);

@@ -131,14 +131,18 @@ void bString::cat(bStringRep** target, const char* s, long n, unsigned long copy
     if (!s) s = "";
     size_t count = n < 0 ? std::strlen(s) : static_cast<size_t>(n);
     size_t taken = n < 0 ? count : strnlen(s, count);  // bytes of s before its NUL
-    // The common case first: an append that fits a representation of this
-    // string alone, within the buffer form's capacity or a kept text's room.
+    // The common case first: an append that fits the room of a
+    // representation of this string alone (a fixed capacity: within it),
+    // where a buffer-form capacity grows to the new length.
     if (!replace && (old->header & kCountMask) == 1 && hasFields(old)) {
         auto* fields = static_cast<BufferRep*>(old);
-        size_t total = fields->length + count;
-        if (total <= ((old->header & kBufferForm) ? fields->capacity : fields->room)) {
+        const bool buffer = old->header & kBufferForm;
+        const size_t total = fields->length + count;
+        if (total <=
+            ((buffer && (old->header & bStrFixedSize)) ? fields->capacity : fields->room)) {
             putAt(textOf(old), fields->length, s, taken, count);
             fields->length = static_cast<uint32_t>(total);
+            if (buffer) fields->capacity = std::max(fields->capacity, fields->length);
             return;
         }
     }

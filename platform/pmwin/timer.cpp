@@ -4,7 +4,7 @@
 // deadlines, a map from (window, id) to the timer, and a bitmap of the ids
 // the window manager gives to timers of the queue (hwnd 0).  The deadline at
 // the top of the heap is published in an atomic word, so a message fetch
-// that finds nothing due costs one load and one clock reading, however many
+// that finds nothing due costs two loads and a clock reading, however many
 // timers run.  A timer is due once its deadline has passed; its queue then
 // makes one WM_TIMER for it when asked, and taking that message moves the
 // deadline on by one interval, or to one interval after the present when the
@@ -401,13 +401,15 @@ Teller& TheTeller() {
 }
 
 // The message source: the earliest due timer of the calling thread's queue
-// that the filter accepts.  Nothing due: one load and one clock reading.
+// that the filter accepts.  Nothing due: two loads and a clock reading.
 bool TimerSource(Queue&, const MsgFilter& filter, bool remove, QMSG& message) {
     const HMQ hmq = threadState.hmq;
     QueueTimers* record = RecordOf(hmq);
     if (!record) return false;
+    const Clock::time_point earliest = record->Earliest();
+    if (earliest == kNever) return false;
     const Clock::time_point now = Clock::now();
-    if (record->Earliest() > now) return false;
+    if (earliest > now) return false;
     Clock::time_point next;
     {
         std::lock_guard<std::mutex> hold(record->lock);

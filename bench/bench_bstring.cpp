@@ -64,12 +64,18 @@ bool KeepHeap() {
     return kept;
 }
 
-template <typename String, int count>
+// The piece as a pointer read at run time: std::string's inline append can
+// no longer take the length of the literal at compile time, and both sides
+// measure it as they append.
+const char* volatile measuredPiece = piece;
+
+template <typename String, int count, bool measured = false>
 void Appends(benchmark::State& state) {
     if (!KeepHeap()) return state.SkipWithError("the allocator refused its thresholds");
     for (auto _ : state) {
         String text;
-        for (int i = 0; i < count; ++i) text += piece;
+        const char* const source = measured ? measuredPiece : piece;
+        for (int i = 0; i < count; ++i) text += source;
         benchmark::DoNotOptimize(text);
     }
     state.counters["per append"] = benchmark::Counter(
@@ -97,5 +103,7 @@ TSR_BENCH_PAIR("bString 100k appends (16 bytes)", (Appends<bString, 100000>),
                (Appends<std::string, 100000>));
 TSR_BENCH_PAIR("bString 1M appends (16 bytes)", (Appends<bString, 1000000>),
                (Appends<std::string, 1000000>));
+TSR_BENCH_PAIR("bString 100k appends (16 bytes, length at run time)",
+               (Appends<bString, 100000, true>), (Appends<std::string, 100000, true>));
 TSR_BENCH_PAIR("bString buffer form 100k appends (16 bytes)", (Appends<BufferString, 100000>),
                (Appends<std::string, 100000>));

@@ -22,6 +22,7 @@
 // they are next met: by the source, or by the thread at their deadline.
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -79,7 +80,7 @@ public:
         for (; firstFree_ < kWords; ++firstFree_) {
             uint64_t& word = words_[firstFree_];
             if (word == ~uint64_t{0}) continue;
-            int bit = __builtin_ctzll(~word);
+            int bit = std::countr_zero(~word);
             word |= uint64_t{1} << bit;
             return kFirstQueueTimerId + static_cast<ULONG>(firstFree_ * 64 + bit);
         }
@@ -112,10 +113,10 @@ public:
         return Clock::time_point(Clock::duration(earliest_.load(std::memory_order_acquire)));
     }
 
-    std::mutex lock;  // guards everything below but the published deadline
     // The deadline of the teller's live alert for the record (kNever: none),
     // under the teller's lock.
     Clock::time_point armed = kNever;
+    std::mutex lock;  // guards the rest, but for the published deadline
 
     // Empties the record for queue hmq unless it serves that queue already.
     void Serve(HMQ hmq) {

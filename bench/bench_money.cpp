@@ -1,6 +1,9 @@
 // bMoney against plain C conversions of the same amounts under the United
-// States currency settings: parsing "$1,234.56" against a strtol-based
-// parse, formatting 123456 against snprintf.
+// States currency settings: parsing "$1,234.56" against a strtol-based parse,
+// formatting 123456 against snprintf into a std::string.  bMoney reads the
+// application's country settings at every conversion; the plain side copies
+// the same settings out of a record of its own at every conversion too, and
+// uses them instead of fixed characters.
 #include <os2/os2.h>
 #include <os2/tsrstr.h>
 #include <tessera/app.h>
@@ -61,24 +64,65 @@ void ParseMoney(benchmark::State& state) {
     }
 }
 
-// Drops the symbol and the separators, then reads the whole units and the
-// two places with strtol.
+// The currency settings of the plain side, with the values the application
+// object reads from its profile.
+struct PlainSettings {
+    std::string symbol = "$";
+    char thousands = ',';
+    char decimal = '.';
+    int places = 2;
+};
+PlainSettings settingsRecord;
+const PlainSettings* volatile plainSettings = &settingsRecord;
+
+// The settings of one conversion, copied from the record as bMoney copies its
+// country's.
+struct Currency {
+    char symbol[8];
+    char thousands;
+    char decimal;
+    int places;
+    long scale;
+};
+
+Currency CurrentCurrency() {
+    const PlainSettings& settings = *plainSettings;
+    Currency c{};
+    std::strncpy(c.symbol, settings.symbol.c_str(), sizeof c.symbol - 1);
+    c.thousands = settings.thousands;
+    c.decimal = settings.decimal;
+    c.places = settings.places;
+    c.scale = 1;
+    for (int i = 0; i < c.places; ++i) c.scale *= 10;
+    return c;
+}
+
+// Drops the symbol and the thousands separators, then reads the whole units
+// and the places after the decimal mark with strtol.
 long ParsePlain(const char* s, bool& ok) {
+    const Currency c = CurrentCurrency();
+    const size_t symbolLength = std::strlen(c.symbol);
     char digits[32];
     size_t length = 0;
-    for (; *s && length + 1 < sizeof digits; ++s)
-        if (*s != '$' && *s != ',') digits[length++] = *s;
+    while (*s && length + 1 < sizeof digits) {
+        if (symbolLength && std::strncmp(s, c.symbol, symbolLength) == 0) {
+            s += symbolLength;
+            continue;
+        }
+        if (*s != c.thousands) digits[length++] = *s;
+        ++s;
+    }
     digits[length] = 0;
     char* end = nullptr;
     long whole = std::strtol(digits, &end, 10);
-    long cents = 0;
-    if (*end == '.') {
-        const char* fraction = end + 1;
-        cents = std::strtol(fraction, &end, 10);
-        if (end - fraction != 2) ok = false;
+    long fraction = 0;
+    if (*end == c.decimal) {
+        const char* first = end + 1;
+        fraction = std::strtol(first, &end, 10);
+        if (end - first != c.places) ok = false;
     }
     ok = ok && *end == 0;
-    return whole * 100 + cents;
+    return whole * c.scale + fraction;
 }
 
 void ParseStrtol(benchmark::State& state) {
@@ -104,9 +148,12 @@ void FormatSnprintf(benchmark::State& state) {
     int32_t value = amount;
     for (auto _ : state) {
         benchmark::DoNotOptimize(value);
+        const Currency c = CurrentCurrency();
         char buffer[32];
-        std::snprintf(buffer, sizeof buffer, "$%d.%02d", value / 100, value % 100);
-        benchmark::DoNotOptimize(buffer);
+        std::snprintf(buffer, sizeof buffer, "%s%ld%c%0*ld", c.symbol, value / c.scale, c.decimal,
+                      c.places, value % c.scale);
+        std::string formatted(buffer);
+        benchmark::DoNotOptimize(formatted);
     }
 }
 

@@ -1,19 +1,25 @@
 // Profiles against a plain key=value file: writing one key of a profile of
-// sixteen keys (bProfile::SetKeyValue, which rewrites the file through a
-// temporary file and a rename, against fopen/fprintf of every key, fsync and
-// rename) and reading the middle key of sixteen and of a thousand
-// (bProfile::GetKeyValue against fopen/fgets and a search for the key). Both
-// sides flush the new file to the disk before the rename, as a profile write
-// does. The files live in a temporary TESSERA_PROFILE_DIR.
+// sixteen keys (bProfile::SetKeyValue) and reading the middle key of sixteen
+// and of a thousand (bProfile::GetKeyValue).  The plain file does what a
+// profile does: it keeps the parse of the file it read last and reads the
+// file again only when a stat shows another version of it (device, inode,
+// size and times); a write takes an exclusive lock on a lock file, reads the
+// file afresh when it changed, writes every key into a temporary file,
+// flushes it to the disk and renames it over the old one.  The files live in
+// a temporary TESSERA_PROFILE_DIR.
 #include <tessera/app.h>
 
+#include <array>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <stdlib.h>
 #include <string>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "ratio.h"
@@ -101,16 +107,68 @@ void ReadTessera(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 
-// The plain file: every key written as key=value, flushed to the disk and
-// renamed over the old file.
 class PlainFile {
 public:
-    PlainFile(std::string file, int count) : path(std::move(file)), temporary(path + ".tmp") {
+    explicit PlainFile(std::string file)
+        : path(std::move(file)), temporary(path + ".tmp"), lockPath(path + ".lock") {}
+
+    // Writes a file of count keys.
+    bool Create(int count) {
         for (int i = 0; i < count; ++i) entries[KeyName(i)] = Value(i);
+        return Write();
     }
 
     bool Set(const std::string& key, const std::string& value) {
-        entries[key] = value;
+        int lock = open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+        if (lock < 0) return false;
+        bool done = flock(lock, LOCK_EX) == 0 && Load();
+        if (done) {
+            entries[key] = value;
+            done = Write();
+        }
+        close(lock);
+        return done;
+    }
+
+    // The value of key; empty when it is missing.
+    std::string Get(const char* key) {
+        if (!Load()) return {};
+        auto found = entries.find(key);
+        return found == entries.end() ? std::string() : found->second;
+    }
+
+private:
+    using Version = std::array<long long, 7>;
+
+    // Reads the file again when it is not the version read last.
+    bool Load() {
+        struct stat info;
+        if (stat(path.c_str(), &info) != 0) return false;
+        const Version now{static_cast<long long>(info.st_dev),
+                          static_cast<long long>(info.st_ino),
+                          info.st_size,
+                          info.st_mtim.tv_sec,
+                          info.st_mtim.tv_nsec,
+                          info.st_ctim.tv_sec,
+                          info.st_ctim.tv_nsec};
+        if (now == version) return true;
+        FILE* in = std::fopen(path.c_str(), "r");
+        if (!in) return false;
+        entries.clear();
+        char line[512];
+        while (std::fgets(line, sizeof line, in)) {
+            char* equals = std::strchr(line, '=');
+            if (!equals) continue;
+            std::string value(equals + 1);
+            if (!value.empty() && value.back() == '\n') value.pop_back();
+            entries[std::string(line, equals)] = value;
+        }
+        std::fclose(in);
+        version = now;
+        return true;
+    }
+
+    bool Write() {
         FILE* out = std::fopen(temporary.c_str(), "w");
         if (!out) return false;
         for (const auto& [k, v] : entries) std::fprintf(out, "%s=%s\n", k.c_str(), v.c_str());
@@ -119,33 +177,17 @@ public:
         return written && std::rename(temporary.c_str(), path.c_str()) == 0;
     }
 
-    // The value of key read from the file; empty when it is missing.
-    std::string Get(const char* key) const {
-        std::string value;
-        FILE* in = std::fopen(path.c_str(), "r");
-        if (!in) return value;
-        const size_t length = std::strlen(key);
-        char line[512];
-        while (std::fgets(line, sizeof line, in))
-            if (std::strncmp(line, key, length) == 0 && line[length] == '=') {
-                value = line + length + 1;
-                if (!value.empty() && value.back() == '\n') value.pop_back();
-                break;
-            }
-        std::fclose(in);
-        return value;
-    }
-
-private:
     std::string path;
     std::string temporary;
+    std::string lockPath;
     std::map<std::string, std::string> entries;
+    Version version{};
 };
 
 void WriteStd(benchmark::State& state) {
     Folder folder;
-    PlainFile file(folder.Path("bench.txt"), keyCount);
-    if (!folder.Ok()) return state.SkipWithError("no folder");
+    PlainFile file(folder.Path("bench.txt"));
+    if (!folder.Ok() || !file.Create(keyCount)) return state.SkipWithError("no file");
     long serial = 0;
     for (auto _ : state)
         if (!file.Set(keyName, Value(++serial))) return state.SkipWithError("write failed");
@@ -155,15 +197,14 @@ void WriteStd(benchmark::State& state) {
 template <int count>
 void ReadStd(benchmark::State& state) {
     Folder folder;
-    PlainFile file(folder.Path("bench.txt"), count);
+    PlainFile file(folder.Path("bench.txt"));
     const std::string key = MiddleKey(count);
-    const std::string value = Value(count / 2 - 1);
-    if (!folder.Ok() || !file.Set(key, value)) return state.SkipWithError("no file");
+    if (!folder.Ok() || !file.Create(count)) return state.SkipWithError("no file");
     for (auto _ : state) {
         std::string got = file.Get(key.c_str());
         benchmark::DoNotOptimize(got);
     }
-    if (file.Get(key.c_str()) != value) state.SkipWithError("read the wrong value");
+    if (file.Get(key.c_str()) != Value(count / 2 - 1)) state.SkipWithError("read the wrong value");
     state.SetItemsProcessed(state.iterations());
 }
 

@@ -2,11 +2,14 @@
 // body runs, then waiting for its end (bThread Init + Wait against std::thread
 // with the same start signal + join); and raising a condition and dispatching
 // it to a handler of the same thread (NewCondition + the terminator) against
-// a std::function called through a vector of handlers after a mask test.
+// the same steps of standard parts: a condition allocated with a 128-byte
+// argument buffer, queued, taken out by its mask, handed to the first
+// std::function handler whose mask meets it, and freed.
 #include <tessera/thread.h>
 
 #include <condition_variable>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -93,10 +96,15 @@ void ConditionTessera(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 
+// A condition as NewCondition makes one: its values and a buffer for the
+// arguments streamed into it.
 struct StdCondition {
+    StdCondition(unsigned short ident, unsigned long classMask, long conditionCode)
+        : id(ident), mask(classMask), code(conditionCode) {}
     unsigned short id;
     unsigned long mask;
     long code;
+    std::unique_ptr<char[]> arguments{new char[128]};
 };
 
 struct StdHandler {
@@ -104,25 +112,45 @@ struct StdHandler {
     std::function<long(StdCondition&)> handle;
 };
 
+class StdThread {
+public:
+    void AddHandler(StdHandler handler) { handlers_.push_back(std::move(handler)); }
+
+    StdCondition& NewCondition(unsigned short id, unsigned long mask, long code) {
+        pending_.push_back(std::make_unique<StdCondition>(id, mask, code));
+        return *pending_.back();
+    }
+
+    // Takes the newest pending condition that meets mask and hands it to the
+    // first handler that meets it; answers whether there was one.
+    bool Dispatch(unsigned long mask) {
+        for (auto at = pending_.rbegin(); at != pending_.rend(); ++at) {
+            if (!((*at)->mask & mask)) continue;
+            std::unique_ptr<StdCondition> condition = std::move(*at);
+            pending_.erase(std::next(at).base());
+            for (StdHandler& handler : handlers_)
+                if (handler.mask & condition->mask) {
+                    handler.handle(*condition);
+                    break;
+                }
+            return true;
+        }
+        return false;
+    }
+
+private:
+    std::vector<StdHandler> handlers_;
+    std::vector<std::unique_ptr<StdCondition>> pending_;
+};
+
 void ConditionStd(benchmark::State& state) {
     long taken = 0, otherTaken = 0;
-    std::vector<StdHandler> handlers;
-    handlers.push_back({otherClass, [&otherTaken](StdCondition&) {
-                            ++otherTaken;
-                            return 0L;
-                        }});
-    handlers.push_back({handledClass, [&taken](StdCondition&) {
-                            ++taken;
-                            return 0L;
-                        }});
+    StdThread self;
+    self.AddHandler({otherClass, [&otherTaken](StdCondition&) { return ++otherTaken; }});
+    self.AddHandler({handledClass, [&taken](StdCondition&) { return ++taken; }});
     for (auto _ : state) {
-        StdCondition condition{7, handledClass, 0};
-        benchmark::DoNotOptimize(condition);
-        for (StdHandler& handler : handlers)
-            if (handler.mask & condition.mask) {
-                benchmark::DoNotOptimize(handler.handle(condition));
-                break;
-            }
+        bool matched = self.Dispatch(self.NewCondition(7, handledClass, 0).mask);
+        benchmark::DoNotOptimize(matched);
     }
     if (taken != static_cast<long>(state.iterations()) || otherTaken != 0)
         state.SkipWithError("the conditions did not reach their handler");

@@ -1,21 +1,27 @@
 // Window messages against their plainest equivalents: a message sent on the
 // window's own thread against a direct call of its procedure; a message
 // posted, got and dispatched against a locked deque of the same records; a
-// message sent to another thread's window against an event ping-pong between
+// message sent to another thread's window against a futex ping-pong between
 // two threads; a window object's dispatch through a table of 100 handlers
-// against a std::map lookup and the same member call.
+// against a std::map lookup and the same member call.  Then timers: starting
+// and stopping n timers (the cost of one should not grow with n) and a look
+// into an empty queue while n timers run (the same with 10 as with 10,000).
 #include <os2/os2.h>
 #include <os2/tsrstr.h>
-#include <tessera/semaphores.h>
 #include <tessera/window.h>
 
 #include <atomic>
+#include <cstdint>
 #include <deque>
 #include <future>
+#include <linux/futex.h>
 #include <map>
 #include <mutex>
+#include <sys/syscall.h>
 #include <thread>
+#include <unistd.h>
 #include <utility>
+#include <vector>
 
 #include "ratio.h"
 
@@ -156,31 +162,47 @@ void CrossSendTessera(benchmark::State& state) {
         benchmark::DoNotOptimize(WinSendMsg(partner.Hwnd(), WM_USER, MPFROMLONG(++i), 0));
 }
 
+// One word that a thread waits on until another changes it: a futex with
+// no spinning, as a queue's wake-up is.
+class FutexFlag {
+public:
+    void Raise() {
+        word_.store(1, std::memory_order_release);
+        syscall(SYS_futex, &word_, FUTEX_WAKE_PRIVATE, 1, nullptr, nullptr, 0);
+    }
+    // Waits until raised, and lowers it again.
+    void Take() {
+        while (word_.exchange(0, std::memory_order_acquire) == 0)
+            syscall(SYS_futex, &word_, FUTEX_WAIT_PRIVATE, 0, nullptr, nullptr, 0);
+    }
+
+private:
+    std::atomic<uint32_t> word_{0};
+};
+
 // The partner waits for a ping, calls the procedure and answers with a pong.
-void CrossSendEvents(benchmark::State& state) {
-    bEventSemaphore ping, pong;
+void CrossSendFutex(benchmark::State& state) {
+    FutexFlag ping, pong;
     std::atomic<bool> done{false};
     std::atomic<ULONG> argument{0};
     std::atomic<MRESULT> result{nullptr};
     std::thread partner([&] {
         for (;;) {
-            ping.Wait(-1);
-            ping.Reset();
+            ping.Take();
             if (done.load()) return;
             result.store(directProc(0, WM_USER, MPFROMLONG(argument.load()), 0));
-            pong.Post();
+            pong.Raise();
         }
     });
     ULONG i = 0;
     for (auto _ : state) {
         argument.store(++i);
-        ping.Post();
-        pong.Wait(-1);
-        pong.Reset();
+        ping.Raise();
+        pong.Take();
         benchmark::DoNotOptimize(result.load());
     }
     done.store(true);
-    ping.Post();
+    ping.Raise();
     partner.join();
 }
 
@@ -233,9 +255,59 @@ void DispatchMap(benchmark::State& state) {
     }
 }
 
+// ---- Timers ---------------------------------------------------------------------
+
+constexpr ULONG kHourMs = 3600 * 1000;  // an interval that does not end within a run
+
+// Timers per iteration: one start and one stop each.
+void CountTimers(benchmark::State& state, int64_t timers) {
+    state.counters["per timer"] = benchmark::Counter(
+        static_cast<double>(timers),
+        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+// Starts n timers of the window (hwnd 0: of the queue, with the ids the
+// system gives), then stops them.
+template <bool ofQueue>
+void StartStopTimers(benchmark::State& state) {
+    OneWindow window;
+    const HWND hwnd = ofQueue ? 0 : window.Hwnd();
+    std::vector<ULONG> ids(static_cast<size_t>(state.range(0)));
+    for (auto _ : state) {
+        for (size_t i = 0; i < ids.size(); ++i) {
+            ULONG answer = WinStartTimer(window.Hab(), hwnd, static_cast<ULONG>(i + 1), kHourMs);
+            if (answer == 0) return state.SkipWithError("a timer did not start");
+            ids[i] = ofQueue ? answer : static_cast<ULONG>(i + 1);
+        }
+        for (ULONG id : ids)
+            if (!WinStopTimer(window.Hab(), hwnd, id)) return state.SkipWithError("no timer");
+    }
+    CountTimers(state, state.range(0));
+}
+
+// A look into an empty queue (it asks every message source) while n timers
+// of its window run.
+void PeekAmongTimers(benchmark::State& state) {
+    OneWindow window;
+    const auto timers = static_cast<ULONG>(state.range(0));
+    for (ULONG id = 1; id <= timers; ++id)
+        if (!WinStartTimer(window.Hab(), window.Hwnd(), id, kHourMs))
+            return state.SkipWithError("a timer did not start");
+    QMSG m;
+    for (auto _ : state) benchmark::DoNotOptimize(WinPeekMsg(window.Hab(), &m, 0, 0, 0, PM_REMOVE));
+    for (ULONG id = 1; id <= timers; ++id) WinStopTimer(window.Hab(), window.Hwnd(), id);
+}
+
 }  // namespace
 
 TSR_BENCH_PAIR("send to a window of the same thread", SendTessera, SendDirect);
 TSR_BENCH_PAIR("post+get+dispatch on one thread", PostTessera, PostDeque);
-TSR_BENCH_PAIR("send to a window of another thread", CrossSendTessera, CrossSendEvents);
+TSR_BENCH_PAIR("send to a window of another thread", CrossSendTessera, CrossSendFutex);
 TSR_BENCH_PAIR("dispatch through a table of 100 handlers", DispatchTessera, DispatchMap);
+BENCHMARK(StartStopTimers<false>)
+    ->Name("window timers start+stop")
+    ->Arg(100)
+    ->Arg(1000)
+    ->Arg(10000);
+BENCHMARK(StartStopTimers<true>)->Name("queue timers start+stop")->Arg(100)->Arg(1000)->Arg(10000);
+BENCHMARK(PeekAmongTimers)->Name("peek into an empty queue among timers")->Arg(10)->Arg(10000);

@@ -227,11 +227,16 @@ protected:
 
 private:
     static constexpr uint16_t kCountMask = 0x03FF;
+    // A plain-form text that appends made: kept in the layout of the buffer
+    // form, with its length and room, so that the next appends grow it in
+    // place.  It still answers as the plain form.
+    static constexpr uint16_t kKeptLength = 0x0400;
     static constexpr uint16_t kBufferForm = 0x8000;
 
     struct BufferRep : bStringRep {
-        uint32_t capacity;
+        uint32_t capacity;  // buffer form only: the capacity it answers and keeps to
         uint32_t length;
+        uint32_t room;  // text bytes allocated (the NUL aside), at least the capacity
     };
 
     struct Adopt {};
@@ -239,11 +244,15 @@ private:
 
     // New representations with a count of 1 and the option bits of bits.
     static bStringRep* newPlain(uint16_t bits, size_t length);
-    static BufferRep* newBuffer(uint16_t bits, size_t capacity, size_t room);
+    // form: kBufferForm, or kKeptLength for a kept plain-form text.
+    static BufferRep* newBuffer(uint16_t form, uint16_t bits, size_t capacity, size_t room);
 
+    static bool hasFields(const bStringRep* rep) {
+        return (rep->header & (kBufferForm | kKeptLength)) != 0;
+    }
     static char* textOf(bStringRep* rep) {
         return reinterpret_cast<char*>(rep) +
-               ((rep->header & kBufferForm) ? sizeof(BufferRep) : sizeof(bStringRep));
+               (hasFields(rep) ? sizeof(BufferRep) : sizeof(bStringRep));
     }
     static void release(bStringRep* rep) {
         if ((--rep->header & kCountMask) == 0) std::free(rep);
@@ -256,6 +265,12 @@ private:
         return rep_;
     }
     bStringRep* clone() const;
+    // The two forms' parts of cat, for the bytes of s of which taken come
+    // before its NUL.
+    static void catPlain(bStringRep** target, const char* s, size_t taken, size_t count, bool copy,
+                         bool replace);
+    static void catBuffer(bStringRep** target, const char* s, size_t taken, size_t count,
+                          bool replace);
     bString concat(const char* s, unsigned long length) const;
     short relate(const char* s) const;
 

@@ -16,7 +16,7 @@ constexpr size_t kMaxBuffer = UINT32_MAX;
 // (taken of them), then NUL bytes.  s may lie inside the destination buffer.
 void putSource(char* dst, const char* s, size_t taken, size_t count) {
     std::memmove(dst, s, taken);
-    std::memset(dst + taken, 0, count - taken);
+    if (count > taken) std::memset(dst + taken, 0, count - taken);
 }
 
 // The options a newly constructed representation takes from the process.
@@ -34,6 +34,20 @@ short toShort(int value) { return static_cast<short>(std::clamp(value, -SHRT_MAX
 
 short sign(int value) { return static_cast<short>((value > 0) - (value < 0)); }
 
+// The room to allocate for a text of length bytes that outgrows room: at
+// least twice as much, so that a run of appends copies each byte a bounded
+// number of times; never more than the 32-bit fields hold.
+size_t grownRoom(size_t length, size_t room) {
+    if (length <= room) return room;
+    return std::min(std::max(length, 2 * room), kMaxBuffer);
+}
+
+// putSource at text + base, and the NUL after the count bytes.
+void putAt(char* text, size_t base, const char* s, size_t taken, size_t count) {
+    putSource(text + base, s, taken, count);
+    text[base + count] = 0;
+}
+
 }  // namespace
 
 // ---- Representations --------------------------------------------------------
@@ -45,13 +59,15 @@ bString::bStringRep* bString::newPlain(uint16_t bits, size_t length) {
     return rep;
 }
 
-// The buffer form: room for the larger of capacity and room, and the NUL.
-bString::BufferRep* bString::newBuffer(uint16_t bits, size_t capacity, size_t room) {
-    auto* rep =
-        static_cast<BufferRep*>(std::malloc(sizeof(BufferRep) + std::max(capacity, room) + 1));
-    rep->header = static_cast<uint16_t>((bits & kOptionMask) | kBufferForm | 1);
+// The buffer form, or a kept plain-form text: room for the larger of
+// capacity and room, and the NUL.
+bString::BufferRep* bString::newBuffer(uint16_t form, uint16_t bits, size_t capacity, size_t room) {
+    room = std::max(capacity, room);
+    auto* rep = static_cast<BufferRep*>(std::malloc(sizeof(BufferRep) + room + 1));
+    rep->header = static_cast<uint16_t>((bits & kOptionMask) | form | 1);
     rep->capacity = static_cast<uint32_t>(capacity);
     rep->length = 0;
+    rep->room = static_cast<uint32_t>(room);
     return rep;
 }
 
@@ -75,7 +91,7 @@ bString::bString(const char* s, unsigned long size) {
     size_t length = s ? std::strlen(s) : 0;
     size_t capacity = std::min<size_t>(s ? std::max<size_t>(size, length + 1) : size, kMaxBuffer);
     length = std::min(length, capacity);
-    BufferRep* rep = newBuffer(processOptions(), capacity, kMinimumRoom);
+    BufferRep* rep = newBuffer(kBufferForm, processOptions(), capacity, kMinimumRoom);
     rep->length = static_cast<uint32_t>(length);
     rep_ = rep;
     char* text = textOf(rep_);
@@ -86,12 +102,12 @@ bString::bString(const char* s, unsigned long size) {
 bString::bStringRep* bString::clone() const {
     if (rep_->header & kBufferForm) {
         auto* old = static_cast<BufferRep*>(rep_);
-        BufferRep* rep = newBuffer(old->header, old->capacity, 0);
+        BufferRep* rep = newBuffer(kBufferForm, old->header, old->capacity, 0);
         rep->length = old->length;
         std::memcpy(textOf(rep), textOf(old), size_t{old->length} + 1);
         return rep;
     }
-    size_t length = std::strlen(textOf(rep_));
+    size_t length = Length();
     bStringRep* rep = newPlain(rep_->header, length);
     std::memcpy(textOf(rep), textOf(rep_), length + 1);
     return rep;
@@ -114,64 +130,94 @@ void bString::cat(bStringRep** target, const char* s, long n, unsigned long copy
     bStringRep* old = *target;
     if (!s) s = "";
     size_t count = n < 0 ? std::strlen(s) : static_cast<size_t>(n);
+    size_t taken = n < 0 ? count : strnlen(s, count);  // bytes of s before its NUL
+    // The common case first: an append that fits the room of a
+    // representation of this string alone (a fixed capacity: within it),
+    // where a buffer-form capacity grows to the new length.
+    if (!replace && (old->header & kCountMask) == 1 && hasFields(old)) {
+        auto* fields = static_cast<BufferRep*>(old);
+        const bool buffer = old->header & kBufferForm;
+        const size_t total = fields->length + count;
+        if (total <=
+            ((buffer && (old->header & bStrFixedSize)) ? fields->capacity : fields->room)) {
+            putAt(textOf(old), fields->length, s, taken, count);
+            fields->length = static_cast<uint32_t>(total);
+            if (buffer) fields->capacity = std::max(fields->capacity, fields->length);
+            return;
+        }
+    }
+    if (old->header & kBufferForm)
+        catBuffer(target, s, taken, count, replace != 0);
+    else
+        catPlain(target, s, taken, count, copy != 0, replace != 0);
+}
 
-    if (!(old->header & kBufferForm)) {
-        size_t base = replace ? 0 : std::strlen(textOf(old));
-        size_t total = base + count;
-        bStringRep* rep = old;
-        if (copy) {
-            rep = newPlain(old->header, total);
-            if (base) std::memcpy(textOf(rep), textOf(old), base);
-        }
-        char* text = textOf(rep);
-        putSource(text + base, s, strnlen(s, count), count);
-        text[total] = 0;
-        if (copy) {
-            release(old);
-            *target = rep;
-        }
+// The plain form: appends make a kept text with room to grow; a replacement,
+// or a text beyond the 32-bit fields, is exact.  Without copy the caller has
+// sized the representation.
+void bString::catPlain(bStringRep** target, const char* s, size_t taken, size_t count, bool copy,
+                       bool replace) {
+    bStringRep* old = *target;
+    const bool fields = hasFields(old);
+    auto* kept = static_cast<BufferRep*>(old);  // valid when fields
+    const size_t base = replace ? 0 : (fields ? kept->length : std::strlen(textOf(old)));
+    const size_t total = base + count;
+    if (!copy) {
+        putAt(textOf(old), base, s, taken, count);
         return;
     }
-
-    auto* buffer = static_cast<BufferRep*>(old);
-    size_t base = replace ? 0 : buffer->length;
-    count = std::min(count, kMaxBuffer - base);  // the length field is 32 bits
-    size_t newLength = base + count;
-    size_t capacity = buffer->capacity;
-    bool fixed = old->header & bStrFixedSize;
-    bool shared = (old->header & kCountMask) > 1;
-
-    if (!shared && (newLength <= capacity || fixed)) {
-        size_t fits = std::min(count, capacity - base);
-        char* text = textOf(old);
-        putSource(text + base, s, strnlen(s, fits), fits);
-        buffer->length = static_cast<uint32_t>(base + fits);
-        text[base + fits] = 0;
-        return;
+    bStringRep* rep;
+    if (!replace && total <= kMaxBuffer) {
+        BufferRep* grown =
+            newBuffer(kKeptLength, old->header, 0, grownRoom(total, fields ? kept->room : base));
+        grown->length = static_cast<uint32_t>(total);
+        rep = grown;
+    } else {
+        rep = newPlain(old->header, total);
     }
-    // A new representation: grown to the new length unless the capacity is fixed.
-    size_t newCapacity = (newLength > capacity && !fixed) ? newLength : capacity;
-    BufferRep* rep = newBuffer(old->header, newCapacity, 0);
-    char* text = textOf(rep);
-    if (base) std::memcpy(text, textOf(old), base);
-    size_t fits = std::min(count, newCapacity - base);
-    putSource(text + base, s, strnlen(s, fits), fits);
-    rep->length = static_cast<uint32_t>(base + fits);
-    text[base + fits] = 0;
+    if (base) std::memcpy(textOf(rep), textOf(old), base);
+    putAt(textOf(rep), base, s, taken, count);
     release(old);  // the source may lie in the old text: released only now
     *target = rep;
+}
+
+// The buffer form: the capacity grows to the new length unless it is fixed,
+// and the text is cut at the capacity; a new representation when the room
+// is too small or others share this one.
+void bString::catBuffer(bStringRep** target, const char* s, size_t taken, size_t count,
+                        bool replace) {
+    auto* old = static_cast<BufferRep*>(*target);
+    const size_t base = replace ? 0 : old->length;
+    count = std::min(count, kMaxBuffer - base);  // the length field is 32 bits
+    const size_t newLength = base + count;
+    const size_t capacity = old->capacity;
+    const size_t newCapacity =
+        (newLength > capacity && !(old->header & bStrFixedSize)) ? newLength : capacity;
+    const size_t fits = std::min(count, newCapacity - base);
+    BufferRep* rep = old;
+    if ((old->header & kCountMask) > 1 || newCapacity > old->room) {
+        rep = newBuffer(kBufferForm, old->header, newCapacity, grownRoom(newLength, old->room));
+        if (base) std::memcpy(textOf(rep), textOf(old), base);
+    }
+    rep->capacity = static_cast<uint32_t>(newCapacity);
+    putAt(textOf(rep), base, s, std::min(taken, fits), fits);
+    rep->length = static_cast<uint32_t>(base + fits);
+    if (rep != old) {
+        release(old);  // the source may lie in the old text: released only now
+        *target = rep;
+    }
 }
 
 // ---- Reading ------------------------------------------------------------------
 
 unsigned long bString::Length() const {
-    if (rep_->header & kBufferForm) return static_cast<BufferRep*>(rep_)->length;
+    if (hasFields(rep_)) return static_cast<BufferRep*>(rep_)->length;
     return std::strlen(textOf(rep_));
 }
 
 unsigned long bString::BufferSize() const {
     if (rep_->header & kBufferForm) return static_cast<BufferRep*>(rep_)->capacity;
-    return std::strlen(textOf(rep_));
+    return Length();
 }
 
 unsigned long bString::CharCount() const {
@@ -291,12 +337,12 @@ bString bString::concat(const char* s, unsigned long length) const {
         auto* left = static_cast<BufferRep*>(rep_);
         size_t wanted = std::min<size_t>(size_t{left->length} + length, kMaxBuffer);
         bool grow = wanted > left->capacity && !(rep_->header & bStrFixedSize);
-        BufferRep* buffer = newBuffer(rep_->header, grow ? wanted : left->capacity, 0);
+        BufferRep* buffer = newBuffer(kBufferForm, rep_->header, grow ? wanted : left->capacity, 0);
         buffer->length = left->length;
         std::memcpy(textOf(buffer), textOf(left), size_t{left->length} + 1);
         rep = buffer;
     } else {
-        size_t leftLength = std::strlen(textOf(rep_));
+        size_t leftLength = Length();
         rep = newPlain(rep_->header, leftLength + length);
         std::memcpy(textOf(rep), textOf(rep_), leftLength + 1);
     }
@@ -326,10 +372,12 @@ void bString::SetToLower() {
 
 void bString::AdjustLength(unsigned long n) const {
     char* text = textOf(rep_);
-    if (rep_->header & kBufferForm) {
-        auto* buffer = static_cast<BufferRep*>(rep_);
-        if (n > buffer->capacity) return;
-        buffer->length = static_cast<uint32_t>(n);
+    if (hasFields(rep_)) {
+        // The buffer form takes any length up to its capacity, a kept plain
+        // text only a cut.
+        auto* fields = static_cast<BufferRep*>(rep_);
+        if (n > ((rep_->header & kBufferForm) ? fields->capacity : fields->length)) return;
+        fields->length = static_cast<uint32_t>(n);
         text[n] = 0;
         return;
     }
@@ -349,7 +397,11 @@ bString& bString::ReplaceSubString(unsigned long pos, const char* s, long n) {
     if (count == 0 || pos >= length) return *this;
     char* text = textOf(rep_);
     if (count <= length - pos) {
-        putSource(text + pos, s, strnlen(s, count), count);
+        size_t taken = strnlen(s, count);
+        putSource(text + pos, s, taken, count);
+        // A kept plain text ends where a shorter source ends.
+        if ((rep_->header & kKeptLength) && taken < count)
+            static_cast<BufferRep*>(rep_)->length = static_cast<uint32_t>(pos + taken);
         return *this;
     }
     // The text is cut at pos before the append: a source inside it is copied first.

@@ -1,23 +1,38 @@
 // Timers: WM_TIMER made by the queues' timer source.
 //
-// The process keeps one list of timers.  A timer is due once its deadline
-// has passed; its queue then makes one WM_TIMER for it when asked, and taking
-// that message moves the deadline on by one interval, or to one interval
-// after the present when the queue fell behind, so a slow queue never holds
-// more than one WM_TIMER of a timer.  One thread of the process sleeps until
-// the earliest deadline that no queue has been told of yet and wakes that
-// queue, so a waiting WinGetMsg sees the message without polling.  Timers of
-// a window that is gone or of a queue that ended are dropped when they are
-// next met: by the source, by the thread at their deadline, or by the next
-// WinStartTimer.
+// Each queue keeps its timers in a record of its own: a min-heap of their
+// deadlines, a map from (window, id) to the timer, and a bitmap of the ids
+// the window manager gives to timers of the queue (hwnd 0).  The deadline at
+// the top of the heap is published in an atomic word, so a message fetch
+// that finds nothing due costs two loads and a clock reading, however many
+// timers run.  A timer is due once its deadline has passed; its queue then
+// makes one WM_TIMER for it when asked, and taking that message moves the
+// deadline on by one interval, or to one interval after the present when the
+// queue fell behind, so a slow queue never holds more than one WM_TIMER of a
+// timer.
+//
+// One thread of the process sleeps until the next deadline that some queue
+// has not been told of and wakes that queue, so a waiting WinGetMsg sees the
+// message without polling.  It keeps one alert per queue record: the
+// earliest deadline it knows of there.  A new deadline earlier than that
+// (a start, or a taken WM_TIMER) adds an alert; a removed one needs none,
+// since at each alert the thread looks at the record and arms the next.
+//
+// Timers of a window that is gone or of a queue that ended are dropped when
+// they are next met: by the source, or by the thread at their deadline.
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <mutex>
 #include <new>
+#include <queue>
 #include <system_error>
 #include <thread>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "internal.h"
@@ -26,137 +41,284 @@ namespace tsr::win {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+constexpr Clock::time_point kNever = Clock::time_point::max();
 
 // Ids that the window manager gives to timers of a queue (hwnd 0).
 constexpr ULONG kFirstQueueTimerId = TID_USERMAX + 1;
 constexpr ULONG kLastQueueTimerId = 0xFFFF;
 
 struct Timer {
-    HMQ hmq = 0;
     HWND hwnd = 0;  // 0: a timer of the queue
     ULONG id = 0;
     Clock::duration interval{};
     Clock::time_point due{};
-    bool told = false;  // its queue was woken for this deadline
+    size_t at = 0;  // its place in the heap
 };
 
-// Whether the timer's window or queue has gone.  A window's queue is fixed
-// while its handle lives; no lock is needed to look.
-bool Gone(const Timer& timer) {
-    if (!FindQueue(timer.hmq)) return true;
+// Whether the timer's window has gone from queue hmq, or the queue itself.
+// A window's queue is fixed while its handle lives; no lock is needed.
+bool Gone(HMQ hmq, const Timer& timer) {
+    if (!FindQueue(hmq)) return true;
     if (timer.hwnd == 0) return false;
     Window* window = FindWindow(timer.hwnd);
-    return !window || window->hmq.load(std::memory_order_relaxed) != timer.hmq;
+    return !window || window->hmq.load(std::memory_order_relaxed) != hmq;
 }
 
-class TimerService {
+// The ids of a queue's timers without window that are taken: one bit each,
+// found lowest first.
+class IdBitmap {
 public:
-    // Adds or restarts a window's timer id, or adds a timer of the queue
-    // (hwnd 0) and sets id to the one it chose.  False when out of memory,
-    // when the queue has no id left, or when the thread that tells the queues
-    // cannot start.
-    bool Start(HMQ hmq, HWND hwnd, ULONG& id, ULONG ms) {
-        std::lock_guard<std::mutex> hold(lock_);
-        if (!EnsureThread()) return false;
-        Purge();
-        if (hwnd == 0 && (id = FreeQueueId(hmq)) == 0) return false;
-        Timer* timer = Find(hmq, hwnd, id);
-        if (!timer) {
+    // The lowest free id, now taken; 0 when all are taken or out of memory.
+    ULONG Take() {
+        if (words_.empty()) {
             try {
-                timers_.push_back(Timer{hmq, hwnd, id, {}, {}, false});
+                words_.assign(kWords, 0);
             } catch (const std::bad_alloc&) {
-                return false;
+                return 0;
             }
-            timer = &timers_.back();
-            count_.store(timers_.size(), std::memory_order_relaxed);
         }
-        // An interval of 0 is taken as the shortest, 1 ms.
-        timer->interval = std::chrono::milliseconds(std::max<ULONG>(ms, 1));
-        timer->due = Clock::now() + timer->interval;
-        timer->told = false;
-        changed_.notify_one();
-        return true;
+        for (; firstFree_ < kWords; ++firstFree_) {
+            uint64_t& word = words_[firstFree_];
+            if (word == ~uint64_t{0}) continue;
+            int bit = std::countr_zero(~word);
+            word |= uint64_t{1} << bit;
+            return kFirstQueueTimerId + static_cast<ULONG>(firstFree_ * 64 + bit);
+        }
+        return 0;
+    }
+    void Give(ULONG id) {
+        if (id < kFirstQueueTimerId || id > kLastQueueTimerId || words_.empty()) return;
+        size_t index = id - kFirstQueueTimerId;
+        words_[index / 64] &= ~(uint64_t{1} << (index % 64));
+        firstFree_ = std::min(firstFree_, index / 64);
+    }
+    void Clear() {
+        words_.clear();
+        firstFree_ = 0;
     }
 
-    bool Stop(HMQ hmq, HWND hwnd, ULONG id) {
-        std::lock_guard<std::mutex> hold(lock_);
-        Timer* timer = Find(hmq, hwnd, id);
+private:
+    static constexpr size_t kWords = (kLastQueueTimerId - kFirstQueueTimerId + 1 + 63) / 64;
+    std::vector<uint64_t> words_;
+    size_t firstFree_ = 0;  // no word before it has a free bit
+};
+
+// The timers of one queue.  A record serves the queues of one handle slot
+// in turn and is never freed; it names the queue its timers belong to and
+// is emptied when a later queue of the slot first uses it.
+class QueueTimers {
+public:
+    // The earliest deadline of the record's timers, read without the lock.
+    Clock::time_point Earliest() const {
+        return Clock::time_point(Clock::duration(earliest_.load(std::memory_order_acquire)));
+    }
+
+    // The deadline of the teller's live alert for the record (kNever: none),
+    // under the teller's lock.
+    Clock::time_point armed = kNever;
+    std::mutex lock;  // guards the rest, but for the published deadline
+
+    // Empties the record for queue hmq unless it serves that queue already.
+    void Serve(HMQ hmq) {
+        if (hmq_ == hmq) return;
+        hmq_ = hmq;
+        timers_.clear();
+        heap_.clear();
+        ids_.Clear();
+        Publish();
+    }
+    HMQ Served() const { return hmq_; }
+
+    // Starts or restarts a window's timer id, or starts a timer of the queue
+    // (hwnd 0) and sets id to the one it took; answers its new deadline, or
+    // kNever when out of memory or out of ids.
+    Clock::time_point Start(HWND hwnd, ULONG& id, Clock::duration interval) {
+        if (hwnd == 0 && (id = ids_.Take()) == 0) return kNever;
+        Timer* timer = Find(hwnd, id);
+        if (!timer) {
+            try {
+                heap_.push_back(nullptr);  // its place first: then the map entry needs no undoing
+                timer = &timers_[Key(hwnd, id)];
+            } catch (const std::bad_alloc&) {
+                if (!heap_.empty() && !heap_.back()) heap_.pop_back();
+                if (hwnd == 0) ids_.Give(id);
+                return kNever;
+            }
+            *timer = Timer{hwnd, id, {}, {}, heap_.size() - 1};
+            heap_.back() = timer;
+        }
+        timer->interval = interval;
+        timer->due = Clock::now() + interval;
+        Reorder(*timer);
+        return timer->due;
+    }
+
+    bool Stop(HWND hwnd, ULONG id) {
+        Timer* timer = Find(hwnd, id);
         if (!timer) return false;
         Erase(*timer);
         return true;
     }
 
-    // The message source: the earliest due timer of the calling thread's
-    // queue that the filter accepts.
-    bool Make(const MsgFilter& filter, bool remove, QMSG& message) {
-        if (count_.load(std::memory_order_relaxed) == 0) return false;
-        const HMQ hmq = threadState.hmq;
-        std::lock_guard<std::mutex> hold(lock_);
-        const Clock::time_point now = Clock::now();
-        Timer* best;
+    // The earliest due timer that the filter accepts, dropping the gone ones
+    // met on the way; null when none.
+    Timer* EarliestDue(const MsgFilter& filter, Clock::time_point now) {
+        const QMSG probe{filter.hwnd, WM_TIMER, nullptr, nullptr, 0, {0, 0}, 0};
+        if (!filter.Accepts(probe)) return nullptr;  // no WM_TIMER at all
         for (;;) {
-            best = EarliestDue(hmq, filter, now);
-            if (!best) return false;
-            if (!Gone(*best)) break;
+            Timer* best = nullptr;
+            if (filter.hwnd == 0) {
+                if (!heap_.empty() && heap_[0]->due <= now) best = heap_[0];
+            } else {
+                best = EarliestOf(0, filter.hwnd, now);
+            }
+            if (!best || !Gone(hmq_, *best)) return best;
             Erase(*best);
         }
-        message =
-            QMSG{best->hwnd, WM_TIMER, MPFROMLONG(best->id), nullptr, CurrentTime(), {0, 0}, 0};
-        if (remove) {
-            // A queue that fell a period behind starts counting again from now.
-            best->due += best->interval;
-            if (best->due <= now) best->due = now + best->interval;
-            best->told = false;
-            changed_.notify_one();
+    }
+
+    // Moves a timer whose WM_TIMER was taken on to its next deadline, which
+    // it answers.  A queue that fell a period behind starts counting again
+    // from now.
+    Clock::time_point Rearm(Timer& timer, Clock::time_point now) {
+        timer.due += timer.interval;
+        if (timer.due <= now) timer.due = now + timer.interval;
+        Reorder(timer);
+        return timer.due;
+    }
+
+    // For the thread that tells the queues: drops the gone timers that are
+    // due, answers whether others are due and the first deadline after now.
+    bool LookAt(Clock::time_point now, Clock::time_point& next) {
+        std::vector<Timer*> due;
+        next = kNever;
+        try {
+            Due(0, now, due, next);
+        } catch (const std::bad_alloc&) {
+            // Out of memory the gone timers stay until they are next met.
+            due.clear();
+            return !heap_.empty() && heap_[0]->due <= now;
         }
-        return true;
+        bool any = false;
+        for (Timer* timer : due) {
+            if (Gone(hmq_, *timer))
+                Erase(*timer);
+            else
+                any = true;
+        }
+        return any;
     }
 
 private:
-    Timer* EarliestDue(HMQ hmq, const MsgFilter& filter, Clock::time_point now) {
-        Timer* best = nullptr;
-        for (Timer& timer : timers_) {
-            if (timer.hmq != hmq || timer.due > now || (best && best->due <= timer.due)) continue;
-            if (filter.Accepts(QMSG{timer.hwnd, WM_TIMER, nullptr, nullptr, 0, {0, 0}, 0}))
-                best = &timer;
-        }
-        return best;
+    static uint64_t Key(HWND hwnd, ULONG id) { return (uint64_t{hwnd} << 32) | id; }
+
+    Timer* Find(HWND hwnd, ULONG id) {
+        auto found = timers_.find(Key(hwnd, id));
+        return found == timers_.end() ? nullptr : &found->second;
     }
 
-    // An id that none of the queue's own timers has; 0 when all are taken.
-    ULONG FreeQueueId(HMQ hmq) {
-        for (ULONG id = kFirstQueueTimerId; id <= kLastQueueTimerId; ++id)
-            if (!Find(hmq, 0, id)) return id;
-        return 0;
-    }
-
-    Timer* Find(HMQ hmq, HWND hwnd, ULONG id) {
-        auto found = std::find_if(timers_.begin(), timers_.end(), [&](const Timer& t) {
-            return t.hmq == hmq && t.hwnd == hwnd && t.id == id;
-        });
-        return found == timers_.end() ? nullptr : &*found;
-    }
-
-    // Order does not matter: the last timer takes the place of the one erased.
     void Erase(Timer& timer) {
-        timer = timers_.back();
-        timers_.pop_back();
-        count_.store(timers_.size(), std::memory_order_relaxed);
-    }
-
-    void Purge() {
-        for (size_t i = 0; i < timers_.size();) {
-            if (Gone(timers_[i]))
-                Erase(timers_[i]);
-            else
-                ++i;
+        size_t at = timer.at;
+        Timer* last = heap_.back();
+        heap_.pop_back();
+        if (last != &timer) {
+            heap_[at] = last;
+            last->at = at;
+            Reorder(*last);
         }
+        if (timer.hwnd == 0) ids_.Give(timer.id);
+        timers_.erase(Key(timer.hwnd, timer.id));
+        Publish();
     }
 
-    bool EnsureThread() {
+    // Restores the heap order around a timer whose deadline changed.
+    void Reorder(Timer& timer) {
+        size_t at = timer.at;
+        while (at > 0 && heap_[(at - 1) / 2]->due > timer.due) {
+            Place(heap_[(at - 1) / 2], at);
+            at = (at - 1) / 2;
+        }
+        for (;;) {
+            size_t child = 2 * at + 1;
+            if (child >= heap_.size()) break;
+            if (child + 1 < heap_.size() && heap_[child + 1]->due < heap_[child]->due) ++child;
+            if (heap_[child]->due >= timer.due) break;
+            Place(heap_[child], at);
+            at = child;
+        }
+        Place(&timer, at);
+        Publish();
+    }
+
+    void Place(Timer* timer, size_t at) {
+        heap_[at] = timer;
+        timer->at = at;
+    }
+
+    void Publish() {
+        Clock::time_point top = heap_.empty() ? kNever : heap_[0]->due;
+        earliest_.store(top.time_since_epoch().count(), std::memory_order_release);
+    }
+
+    // The earliest due timer of hwnd in the subheap at `at`: only due timers
+    // are looked into, since a timer's children are due no sooner.
+    Timer* EarliestOf(size_t at, HWND hwnd, Clock::time_point now) {
+        if (at >= heap_.size() || heap_[at]->due > now) return nullptr;
+        if (heap_[at]->hwnd == hwnd) return heap_[at];
+        Timer* left = EarliestOf(2 * at + 1, hwnd, now);
+        Timer* right = EarliestOf(2 * at + 2, hwnd, now);
+        if (!left || (right && right->due < left->due)) return right;
+        return left;
+    }
+
+    // Collects the due timers of the subheap at `at` and lowers next to the
+    // earliest deadline after now in it.
+    void Due(size_t at, Clock::time_point now, std::vector<Timer*>& due, Clock::time_point& next) {
+        if (at >= heap_.size()) return;
+        if (heap_[at]->due > now) {
+            next = std::min(next, heap_[at]->due);
+            return;
+        }
+        due.push_back(heap_[at]);
+        Due(2 * at + 1, now, due, next);
+        Due(2 * at + 2, now, due, next);
+    }
+
+    HMQ hmq_ = 0;
+    std::unordered_map<uint64_t, Timer> timers_;  // by Key; the nodes stay put
+    std::vector<Timer*> heap_;                    // by due, earliest first
+    IdBitmap ids_;
+    std::atomic<Clock::rep> earliest_{kNever.time_since_epoch().count()};
+};
+
+// Queue handles carry the index of their slot in their low bits, below the
+// table's capacity (handletable.h): one record per slot.
+constexpr uint32_t kSlotMask = HandleTable<Queue>::kCapacity;
+constinit std::atomic<QueueTimers*> records[kSlotMask + 1] = {};
+
+QueueTimers* RecordOf(HMQ hmq) { return records[hmq & kSlotMask].load(std::memory_order_acquire); }
+
+// The record of hmq's slot, made when there is none; null out of memory.
+QueueTimers* MakeRecord(HMQ hmq) {
+    std::atomic<QueueTimers*>& slot = records[hmq & kSlotMask];
+    QueueTimers* record = slot.load(std::memory_order_acquire);
+    if (record) return record;
+    auto* made = new (std::nothrow) QueueTimers();
+    if (!made) return nullptr;
+    if (slot.compare_exchange_strong(record, made, std::memory_order_acq_rel)) return made;
+    delete made;  // another thread's came first
+    return record;
+}
+
+// The thread that wakes the queues at their deadlines.
+class Teller {
+public:
+    // Starts the thread unless it runs; false when it cannot start.
+    bool Ready() {
+        std::lock_guard<std::mutex> hold(lock_);
         if (started_) return true;
         try {
-            std::thread(&TimerService::Run, this).detach();
+            std::thread(&Teller::Run, this).detach();
         } catch (const std::system_error&) {
             return false;
         }
@@ -164,63 +326,104 @@ private:
         return true;
     }
 
-    // Tells each queue of its timers that fell due, then sleeps until the
-    // next deadline or a change of the list.
-    [[noreturn]] void Run() {
-        std::vector<HMQ> wake;
-        std::unique_lock<std::mutex> hold(lock_);
-        for (;;) {
-            const Clock::time_point now = Clock::now();
-            Clock::time_point next = Clock::time_point::max();
-            wake.clear();
-            for (size_t i = 0; i < timers_.size();) {
-                Timer& timer = timers_[i];
-                if (Gone(timer)) {
-                    Erase(timer);
-                    continue;
-                }
-                if (!timer.told && timer.due <= now) {
-                    timer.told = true;
-                    // Out of memory the queue is not woken now; it finds the
-                    // message the next time it looks.
-                    try {
-                        wake.push_back(timer.hmq);
-                    } catch (const std::bad_alloc&) {
-                    }
-                } else if (!timer.told) {
-                    next = std::min(next, timer.due);
-                }
-                ++i;
-            }
-            if (!wake.empty()) {
-                hold.unlock();
-                for (HMQ hmq : wake)
-                    if (Queue* queue = FindQueue(hmq)) queue->Wake();
-                hold.lock();
-                continue;  // the list may have changed meanwhile
-            }
-            if (next == Clock::time_point::max())
-                changed_.wait(hold);
-            else
-                changed_.wait_until(hold, next);
+    // Makes sure the queue of the record of slot is woken by the deadline
+    // due.  Out of memory it is not; the queue then finds its message the
+    // next time it looks.
+    void Alert(uint32_t slot, Clock::time_point due) {
+        std::lock_guard<std::mutex> hold(lock_);
+        if (due >= records[slot].load(std::memory_order_relaxed)->armed) return;
+        Arm(slot, due);
+        if (due < sleepingUntil_) changed_.notify_one();
+    }
+
+private:
+    struct Deadline {
+        Clock::time_point due;
+        uint32_t slot;
+        bool operator>(const Deadline& other) const { return due > other.due; }
+    };
+
+    // Under lock_: the alert of slot's record at due (kNever: none).
+    void Arm(uint32_t slot, Clock::time_point due) {
+        QueueTimers& record = *records[slot].load(std::memory_order_relaxed);
+        record.armed = kNever;
+        if (due == kNever) return;
+        try {
+            alerts_.push({due, slot});
+            record.armed = due;
+        } catch (const std::bad_alloc&) {
         }
     }
 
-    std::mutex lock_;  // guards everything below
+    [[noreturn]] void Run() {
+        std::unique_lock<std::mutex> hold(lock_);
+        for (;;) {
+            const Clock::time_point now = Clock::now();
+            if (alerts_.empty() || alerts_.top().due > now) {
+                sleepingUntil_ = alerts_.empty() ? kNever : alerts_.top().due;
+                if (sleepingUntil_ == kNever)
+                    changed_.wait(hold);
+                else
+                    changed_.wait_until(hold, sleepingUntil_);
+                sleepingUntil_ = Clock::time_point::min();
+                continue;
+            }
+            const Deadline alert = alerts_.top();
+            alerts_.pop();
+            QueueTimers& record = *records[alert.slot].load(std::memory_order_relaxed);
+            if (alert.due != record.armed) continue;  // an earlier alert took its place
+            Clock::time_point next;
+            bool due;
+            HMQ hmq;
+            {
+                std::lock_guard<std::mutex> holdRecord(record.lock);
+                due = record.LookAt(now, next);
+                hmq = record.Served();
+            }
+            Arm(alert.slot, next);
+            if (!due) continue;
+            hold.unlock();
+            if (Queue* queue = FindQueue(hmq)) queue->Wake();
+            hold.lock();
+        }
+    }
+
+    std::mutex lock_;  // guards everything below and the records' alerts
     std::condition_variable changed_;
-    std::vector<Timer> timers_;
+    std::priority_queue<Deadline, std::vector<Deadline>, std::greater<Deadline>> alerts_;
+    Clock::time_point sleepingUntil_ = Clock::time_point::min();  // min: awake
     bool started_ = false;
-    std::atomic<size_t> count_{0};  // timers_.size(), read without the lock
 };
 
-// The service and its thread outlive every other thread of the process.
-TimerService& Service() {
-    static TimerService* service = new TimerService();
-    return *service;
+// The thread outlives every other thread of the process.
+Teller& TheTeller() {
+    static Teller* teller = new Teller();
+    return *teller;
 }
 
+// The message source: the earliest due timer of the calling thread's queue
+// that the filter accepts.  Nothing due: two loads and a clock reading.
 bool TimerSource(Queue&, const MsgFilter& filter, bool remove, QMSG& message) {
-    return Service().Make(filter, remove, message);
+    const HMQ hmq = threadState.hmq;
+    QueueTimers* record = RecordOf(hmq);
+    if (!record) return false;
+    const Clock::time_point earliest = record->Earliest();
+    if (earliest == kNever) return false;
+    const Clock::time_point now = Clock::now();
+    if (earliest > now) return false;
+    Clock::time_point next;
+    {
+        std::lock_guard<std::mutex> hold(record->lock);
+        record->Serve(hmq);
+        Timer* timer = record->EarliestDue(filter, now);
+        if (!timer) return false;
+        message =
+            QMSG{timer->hwnd, WM_TIMER, MPFROMLONG(timer->id), nullptr, CurrentTime(), {0, 0}, 0};
+        if (!remove) return true;
+        next = record->Rearm(*timer, now);
+    }
+    TheTeller().Alert(hmq & kSlotMask, next);
+    return true;
 }
 
 // The queue whose timer (hab, hwnd) names: for hwnd 0 the caller's, whose
@@ -241,6 +444,30 @@ HMQ TimerQueue(HAB hab, HWND hwnd) {
     return hmq;
 }
 
+// Adds or restarts a timer; false when out of memory, when the queue has no
+// id left, or when the thread that tells the queues cannot start.
+bool StartTimer(HMQ hmq, HWND hwnd, ULONG& id, ULONG ms) {
+    QueueTimers* record = MakeRecord(hmq);
+    if (!record || !TheTeller().Ready()) return false;
+    Clock::time_point due;
+    {
+        std::lock_guard<std::mutex> hold(record->lock);
+        record->Serve(hmq);
+        // An interval of 0 is taken as the shortest, 1 ms.
+        due = record->Start(hwnd, id, std::chrono::milliseconds(std::max<ULONG>(ms, 1)));
+        if (due == kNever) return false;
+    }
+    TheTeller().Alert(hmq & kSlotMask, due);
+    return true;
+}
+
+bool StopTimer(HMQ hmq, HWND hwnd, ULONG id) {
+    QueueTimers* record = RecordOf(hmq);
+    if (!record) return false;
+    std::lock_guard<std::mutex> hold(record->lock);
+    return record->Served() == hmq && record->Stop(hwnd, id);
+}
+
 }  // namespace
 }  // namespace tsr::win
 
@@ -253,7 +480,7 @@ extern "C" ULONG APIENTRY WinStartTimer(HAB hab, HWND hwnd, ULONG idTimer, ULONG
     if (!hmq) return 0;
     SetMessageSource(SourceSlot::Timer, TimerSource);
     ULONG id = idTimer;
-    if (!Service().Start(hmq, hwnd, id, dtTimeout)) {
+    if (!StartTimer(hmq, hwnd, id, dtTimeout)) {
         RecordError(PMERR_HEAP_OUT_OF_MEMORY);
         return 0;
     }
@@ -263,7 +490,7 @@ extern "C" ULONG APIENTRY WinStartTimer(HAB hab, HWND hwnd, ULONG idTimer, ULONG
 extern "C" BOOL APIENTRY WinStopTimer(HAB hab, HWND hwnd, ULONG idTimer) {
     HMQ hmq = TimerQueue(hab, hwnd);
     if (!hmq) return FALSE;
-    if (Service().Stop(hmq, hwnd, idTimer)) return TRUE;
+    if (StopTimer(hmq, hwnd, idTimer)) return TRUE;
     RecordError(PMERR_PARAMETER_OUT_OF_RANGE);  // no such timer
     return FALSE;
 }

@@ -371,4 +371,74 @@ TEST(BString, OptionsPassToStringsMadeByCat) {
     EXPECT_EQ(1, s.GetOption(bStrIgnoreCase));
 }
 
+// Long runs of appends of pieces of every length from 1 to 37 bytes cross
+// many growth steps; after each one the text, its length and its buffer
+// size are those of the same appends to a std::string, and a copy taken
+// before stays as it was.
+class BStringAppendRuns : public ::testing::TestWithParam<bool> {};
+
+TEST_P(BStringAppendRuns, TextAndSizesFollowEveryAppend) {
+    const bool buffer = GetParam();
+    bString s = buffer ? bString("ab", 0) : bString("ab");
+    std::string expected = "ab";
+    size_t capacity = 3;  // the buffer form's: it grows to each longer text
+    const std::string source = "0123456789abcdefghijklmnopqrstuvwxyzABCDEF";
+    for (int i = 0; i < 600; ++i) {
+        const std::string piece = source.substr(0, 1 + i % 37);
+        bString before(s);
+        const std::string beforeText = expected;
+        if (i % 50 == 0) {
+            s += s;  // the source is the text that grows
+            expected += expected;
+        } else {
+            s += piece.c_str();
+            expected += piece;
+        }
+        capacity = std::max(capacity, expected.size());
+        ASSERT_EQ(expected, Text(s)) << "append " << i;
+        ASSERT_EQ(expected.size(), s.Length()) << "append " << i;
+        ASSERT_EQ(buffer ? capacity : expected.size(), s.BufferSize()) << "append " << i;
+        ASSERT_EQ(beforeText, Text(before)) << "append " << i;
+        ASSERT_EQ(beforeText.size(), before.Length()) << "append " << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(BothForms, BStringAppendRuns, ::testing::Bool());
+
+TEST(BString, AGrownPlainTextStillAnswersAsThePlainForm) {
+    bString s;
+    for (int i = 0; i < 20; ++i) s += "abcde";
+    ASSERT_EQ(100u, s.Length());
+    s.AdjustLength(200);  // the plain form is only cut
+    EXPECT_EQ(100u, s.Length());
+    s.AdjustLength(10);
+    EXPECT_STREQ("abcdeabcde", Text(s));
+    EXPECT_EQ(10u, s.BufferSize());
+    s += "xy";
+    EXPECT_STREQ("abcdeabcdexy", Text(s));
+    s.ReplaceSubString(3, "Q\0\0\0", 4);  // a shorter source ends the text
+    EXPECT_STREQ("abcQ", Text(s));
+    EXPECT_EQ(4u, s.Length());
+    s += "z";
+    EXPECT_STREQ("abcQz", Text(s));
+    s.SetOption(bStrFixedSize, 1);  // no meaning for the plain form
+    s += "0123456789";
+    EXPECT_STREQ("abcQz0123456789", Text(s));
+    s = "new";
+    EXPECT_STREQ("new", Text(s));
+    EXPECT_EQ(3u, s.Length());
+}
+
+TEST(BString, AFixedBufferStopsAtItsCapacityAcrossManyAppends) {
+    bString s("ab", 40);
+    s.SetOption(bStrFixedSize, 1);
+    for (int i = 0; i < 100; ++i) s += "xyz";
+    EXPECT_EQ(40u, s.Length());
+    EXPECT_EQ(40u, s.BufferSize());
+    std::string expected = "ab";
+    while (expected.size() < 40) expected += "xyz";
+    expected.resize(40);
+    EXPECT_EQ(expected, Text(s));
+}
+
 }  // namespace

@@ -2,11 +2,13 @@
 // most one pending, filters, other threads, windows that end.
 #include <os2/tsrstr.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <future>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 #include "recorder.h"
 
@@ -17,15 +19,20 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Posts WM_QUIT to a queue when it is not dismissed within the bound, so that
-// a WinGetMsg waiting for a timer that never comes returns FALSE.
+// Posts WM_QUIT to a queue, or to its window hwnd for a WinGetMsg that
+// takes one window's messages, when it is not dismissed within the bound, so
+// that a WinGetMsg waiting for a timer that never comes returns FALSE.
 class Watchdog {
 public:
-    explicit Watchdog(HMQ hmq)
-        : thread_([this, hmq] {
+    explicit Watchdog(HMQ hmq, HWND hwnd = 0)
+        : thread_([this, hmq, hwnd] {
               std::unique_lock<std::mutex> hold(lock_);
-              if (!done_.wait_for(hold, std::chrono::milliseconds(pmtest::kBoundMs),
-                                  [&] { return dismissed_; }))
+              if (done_.wait_for(hold, std::chrono::milliseconds(pmtest::kBoundMs),
+                                 [&] { return dismissed_; }))
+                  return;
+              if (hwnd)
+                  WinPostMsg(hwnd, WM_QUIT, 0, 0);
+              else
                   WinPostQueueMsg(hmq, WM_QUIT, 0, 0);
           }) {}
     ~Watchdog() {
@@ -261,6 +268,64 @@ TEST_F(Timers, AWindowOfAnotherThreadGetsItsTimerThere) {
     EXPECT_EQ(m.hwnd, hwnd);
     EXPECT_EQ(Id(m), 9u);
     owner.Join();
+}
+
+TEST_F(Timers, AShortTimerAmongManyLongOnesComesFirst) {
+    HWND hwnd = Make(HWND_DESKTOP);
+    constexpr ULONG kLong = 500;
+    for (ULONG id = 1; id <= kLong; ++id) ASSERT_TRUE(WinStartTimer(hab_, hwnd, id, 600000));
+    ASSERT_TRUE(WinStartTimer(hab_, hwnd, kLong + 1, 5));
+    QMSG m = Next();
+    EXPECT_EQ(m.msg, ULONG{WM_TIMER});
+    EXPECT_EQ(Id(m), kLong + 1);
+    // A long timer restarted short comes next, once the short one stopped.
+    ASSERT_TRUE(WinStopTimer(hab_, hwnd, kLong + 1));
+    ASSERT_TRUE(WinStartTimer(hab_, hwnd, 250, 5));
+    for (m = Next(); m.msg == WM_TIMER && Id(m) == kLong + 1; m = Next()) {
+    }
+    EXPECT_EQ(m.msg, ULONG{WM_TIMER});
+    EXPECT_EQ(Id(m), 250u);
+    for (ULONG id = 1; id <= kLong; ++id) EXPECT_TRUE(WinStopTimer(hab_, hwnd, id)) << id;
+    EXPECT_FALSE(WinStopTimer(hab_, hwnd, kLong + 1));
+}
+
+TEST_F(Timers, AStoppedQueueTimersIdIsGivenAgain) {
+    std::vector<ULONG> ids;
+    for (int i = 0; i < 200; ++i) {
+        ULONG id = WinStartTimer(hab_, 0, 0, 600000);
+        ASSERT_GT(id, ULONG{TID_USERMAX});
+        ids.push_back(id);
+    }
+    std::vector<ULONG> sorted = ids;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(std::unique(sorted.begin(), sorted.end()), sorted.end()) << "every id once";
+    ASSERT_TRUE(WinStopTimer(hab_, 0, ids[70]));
+    ASSERT_TRUE(WinStopTimer(hab_, 0, ids[130]));
+    const ULONG lower = std::min(ids[70], ids[130]);
+    const ULONG again = WinStartTimer(hab_, 0, 0, 600000);
+    EXPECT_EQ(again, lower) << "the lowest free id";
+    ids.erase(std::find(ids.begin(), ids.end(), std::max(ids[70], ids[130])));
+    for (ULONG id : ids) EXPECT_TRUE(WinStopTimer(hab_, 0, id)) << id;
+}
+
+TEST_F(Timers, AWaitForOneWindowGetsItsTimerWhileAnothersIsPending) {
+    HWND waiting = Make(HWND_DESKTOP);
+    HWND pending = Make(HWND_DESKTOP);
+    ASSERT_TRUE(WinStartTimer(hab_, pending, 1, 5));
+    ASSERT_TRUE(WinStartTimer(hab_, waiting, 2, 40));
+    LetPass(std::chrono::milliseconds(20));  // the first is due and stays untaken
+    QMSG m{};
+    {
+        Watchdog watchdog(hmq_, waiting);
+        ASSERT_TRUE(WinGetMsg(hab_, &m, waiting, 0, 0)) << "no WM_TIMER of the window in time";
+    }
+    EXPECT_EQ(m.msg, ULONG{WM_TIMER});
+    EXPECT_EQ(m.hwnd, waiting);
+    EXPECT_EQ(Id(m), 2u);
+    ASSERT_TRUE(WinPeekMsg(hab_, &m, pending, 0, 0, PM_REMOVE));
+    EXPECT_EQ(m.msg, ULONG{WM_TIMER});
+    WinStopTimer(hab_, pending, 1);
+    WinStopTimer(hab_, waiting, 2);
 }
 
 }  // namespace

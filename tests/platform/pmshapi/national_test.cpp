@@ -2,6 +2,7 @@
 #include <os2/tsrstr.h>
 
 #include <filesystem>
+#include <map>
 #include <stdlib.h>
 #include <string.h>
 #include <string>
@@ -129,10 +130,9 @@ TEST_F(National, TheUserProfileOverridesTheSystemProfile) {
     ASSERT_TRUE(PrfWriteProfileString(HINI_USERPROFILE, tsr::Psz("PM_National"),
                                       tsr::Psz("iDigits"), tsr::Psz("5")));
     std::vector<Key> expected = ProcessDefaults();
-    for (Key& key : expected) {
-        if (std::string(key.name) == "sDate") key.value = "#";
-        if (std::string(key.name) == "iDigits") key.value = "5";
-    }
+    const std::map<std::string, std::string> written{{"sDate", "#"}, {"iDigits", "5"}};
+    for (Key& key : expected)
+        if (auto found = written.find(key.name); found != written.end()) key.value = found->second;
     EXPECT_EQ(Differences(HINI_PROFILE, expected), std::vector<std::string>{});
     EXPECT_EQ(Differences(HINI_SYSTEMPROFILE, ProcessDefaults()), std::vector<std::string>{});
     EXPECT_EQ(NationalKey(HINI_USERPROFILE, "sDecimal"), "missing");

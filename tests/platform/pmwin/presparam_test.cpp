@@ -37,11 +37,10 @@ public:
     }
     // The record, its cb the size of the entries.
     std::vector<BYTE> Bytes() const {
-        ULONG cb = ULONG(body_.size());
-        std::vector<BYTE> out(sizeof cb);
-        memcpy(out.data(), &cb, sizeof cb);
-        out.insert(out.end(), body_.begin(), body_.end());
-        return out;
+        Record whole;
+        whole.Put(ULONG(body_.size()));
+        whole.body_.insert(whole.body_.end(), body_.begin(), body_.end());
+        return whole.body_;
     }
 
 private:

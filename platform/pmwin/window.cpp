@@ -351,8 +351,20 @@ extern "C" HWND APIENTRY WinCreateWindow(HWND hwndParent, PCSZ pszClass, PCSZ ps
         RecordError(PMERR_HEAP_OUT_OF_MEMORY);
         return 0;
     }
-    CREATESTRUCT create{hwndParent, pszClass,  pszName,          flStyle, x,        y,          cx,
-                        cy,         hwndOwner, hwndInsertBehind, id,      pCtlData, pPresParams};
+    // The record hands the caller's texts on; procedures only read them.
+    CREATESTRUCT create{.pPresParams = pPresParams,
+                        .pCtlData = pCtlData,
+                        .id = id,
+                        .hwndInsertBehind = hwndInsertBehind,
+                        .hwndOwner = hwndOwner,
+                        .cy = cy,
+                        .cx = cx,
+                        .y = y,
+                        .x = x,
+                        .flStyle = flStyle,
+                        .pszText = const_cast<PSZ>(pszName),
+                        .pszClass = const_cast<PSZ>(pszClass),
+                        .hwndParent = hwndParent};
     if (ULONG error = Build(*window, hwnd, record, cls, create)) {
         RecordError(error);
         return 0;

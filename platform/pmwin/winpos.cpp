@@ -107,7 +107,15 @@ extern "C" BOOL APIENTRY WinQueryWindowPos(HWND hwnd, PSWP pswp) {
     return WithWindow(hwnd, BOOL{FALSE}, [&](Window& window) -> BOOL {
         ULONG fl = (window.style & WS_VISIBLE) ? SWP_SHOW : SWP_HIDE;
         HWND above = window.above ? window.above->handle.load(std::memory_order_relaxed) : HWND_TOP;
-        *pswp = SWP{fl, window.x, window.y, window.cx, window.cy, above, hwnd};
+        *pswp = SWP{.fl = fl,
+                    .cy = window.cy,
+                    .cx = window.cx,
+                    .y = window.y,
+                    .x = window.x,
+                    .hwndInsertBehind = above,
+                    .hwnd = hwnd,
+                    .ulReserved1 = 0,
+                    .ulReserved2 = 0};
         return TRUE;
     });
 }

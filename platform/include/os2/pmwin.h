@@ -386,19 +386,19 @@ LONG APIENTRY WinQueryClassName(HWND hwnd, LONG cchMax, PCH pch);
  * mp2.  A procedure that answers TRUE to WM_CREATE refuses the window:
  * WinCreateWindow then sends it WM_DESTROY and answers 0. */
 typedef struct _CREATESTRUCT {
-    HWND hwndParent;
-    PCSZ pszClass;
-    PCSZ pszText;
-    ULONG flStyle;
-    LONG x;
-    LONG y;
-    LONG cx;
-    LONG cy;
-    HWND hwndOwner;
-    HWND hwndInsertBehind;
-    ULONG id;
-    PVOID pCtlData;
     PVOID pPresParams;
+    PVOID pCtlData;
+    ULONG id;
+    HWND hwndInsertBehind;
+    HWND hwndOwner;
+    LONG cy;
+    LONG cx;
+    LONG y;
+    LONG x;
+    ULONG flStyle;
+    PSZ pszText;
+    PSZ pszClass;
+    HWND hwndParent;
 } CREATESTRUCT, *PCREATESTRUCT;
 
 /* Creates a window at (x, y) in its parent, of size 0, hidden, and sends
@@ -487,12 +487,14 @@ PFNWP APIENTRY WinSubclassWindow(HWND hwnd, PFNWP pfnwp);
 
 typedef struct _SWP {
     ULONG fl; /* WinQueryWindowPos: SWP_SHOW or SWP_HIDE */
-    LONG x;
-    LONG y;
-    LONG cx;
     LONG cy;
+    LONG cx;
+    LONG y;
+    LONG x;
     HWND hwndInsertBehind; /* WinQueryWindowPos: the sibling above, or HWND_TOP */
     HWND hwnd;
+    ULONG ulReserved1;
+    ULONG ulReserved2;
 } SWP, *PSWP;
 
 /* Sends, in this order, WM_SIZE (mp1 the old, mp2 the new cx and cy) when

@@ -122,8 +122,9 @@ TEST(wCreateMsg, ReadsTheCreationRecord) {
     CREATESTRUCT cs{};
     cs.id = 0x10042;
     cs.flStyle = 0x80000001;
-    cs.pszText = tsr::Psz("Title");
-    cs.pszClass = tsr::Psz("TesseraClient");
+    char title[] = "Title", className[] = "TesseraClient";
+    cs.pszText = tsr::Psz(title);
+    cs.pszClass = tsr::Psz(className);
     int data = 0;
     wCreateMsg m(wMessage(WM_CREATE, &data, &cs, nullptr));
     EXPECT_EQ(m.CreationData(), &data);

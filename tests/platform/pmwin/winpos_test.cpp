@@ -2,6 +2,10 @@
 // send and the positions they leave.
 #include <os2/tsrstr.h>
 
+#include <algorithm>
+#include <cstddef>
+#include <iterator>
+
 #include "recorder.h"
 
 using pmtest::Recorder;
@@ -20,14 +24,17 @@ TEST_F(WindowPos, EachChangeSendsItsMessages) {
         LONG x, y, cx, cy;
         ULONG fl;
         std::vector<ULONG> msgs;  // in order
-        SWP after;                // fl, x, y, cx, cy
+        struct {
+            ULONG fl;
+            LONG x, y, cx, cy;
+        } after;
     };
     // Every case starts from a hidden window 100 x 50 at (10, 20).
     const Case cases[] = {
-        {"size", 0, 0, 30, 40, SWP_SIZE, {WM_SIZE}, {SWP_HIDE, 10, 20, 30, 40, 0, 0}},
-        {"same size", 0, 0, 100, 50, SWP_SIZE, {}, {SWP_HIDE, 10, 20, 100, 50, 0, 0}},
-        {"move", -5, 7, 0, 0, SWP_MOVE, {WM_MOVE}, {SWP_HIDE, -5, 7, 100, 50, 0, 0}},
-        {"same place", 10, 20, 0, 0, SWP_MOVE, {}, {SWP_HIDE, 10, 20, 100, 50, 0, 0}},
+        {"size", 0, 0, 30, 40, SWP_SIZE, {WM_SIZE}, {SWP_HIDE, 10, 20, 30, 40}},
+        {"same size", 0, 0, 100, 50, SWP_SIZE, {}, {SWP_HIDE, 10, 20, 100, 50}},
+        {"move", -5, 7, 0, 0, SWP_MOVE, {WM_MOVE}, {SWP_HIDE, -5, 7, 100, 50}},
+        {"same place", 10, 20, 0, 0, SWP_MOVE, {}, {SWP_HIDE, 10, 20, 100, 50}},
         {"move and size",
          1,
          2,
@@ -35,9 +42,9 @@ TEST_F(WindowPos, EachChangeSendsItsMessages) {
          4,
          SWP_MOVE | SWP_SIZE,
          {WM_SIZE, WM_MOVE},
-         {SWP_HIDE, 1, 2, 3, 4, 0, 0}},
-        {"show", 0, 0, 0, 0, SWP_SHOW, {WM_SHOW}, {SWP_SHOW, 10, 20, 100, 50, 0, 0}},
-        {"hide while hidden", 0, 0, 0, 0, SWP_HIDE, {}, {SWP_HIDE, 10, 20, 100, 50, 0, 0}},
+         {SWP_HIDE, 1, 2, 3, 4}},
+        {"show", 0, 0, 0, 0, SWP_SHOW, {WM_SHOW}, {SWP_SHOW, 10, 20, 100, 50}},
+        {"hide while hidden", 0, 0, 0, 0, SWP_HIDE, {}, {SWP_HIDE, 10, 20, 100, 50}},
         {"all with no redraw",
          0,
          0,
@@ -45,8 +52,8 @@ TEST_F(WindowPos, EachChangeSendsItsMessages) {
          1,
          SWP_SIZE | SWP_MOVE | SWP_SHOW | SWP_NOREDRAW,
          {WM_SIZE, WM_MOVE, WM_SHOW},
-         {SWP_SHOW, 0, 0, 1, 1, 0, 0}},
-        {"nothing asked", 99, 99, 99, 99, 0, {}, {SWP_HIDE, 10, 20, 100, 50, 0, 0}},
+         {SWP_SHOW, 0, 0, 1, 1}},
+        {"nothing asked", 99, 99, 99, 99, 0, {}, {SWP_HIDE, 10, 20, 100, 50}},
     };
     for (const Case& c : cases) {
         HWND hwnd = Make(HWND_DESKTOP, 0, 0, 10, 20, 100, 50);
@@ -173,3 +180,26 @@ TEST_F(WindowPos, EnablingSendsEnableOnChange) {
 }
 
 }  // namespace
+
+// Programs written for the platform rely on the order of the records' fields
+// (aggregate initialisers, copies of parts): SWP and CREATESTRUCT keep it.
+TEST(WindowRecords, FieldsStandInThePlatformsOrder) {
+    EXPECT_EQ(offsetof(SWP, fl), 0u);
+    EXPECT_EQ(offsetof(SWP, cy), 4u);
+    EXPECT_EQ(offsetof(SWP, cx), 8u);
+    EXPECT_EQ(offsetof(SWP, y), 12u);
+    EXPECT_EQ(offsetof(SWP, x), 16u);
+    EXPECT_EQ(offsetof(SWP, hwndInsertBehind), 20u);
+    EXPECT_EQ(offsetof(SWP, hwnd), 24u);
+    EXPECT_EQ(sizeof(SWP), 36u);
+    const size_t create[] = {
+        offsetof(CREATESTRUCT, pPresParams), offsetof(CREATESTRUCT, pCtlData),
+        offsetof(CREATESTRUCT, id),          offsetof(CREATESTRUCT, hwndInsertBehind),
+        offsetof(CREATESTRUCT, hwndOwner),   offsetof(CREATESTRUCT, cy),
+        offsetof(CREATESTRUCT, cx),          offsetof(CREATESTRUCT, y),
+        offsetof(CREATESTRUCT, x),           offsetof(CREATESTRUCT, flStyle),
+        offsetof(CREATESTRUCT, pszText),     offsetof(CREATESTRUCT, pszClass),
+        offsetof(CREATESTRUCT, hwndParent)};
+    EXPECT_TRUE(std::is_sorted(std::begin(create), std::end(create)));
+    EXPECT_EQ(create[0], 0u);
+}

@@ -5,6 +5,7 @@
 #                      AddressSanitizer and UndefinedBehaviorSanitizer
 #   ./build.sh bench   set up, build and run every benchmark
 #   ./build.sh build   set up and build only
+#   ./build.sh tsan    set up, build and run the test suite under ThreadSanitizer
 #   ./build.sh fuzz    set up, build the fuzz targets (clang, libFuzzer) and run
 #                      each for TESSERA_FUZZ_SECONDS (default 60), keeping the
 #                      minimized corpus in fuzz/corpus/<target>/ and crashes in
@@ -104,6 +105,11 @@ case "${1:-}" in
     build)
         install_packages
         build default
+        ;;
+    tsan)
+        install_packages
+        build tsan
+        run_tests tsan
         ;;
     fuzz)
         install_packages

@@ -35,6 +35,10 @@ pthread_mutex_t registryLock = PTHREAD_MUTEX_INITIALIZER;
 ThreadRecord* registryHead = nullptr;
 TID nextTid = 2;
 
+// The process id, read once and again in the child of every fork: owner
+// keys made from a stale one would make a child's semaphores its parent's.
+std::atomic<pid_t> processId{0};
+
 // Changes whenever a stopped thread may be free to go on.
 std::atomic<uint32_t> stopEpoch{0};
 
@@ -110,6 +114,28 @@ void InstallThreadSignals() {
     InstallHandler(KillSignal(), OnKillSignal, 0);
 }
 
+// A fork copies only the thread that made it: the child reads its own
+// process id, re-keys that thread's record with it, and forgets the others.
+// The registry is held across the fork so that the child's copy is whole.
+void BeforeFork() { pthread_mutex_lock(&registryLock); }
+void AfterForkInParent() { pthread_mutex_unlock(&registryLock); }
+void AfterForkInChild() {
+    pthread_mutex_init(&registryLock, nullptr);
+    processId.store(getpid(), std::memory_order_relaxed);
+    registryHead = currentThread;
+    if (ThreadRecord* self = currentThread) {
+        self->kernelTid = static_cast<pid_t>(syscall(SYS_gettid));
+        self->thread = pthread_self();
+        self->ownerKey = OwnerKey(ProcessId(), self->tid);
+        self->next = self->prev = nullptr;
+    }
+}
+
+void InstallProcessHooks() {
+    InstallThreadSignals();
+    pthread_atfork(BeforeFork, AfterForkInParent, AfterForkInChild);
+}
+
 void FillStack(ThreadRecord& record) {
     pthread_attr_t attr;
     if (pthread_getattr_np(pthread_self(), &attr) != 0) return;
@@ -152,7 +178,7 @@ ThreadRecord* Register() {
     record->tib2.tib2_version = 20;
 
     static pthread_once_t handlerOnce = PTHREAD_ONCE_INIT;
-    pthread_once(&handlerOnce, InstallThreadSignals);
+    pthread_once(&handlerOnce, InstallProcessHooks);
 
     pthread_mutex_lock(&registryLock);
     record->tid = record->kernelTid == ProcessId() ? 1 : nextTid++;
@@ -267,7 +293,10 @@ ThreadRecord* RegisterCurrentThread() {
 }
 
 pid_t ProcessId() {
-    static const pid_t pid = getpid();
+    pid_t pid = processId.load(std::memory_order_relaxed);
+    if (pid != 0) return pid;
+    pid = getpid();
+    processId.store(pid, std::memory_order_relaxed);
     return pid;
 }
 

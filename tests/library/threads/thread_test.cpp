@@ -582,6 +582,25 @@ TEST_F(ThreadTest, EventHandlersStayTheProgramsOwn) {
     EXPECT_EQ(handler.mask, 4u);
 }
 
+TEST_F(ThreadTest, OwnedHandlerAddedAsAnEventHandlerLeavesOnlyItsEntry) {
+    // Owned by another thread, and by this one (listed through its own link
+    // as well): either way RemoveEventHandler takes the entry and nothing else.
+    bRegisterThread other(0);
+    for (bThread* owner : {static_cast<bThread*>(&other), static_cast<bThread*>(&self)}) {
+        recorder.ids.clear();
+        bConditionHandler* handler = owner->AddConditionHandler(4, &recorder, take, 0);
+        ASSERT_NE(handler, nullptr);
+        ASSERT_TRUE(self.AddEventHandler(handler, 1));
+        EXPECT_TRUE(self.RemoveEventHandler(handler));
+        EXPECT_FALSE(self.RemoveEventHandler(handler));
+        *self.NewCondition(9, 4, 0) << condDispatch;
+        const auto expected =
+            owner == &self ? std::vector<unsigned short>{9} : std::vector<unsigned short>{};
+        EXPECT_EQ(recorder.ids, expected);
+        EXPECT_TRUE(owner->RemoveConditionHandler(handler));
+    }
+}
+
 TEST_F(ThreadTest, ParentHandlersTakeWhatTheThreadLeaves) {
     Recorder childs;
     self.AddConditionHandler(4, &recorder, take, 0);

@@ -110,6 +110,11 @@ struct SentCall {
     SentCall* next = nullptr;   // in the target's list of sent calls
     bool answered = false;      // under replyTo->lock
     bool served = false;        // the call ran (false: its queue ended first)
+    // While the target runs it: the call it was running before (calls nest
+    // when a running one waits for a call of its own), and a stack address
+    // inside the run.
+    SentCall* outer = nullptr;
+    const void* runAt = nullptr;
 };
 
 // Runs call(context) on the thread that owns queue hmq and answers its

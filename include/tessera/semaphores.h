@@ -3,6 +3,7 @@
 #ifndef TESSERA_SEMAPHORES_H
 #define TESSERA_SEMAPHORES_H
 
+#include <atomic>
 #include <cstdint>
 
 // Base of every object that receives events; handlers are member functions
@@ -11,6 +12,24 @@ class bEventListener {
 public:
     virtual void trick();
     virtual ~bEventListener() = default;
+};
+
+// A 32-bit value that several threads may write and read at once, as a
+// semaphore's last return code is: relaxed atomic accesses behind the
+// reading and assigning of a plain integer.
+class bSharedWord {
+public:
+    constexpr bSharedWord(uint32_t initial = 0) : value(initial) {}
+    bSharedWord(const bSharedWord& other) : value(other) {}
+    bSharedWord& operator=(const bSharedWord& other) { return *this = uint32_t{other}; }
+    operator uint32_t() const { return value.load(std::memory_order_relaxed); }
+    bSharedWord& operator=(uint32_t fresh) {
+        value.store(fresh, std::memory_order_relaxed);
+        return *this;
+    }
+
+private:
+    std::atomic<uint32_t> value;
 };
 
 enum bSemType : uint32_t { bSemMutex = 0, bSemEvent = 1, bSemList = 2 };
@@ -31,7 +50,7 @@ public:
     bSemType kind;
     uint32_t handle = 0;  // platform handle, 0 for none
     uint32_t user;        // the creator's value, handed to semaphore lists
-    uint32_t rc = 0;      // return code of the last platform call kept
+    bSharedWord rc = 0;   // return code of the last platform call kept
 };
 
 class bMutexSemaphore : public bSemaphore {

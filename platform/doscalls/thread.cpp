@@ -4,8 +4,9 @@
 //
 // Killing: DosKillThread marks the thread and sends it the kill signal.  The
 // thread ends (pthread_exit, so destructors and thread-end clean-up run) at
-// a safe point: inside a platform wait, where the signal's handler ends it
-// at once, or at the start of its next one.  A thread that is inside a
+// a safe point: inside a platform wait, which the signal's handler makes end
+// it at once (the handler only jumps back to the wait, which then ends the
+// thread outside the handler), or at the start of its next one.  A thread that is inside a
 // must-complete section ends when it leaves the section.  Ending a thread
 // at an arbitrary instruction could leave runtime locks held for ever, so a
 // thread that never waits again is not ended.
@@ -76,29 +77,29 @@ void HoldWhileStopped(ThreadRecord& record) {
     record.stopped.store(0, std::memory_order_release);
 }
 
-// Ends a killed thread that a signal interrupted in a platform wait.  Not
-// while another thread holds the critical section: the thread stands still
-// until it is left, and its stop handler ends it then.
-void EndIfKilledInWait(ThreadRecord& record) {
+// Takes a killed thread that a signal interrupted in a platform wait out of
+// the handler, back to its wait, which ends it.  Not while another thread
+// holds the critical section: the thread stands still until it is left, and
+// its stop handler takes it out then.  Async-signal-safe.
+void LeaveKilledWait(ThreadRecord& record) {
     if (record.inWait.load(std::memory_order_acquire) == 0 || !KillDue(record) ||
-        CritSecHeldByOther(record))
+        CritSecHeldByOther(record) || !record.killExit)
         return;
-    record.inWait.store(0, std::memory_order_relaxed);
-    pthread_exit(nullptr);
+    siglongjmp(*record.killExit, 1);
 }
 
 void OnStopSignal(int) {
     int savedErrno = errno;
     if (ThreadRecord* record = currentThread) {
         HoldWhileStopped(*record);
-        EndIfKilledInWait(*record);
+        LeaveKilledWait(*record);
     }
     errno = savedErrno;
 }
 
 // A thread that is not in a platform wait goes on to its next safe point.
 void OnKillSignal(int) {
-    if (ThreadRecord* record = currentThread) EndIfKilledInWait(*record);
+    if (ThreadRecord* record = currentThread) LeaveKilledWait(*record);
 }
 
 void InstallHandler(int signal, void (*handler)(int), int flags) {
@@ -340,6 +341,18 @@ void WakeStopped() {
 
 void EndIfKilled(ThreadRecord& record) {
     if (KillDue(record)) pthread_exit(nullptr);
+}
+
+// The jump out of the handler left the handled signal blocked.
+void EndKilledInWait(ThreadRecord& record) {
+    record.inWait.store(0, std::memory_order_relaxed);
+    record.killExit = nullptr;
+    sigset_t handled;
+    sigemptyset(&handled);
+    sigaddset(&handled, StopSignal());
+    sigaddset(&handled, KillSignal());
+    pthread_sigmask(SIG_UNBLOCK, &handled, nullptr);
+    pthread_exit(nullptr);
 }
 
 namespace {

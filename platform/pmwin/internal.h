@@ -87,9 +87,10 @@ struct Wakeup {
     bool waiting = false;  // under lock
 
     // Under lock: notes a change; true when the owner must be woken (call
-    // WakeOwner once the lock is released).
+    // WakeOwner once the lock is released).  Every change is made under the
+    // lock, so a load and a store advance it without a locked instruction.
     bool Advance() {
-        generation.fetch_add(1, std::memory_order_release);
+        generation.store(generation.load(std::memory_order_relaxed) + 1, std::memory_order_release);
         return waiting;
     }
     void WakeOwner();

@@ -51,7 +51,7 @@ void Answer(SentCall& call, bool served) {
 // procedure does not return (a fault handler resumed the thread's message
 // loop further up its stack) stays here, and is answered as not run the
 // next time the thread comes back to its queue.
-thread_local SentCall* running = nullptr;
+constinit __attribute__((tls_model("initial-exec"))) thread_local SentCall* running = nullptr;
 
 // Whether the run of call was left: here, an address on the thread's stack,
 // lies above it, where the run's frames would be if it were still going.

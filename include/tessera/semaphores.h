@@ -151,7 +151,7 @@ public:
     unsigned long SetMode(lockingMode mode);
     lockingMode Mode() const;
 
-    // Counter snapshot, taken under the guard (for callers that check the lock).
+    // Counter snapshot, read in one step (for callers that check the lock).
     struct Counts {
         uint32_t exclusiveHolders, sharedHolders, exclusiveWaiters, sharedWaiters;
         bool operator==(const Counts&) const = default;
@@ -159,21 +159,19 @@ public:
     Counts GetCounts();
 
 private:
-    bool sharedMayEnter() const;
-    bool exclusiveMayEnter() const;
-    // Posts the wake-up event when a waiter may enter now.
-    void wakeIfRoom();
-    // Waits on the wake-up event with the guard given up; answers whether
-    // the event was posted. The guard is held again on return.
-    bool waitOutside(uint32_t timeout);
+    // The requests that found the lock taken and wait for it to change.
+    unsigned long requestWaiting(bool exclusive, uint32_t timeout);
+    // Waits for the lock to change unless holds(state) is already true;
+    // answers false when the wait failed.
+    template <typename Holds>
+    bool awaitChange(Holds holds, uint32_t timeout);
+    // Posts the wake-up event when a waiter may enter in state.
+    void wakeIfRoom(uint64_t state);
 
-    lockingMode mode;
-    uint32_t wakeUp = 0;
-    uint32_t guard = 0;
-    uint32_t exclusiveHolders = 0;
-    uint32_t sharedHolders = 0;
-    uint32_t exclusiveWaiters = 0;
-    uint32_t sharedWaiters = 0;
+    // The whole lock in one word (the layout is in rwsemaphore.cpp): its
+    // holders, its waiters and its mode, changed by compare-and-swap.
+    std::atomic<uint64_t> state;
+    uint32_t wakeUp = 0;  // event posted whenever a waiter may enter
 };
 
 #endif

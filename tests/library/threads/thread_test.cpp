@@ -652,6 +652,10 @@ TEST_F(ThreadTest, AccessViolationReachesTheHandlerForFive) {
     guard.page = mmap(nullptr, guard.pageSize, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     ASSERT_NE(guard.page, MAP_FAILED);
     AnyException any;
+    // The handler of a fault runs inside the platform's signal handler, where
+    // it must not allocate: the records it fills have their room already.
+    guard.numbers.reserve(4);
+    any.numbers.reserve(4);
     BodyThread t([&](BodyThread& me) {
         me.AddExceptionHandler(0, 0x1FFFF, &any, static_cast<bExceptionFn>(&AnyException::Take));
         me.AddExceptionHandler(5, 5, &guard, static_cast<bExceptionFn>(&PageGuard::Fix));

@@ -9,6 +9,7 @@
 
 #include "child.h"
 #include "support.h"
+#include "tsan.h"
 
 namespace {
 
@@ -217,6 +218,9 @@ TSR_CHILD(request_shared_mutex_by_handle) {
 }
 
 TEST(NamedMutexSem, ChildOpensByNameAndTakesItInTurn) {
+    if (tsrtest::kUnderThreadSanitizer)
+        GTEST_SKIP() << "ThreadSanitizer does not see pthread_mutex_clocklock, the timed wait of "
+                        "the child for the shared mutex, and reports its release as unpaired";
     std::string mutexName = dostest::UniqueName("MTXTURN");
     std::string eventName = dostest::UniqueName("EVTURN");
     HMTX mtx = 0;

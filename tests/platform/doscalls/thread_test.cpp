@@ -13,6 +13,7 @@
 
 #include "child.h"
 #include "support.h"
+#include "tsan.h"
 
 namespace {
 
@@ -292,6 +293,9 @@ TEST(ThreadKill, EndsAThreadBlockedInAWait) {
 }
 
 TEST(ThreadKill, EndsASuspendedThread) {
+    if (tsrtest::kUnderThreadSanitizer)
+        GTEST_SKIP() << "ThreadSanitizer holds back a signal that comes during a raw futex wait "
+                        "until the wait returns, so the blocked thread cannot be suspended";
     Victim victim;
     TID tid = 0;
     ASSERT_EQ(DosCreateThread(&tid, BlockOnEvent, &victim, 0, kStack), NO_ERROR);
@@ -350,6 +354,9 @@ void APIENTRY BlockWatchingTheMask(PVOID param) {
 }
 
 TEST(ThreadKill, TheKilledThreadUnwindsOutsideTheSignalHandler) {
+    if (tsrtest::kUnderThreadSanitizer)
+        GTEST_SKIP() << "ThreadSanitizer runs signal handlers late, from its own frames and "
+                        "with its own signal mask, so the mask tells nothing there";
     // Killed in its wait, and killed while the critical section stops it.
     for (bool inCritSec : {false, true}) {
         WatchedVictim victim;

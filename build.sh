@@ -6,6 +6,7 @@
 #   ./build.sh bench   set up, build and run every benchmark
 #   ./build.sh build   set up and build only
 #   ./build.sh format  format every C and C++ source with clang-format
+#   ./build.sh tsan    set up, build and run the test suite under ThreadSanitizer
 #   ./build.sh fuzz    set up, build the fuzz targets (clang, libFuzzer) and run
 #                      each for TESSERA_FUZZ_SECONDS (default 60), keeping the
 #                      minimized corpus in fuzz/corpus/<target>/ and crashes in
@@ -119,13 +120,18 @@ case "${1:-}" in
         install_packages
         git ls-files -z '*.c' '*.cpp' '*.h' | xargs -0 clang-format -i --style=file
         ;;
+    tsan)
+        install_packages
+        build tsan
+        run_tests tsan
+        ;;
     fuzz)
         install_packages
         build fuzz
         run_fuzzers
         ;;
     *)
-        echo "usage: $0 demo|test|bench|build|format|fuzz" >&2
+        echo "usage: $0 demo|test|bench|build|format|tsan|fuzz" >&2
         exit 2
         ;;
 esac

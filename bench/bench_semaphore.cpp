@@ -1,5 +1,6 @@
 // Semaphores against the standard primitives: an uncontended recursive
-// mutex, an event ping-pong between two threads and an uncontended read lock.
+// mutex, an event ping-pong between two threads and an uncontended read lock
+// (with a second thread alive).
 #include <tessera/semaphores.h>
 
 #include <atomic>
@@ -84,7 +85,35 @@ void PingPong(benchmark::State& state) {
     partner.join();
 }
 
+// A second thread, idle for the benchmark's length: the C library takes
+// its single-threaded short cuts only while a process has one thread.
+class IdleThread {
+public:
+    IdleThread()
+        : thread([this] {
+              std::unique_lock<std::mutex> hold(mutex);
+              changed.wait(hold, [this] { return done; });
+          }) {}
+    ~IdleThread() {
+        {
+            std::lock_guard<std::mutex> hold(mutex);
+            done = true;
+        }
+        changed.notify_all();
+        thread.join();
+    }
+    IdleThread(const IdleThread&) = delete;
+    IdleThread& operator=(const IdleThread&) = delete;
+
+private:
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool done = false;
+    std::thread thread;
+};
+
 void ReadLockTessera(benchmark::State& state) {
+    IdleThread other;
     bRWSemaphore lock(bRWSemaphore::readersFirst);
     for (auto _ : state) {
         lock.Request(0, -1);
@@ -93,6 +122,7 @@ void ReadLockTessera(benchmark::State& state) {
 }
 
 void ReadLockStd(benchmark::State& state) {
+    IdleThread other;
     std::shared_mutex lock;
     for (auto _ : state) {
         lock.lock_shared();
@@ -104,4 +134,5 @@ void ReadLockStd(benchmark::State& state) {
 
 TSR_BENCH_PAIR("mutex request+release (uncontended)", MutexTessera, MutexStd);
 TSR_BENCH_PAIR("event ping-pong (two threads)", PingPong<TesseraEvent>, PingPong<StdEvent>);
-TSR_BENCH_PAIR("read lock request+release (uncontended)", ReadLockTessera, ReadLockStd);
+TSR_BENCH_PAIR("read lock request+release (uncontended, second thread alive)", ReadLockTessera,
+               ReadLockStd);

@@ -3,6 +3,7 @@
 #ifndef TESSERA_SEMAPHORES_H
 #define TESSERA_SEMAPHORES_H
 
+#include <atomic>
 #include <cstdint>
 
 // Base of every object that receives events; handlers are member functions
@@ -11,6 +12,24 @@ class bEventListener {
 public:
     virtual void trick();
     virtual ~bEventListener() = default;
+};
+
+// A 32-bit value that several threads may write and read at once, as a
+// semaphore's last return code is: relaxed atomic accesses behind the
+// reading and assigning of a plain integer.
+class bSharedWord {
+public:
+    constexpr bSharedWord(uint32_t initial = 0) : value(initial) {}
+    bSharedWord(const bSharedWord& other) : value(other) {}
+    bSharedWord& operator=(const bSharedWord& other) { return *this = uint32_t{other}; }
+    operator uint32_t() const { return value.load(std::memory_order_relaxed); }
+    bSharedWord& operator=(uint32_t fresh) {
+        value.store(fresh, std::memory_order_relaxed);
+        return *this;
+    }
+
+private:
+    std::atomic<uint32_t> value;
 };
 
 enum bSemType : uint32_t { bSemMutex = 0, bSemEvent = 1, bSemList = 2 };
@@ -31,7 +50,7 @@ public:
     bSemType kind;
     uint32_t handle = 0;  // platform handle, 0 for none
     uint32_t user;        // the creator's value, handed to semaphore lists
-    uint32_t rc = 0;      // return code of the last platform call kept
+    bSharedWord rc = 0;   // return code of the last platform call kept
 };
 
 class bMutexSemaphore : public bSemaphore {
@@ -132,7 +151,7 @@ public:
     unsigned long SetMode(lockingMode mode);
     lockingMode Mode() const;
 
-    // Counter snapshot, taken under the guard (for callers that check the lock).
+    // Counter snapshot, read in one step (for callers that check the lock).
     struct Counts {
         uint32_t exclusiveHolders, sharedHolders, exclusiveWaiters, sharedWaiters;
         bool operator==(const Counts&) const = default;
@@ -140,21 +159,19 @@ public:
     Counts GetCounts();
 
 private:
-    bool sharedMayEnter() const;
-    bool exclusiveMayEnter() const;
-    // Posts the wake-up event when a waiter may enter now.
-    void wakeIfRoom();
-    // Waits on the wake-up event with the guard given up; answers whether
-    // the event was posted. The guard is held again on return.
-    bool waitOutside(uint32_t timeout);
+    // The requests that found the lock taken and wait for it to change.
+    unsigned long requestWaiting(bool exclusive, uint32_t timeout);
+    // Waits for the lock to change unless holds(state) is already true;
+    // answers false when the wait failed.
+    template <typename Holds>
+    bool awaitChange(Holds holds, uint32_t timeout);
+    // Posts the wake-up event when a waiter may enter in state.
+    void wakeIfRoom(uint64_t state);
 
-    lockingMode mode;
-    uint32_t wakeUp = 0;
-    uint32_t guard = 0;
-    uint32_t exclusiveHolders = 0;
-    uint32_t sharedHolders = 0;
-    uint32_t exclusiveWaiters = 0;
-    uint32_t sharedWaiters = 0;
+    // The whole lock in one word (the layout is in rwsemaphore.cpp): its
+    // holders, its waiters and its mode, changed by compare-and-swap.
+    std::atomic<uint64_t> state;
+    uint32_t wakeUp = 0;  // event posted whenever a waiter may enter
 };
 
 #endif

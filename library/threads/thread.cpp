@@ -210,11 +210,7 @@ void bThread::quitSelf(unsigned long deleteSelf) {
     releaseWindowResources();
     if (flags & primary) return;
     ULONG code = static_cast<ULONG>(static_cast<uint16_t>(result));
-    // Only the flag changes inside the critical section: the threads it
-    // stops may hold the chain's lock or the allocator's.
-    DosEnterCritSec();
-    flags &= ~alive;
-    DosExitCritSec();
+    flags &= ~alive;  // atomic: no other thread needs to stand still for it
     if (deleteSelf) delete this;
     DosExit(EXIT_THREAD, code);
 }

@@ -115,10 +115,22 @@ unsigned long bThread::AddEventHandler(bConditionHandler* handler, unsigned long
     return 1;
 }
 
+// The handler may be owned by a thread (this one or another) and so also
+// listed through its own link: only an entry is taken, and the list is
+// rebuilt in its order around it.
 unsigned long bThread::RemoveEventHandler(bConditionHandler* handler) {
-    // An owned handler is listed through its own link, never an entry.
-    if (!handler || handler->owned) return 0;
-    return handlers.Remove(static_cast<void*>(handler));
+    if (!handler) return 0;
+    bSNode* entry = nullptr;
+    for (bSNode* n = handlers.Split(takeAll, nullptr); n;) {
+        bSNode* following = n->next;
+        if (!entry && n->data == handler && n != &handler->link)
+            entry = n;
+        else
+            handlers.Append(*n);
+        n = following;
+    }
+    delete entry;
+    return entry != nullptr;
 }
 
 bExceptionHandler* bThread::AddExceptionHandler(ExceptionNum low, ExceptionNum high,

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <pthread.h>
+#include <setjmp.h>
 #include <sys/types.h>
 #include <time.h>
 #include <ucontext.h>
@@ -49,6 +50,10 @@ struct ThreadRecord {
     // is inside a must-complete section (tib2_usMCCount).
     std::atomic<uint32_t> killPending{0};
     std::atomic<uint32_t> inWait{0};
+    // The innermost wait's way out for a kill that comes while it blocks:
+    // the signal handler jumps back to the wait, which ends the thread
+    // outside the handler.
+    sigjmp_buf* killExit = nullptr;
     // Exceptions: the report being dispatched on this thread (a report raised
     // meanwhile is nested), and the alternate signal stack the platform gave it.
     EXCEPTIONREPORTRECORD* activeReport = nullptr;
@@ -89,9 +94,14 @@ inline bool KillDue(const ThreadRecord& record) {
 // Ends the calling thread when a kill is due; the safe points call it.
 void EndIfKilled(ThreadRecord& record);
 
+// Ends the calling thread after a kill took it out of a wait.
+[[noreturn]] void EndKilledInWait(ThreadRecord& record);
+
 // Runs block, a blocking call made without holding locks, as a safe point: a
 // kill that is due, or that comes while it blocks, ends the thread (its
-// destructors run).  Every platform wait is one.
+// destructors run).  Every platform wait is one.  The kill's signal handler
+// does nothing but jump back here: block must be async-signal-safe code
+// without destructors (a system call and its retries).
 template <typename Block>
 void AtSafePoint(Block&& block) {
     ThreadRecord* self = currentThread;
@@ -99,13 +109,16 @@ void AtSafePoint(Block&& block) {
         block();
         return;
     }
+    sigjmp_buf exit;
+    sigjmp_buf* const outer = self->killExit;
+    if (sigsetjmp(exit, 0) != 0) EndKilledInWait(*self);
+    self->killExit = &exit;
     self->inWait.fetch_add(1, std::memory_order_acq_rel);
-    if (KillDue(*self)) {
-        self->inWait.fetch_sub(1, std::memory_order_acq_rel);
-        pthread_exit(nullptr);
-    }
-    block();
+    const bool due = KillDue(*self);
+    if (!due) block();
     self->inWait.fetch_sub(1, std::memory_order_acq_rel);
+    self->killExit = outer;
+    if (due) pthread_exit(nullptr);
 }
 
 // Exceptions, set up for a thread when it joins and taken down when it ends:

@@ -4,8 +4,9 @@
 //
 // Killing: DosKillThread marks the thread and sends it the kill signal.  The
 // thread ends (pthread_exit, so destructors and thread-end clean-up run) at
-// a safe point: inside a platform wait, where the signal's handler ends it
-// at once, or at the start of its next one.  A thread that is inside a
+// a safe point: inside a platform wait, which the signal's handler makes end
+// it at once (the handler only jumps back to the wait, which then ends the
+// thread outside the handler), or at the start of its next one.  A thread that is inside a
 // must-complete section ends when it leaves the section.  Ending a thread
 // at an arbitrary instruction could leave runtime locks held for ever, so a
 // thread that never waits again is not ended.
@@ -34,6 +35,10 @@ constexpr int64_t kStopReachNs = 2'000'000'000;
 pthread_mutex_t registryLock = PTHREAD_MUTEX_INITIALIZER;
 ThreadRecord* registryHead = nullptr;
 TID nextTid = 2;
+
+// The process id, read once and again in the child of every fork: owner
+// keys made from a stale one would make a child's semaphores its parent's.
+std::atomic<pid_t> processId{0};
 
 // Changes whenever a stopped thread may be free to go on.
 std::atomic<uint32_t> stopEpoch{0};
@@ -72,29 +77,29 @@ void HoldWhileStopped(ThreadRecord& record) {
     record.stopped.store(0, std::memory_order_release);
 }
 
-// Ends a killed thread that a signal interrupted in a platform wait.  Not
-// while another thread holds the critical section: the thread stands still
-// until it is left, and its stop handler ends it then.
-void EndIfKilledInWait(ThreadRecord& record) {
+// Takes a killed thread that a signal interrupted in a platform wait out of
+// the handler, back to its wait, which ends it.  Not while another thread
+// holds the critical section: the thread stands still until it is left, and
+// its stop handler takes it out then.  Async-signal-safe.
+void LeaveKilledWait(ThreadRecord& record) {
     if (record.inWait.load(std::memory_order_acquire) == 0 || !KillDue(record) ||
-        CritSecHeldByOther(record))
+        CritSecHeldByOther(record) || !record.killExit)
         return;
-    record.inWait.store(0, std::memory_order_relaxed);
-    pthread_exit(nullptr);
+    siglongjmp(*record.killExit, 1);
 }
 
 void OnStopSignal(int) {
     int savedErrno = errno;
     if (ThreadRecord* record = currentThread) {
         HoldWhileStopped(*record);
-        EndIfKilledInWait(*record);
+        LeaveKilledWait(*record);
     }
     errno = savedErrno;
 }
 
 // A thread that is not in a platform wait goes on to its next safe point.
 void OnKillSignal(int) {
-    if (ThreadRecord* record = currentThread) EndIfKilledInWait(*record);
+    if (ThreadRecord* record = currentThread) LeaveKilledWait(*record);
 }
 
 void InstallHandler(int signal, void (*handler)(int), int flags) {
@@ -108,6 +113,28 @@ void InstallHandler(int signal, void (*handler)(int), int flags) {
 void InstallThreadSignals() {
     InstallHandler(StopSignal(), OnStopSignal, SA_RESTART);
     InstallHandler(KillSignal(), OnKillSignal, 0);
+}
+
+// A fork copies only the thread that made it: the child reads its own
+// process id, re-keys that thread's record with it, and forgets the others.
+// The registry is held across the fork so that the child's copy is whole.
+void BeforeFork() { pthread_mutex_lock(&registryLock); }
+void AfterForkInParent() { pthread_mutex_unlock(&registryLock); }
+void AfterForkInChild() {
+    pthread_mutex_init(&registryLock, nullptr);
+    processId.store(getpid(), std::memory_order_relaxed);
+    registryHead = currentThread;
+    if (ThreadRecord* self = currentThread) {
+        self->kernelTid = static_cast<pid_t>(syscall(SYS_gettid));
+        self->thread = pthread_self();
+        self->ownerKey = OwnerKey(ProcessId(), self->tid);
+        self->next = self->prev = nullptr;
+    }
+}
+
+void InstallProcessHooks() {
+    InstallThreadSignals();
+    pthread_atfork(BeforeFork, AfterForkInParent, AfterForkInChild);
 }
 
 void FillStack(ThreadRecord& record) {
@@ -152,7 +179,7 @@ ThreadRecord* Register() {
     record->tib2.tib2_version = 20;
 
     static pthread_once_t handlerOnce = PTHREAD_ONCE_INIT;
-    pthread_once(&handlerOnce, InstallThreadSignals);
+    pthread_once(&handlerOnce, InstallProcessHooks);
 
     pthread_mutex_lock(&registryLock);
     record->tid = record->kernelTid == ProcessId() ? 1 : nextTid++;
@@ -267,7 +294,10 @@ ThreadRecord* RegisterCurrentThread() {
 }
 
 pid_t ProcessId() {
-    static const pid_t pid = getpid();
+    pid_t pid = processId.load(std::memory_order_relaxed);
+    if (pid != 0) return pid;
+    pid = getpid();
+    processId.store(pid, std::memory_order_relaxed);
     return pid;
 }
 
@@ -311,6 +341,18 @@ void WakeStopped() {
 
 void EndIfKilled(ThreadRecord& record) {
     if (KillDue(record)) pthread_exit(nullptr);
+}
+
+// The jump out of the handler left the handled signal blocked.
+void EndKilledInWait(ThreadRecord& record) {
+    record.inWait.store(0, std::memory_order_relaxed);
+    record.killExit = nullptr;
+    sigset_t handled;
+    sigemptyset(&handled);
+    sigaddset(&handled, StopSignal());
+    sigaddset(&handled, KillSignal());
+    pthread_sigmask(SIG_UNBLOCK, &handled, nullptr);
+    pthread_exit(nullptr);
 }
 
 namespace {

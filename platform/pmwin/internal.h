@@ -90,9 +90,10 @@ struct Wakeup {
     bool waiting = false;  // under lock
 
     // Under lock: notes a change; true when the owner must be woken (call
-    // WakeOwner once the lock is released).
+    // WakeOwner once the lock is released).  Every change is made under the
+    // lock, so a load and a store advance it without a locked instruction.
     bool Advance() {
-        generation.fetch_add(1, std::memory_order_release);
+        generation.store(generation.load(std::memory_order_relaxed) + 1, std::memory_order_release);
         return waiting;
     }
     void WakeOwner();
@@ -113,6 +114,11 @@ struct SentCall {
     SentCall* next = nullptr;   // in the target's list of sent calls
     bool answered = false;      // under replyTo->lock
     bool served = false;        // the call ran (false: its queue ended first)
+    // While the target runs it: the call it was running before (calls nest
+    // when a running one waits for a call of its own), and a stack address
+    // inside the run.
+    SentCall* outer = nullptr;
+    const void* runAt = nullptr;
 };
 
 // Runs call(context) on the thread that owns queue hmq and answers its

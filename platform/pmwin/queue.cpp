@@ -47,6 +47,34 @@ void Answer(SentCall& call, bool served) {
     if (wake) replyTo.WakeOwner();
 }
 
+// The sent calls the calling thread runs now, newest first.  A call whose
+// procedure does not return (a fault handler resumed the thread's message
+// loop further up its stack) stays here, and is answered as not run the
+// next time the thread comes back to its queue.
+constinit __attribute__((tls_model("initial-exec"))) thread_local SentCall* running = nullptr;
+
+// Whether the run of call was left: here, an address on the thread's stack,
+// lies above it, where the run's frames would be if it were still going.
+// An address off the thread's stack (a signal stack) tells nothing.
+bool RunLeft(const SentCall& call, const void* here) {
+    const TIB& tib = tsr::dos::CurrentThread()->tib;
+    auto onStack = [&](const void* at) { return at >= tib.tib_pstack && at < tib.tib_pstacklimit; };
+    return onStack(here) && onStack(call.runAt) && here > call.runAt;
+}
+
+// Answers the newest running call as not run: its run was left.
+void AnswerNewestAsLeft() {
+    SentCall& left = *running;
+    running = left.outer;
+    Answer(left, false);
+}
+
+// Answers the calls whose runs were left without returning; here is the
+// caller's own frame.
+void AnswerLeftRuns(const void* here) {
+    while (running && RunLeft(*running, here)) AnswerNewestAsLeft();
+}
+
 // Answers a sent call when the serving thread leaves it, also when the
 // thread is killed inside it: its sender must not wait for ever.
 class AnswerOnLeave {
@@ -54,7 +82,12 @@ public:
     explicit AnswerOnLeave(SentCall& call) : call_(call) {}
     AnswerOnLeave(const AnswerOnLeave&) = delete;
     AnswerOnLeave& operator=(const AnswerOnLeave&) = delete;
-    ~AnswerOnLeave() { Answer(call_, served_); }
+    // Calls begun inside this one and still listed were left.
+    ~AnswerOnLeave() {
+        while (running && running != &call_) AnswerNewestAsLeft();
+        if (running) running = call_.outer;
+        Answer(call_, served_);
+    }
     void Served() { served_ = true; }
 
 private:
@@ -229,6 +262,9 @@ void Queue::ServeOne(std::unique_lock<std::mutex>& hold) {
     hold.unlock();
     {
         AnswerOnLeave answer(*call);
+        call->outer = running;
+        call->runAt = &answer;
+        running = call;
         call->result = call->call(call->context);
         answer.Served();
     }
@@ -236,6 +272,7 @@ void Queue::ServeOne(std::unique_lock<std::mutex>& hold) {
 }
 
 void Queue::AwaitReply(SentCall& call) {
+    AnswerLeftRuns(__builtin_frame_address(0));
     std::unique_lock<std::mutex> hold(wakeup_.lock);
     while (!call.answered) {
         if (sentHead_)
@@ -261,6 +298,7 @@ bool Queue::AskSources(const MsgFilter& filter, bool remove, QMSG& message,
 }
 
 bool Queue::Next(const MsgFilter& filter, bool remove, bool wait, QMSG& message) {
+    AnswerLeftRuns(__builtin_frame_address(0));
     std::unique_lock<std::mutex> hold(wakeup_.lock);
     // A sent call may destroy the queue, and another thread may then open a
     // queue in the same object.
@@ -289,6 +327,7 @@ bool Queue::Next(const MsgFilter& filter, bool remove, bool wait, QMSG& message)
 void DestroyCallerQueue() {
     KillHeldOff holdOff;
     ThreadState& self = threadState;
+    AnswerLeftRuns(__builtin_frame_address(0));
     DestroyQueueWindows(self.hmq);  // while the queue still answers their sends
     self.queue->Close();
     queues->Free(self.hmq);

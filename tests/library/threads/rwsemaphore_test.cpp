@@ -5,6 +5,7 @@
 #include <atomic>
 #include <future>
 #include <ostream>
+#include <thread>
 #include <vector>
 
 #include "waits.h"
@@ -185,6 +186,38 @@ TEST_P(RWLock, KeepsReadersAndWritersApartUnderLoad) {
         workers.push_back(std::async(std::launch::async, worker, writer));
     for (auto& w : workers) RequireReady(w, "lock worker", 60000);
     EXPECT_EQ(faults, 0);
+    EXPECT_EQ(lock.GetCounts(), (bRWSemaphore::Counts{0, 0, 0, 0}));
+}
+
+TEST(RWLockWritersFirst, AWriterGetsInWhileReadersKeepComing) {
+    // Three readers hold the lock in overlapping turns, so that it is never
+    // free of readers for long; a writer asking meanwhile is granted within
+    // its time-out, and the readers carry on after it.
+    bRWSemaphore lock(bRWSemaphore::writersFirst);
+    std::atomic<bool> stop{false};
+    std::atomic<long> reads{0};
+    auto reader = [&] {
+        while (!stop) {
+            if (!lock.Request(0, boundMs)) return false;
+            ++reads;
+            std::this_thread::yield();
+            lock.Release();
+        }
+        return true;
+    };
+    std::vector<std::future<bool>> readers;
+    for (int i = 0; i < 3; ++i) readers.push_back(std::async(std::launch::async, reader));
+    ASSERT_TRUE(WaitUntil([&] { return reads > 100; }));
+    const bool granted = lock.Request(1, 2000) != 0;
+    const long readsBefore = reads;
+    if (granted) lock.Release();
+    EXPECT_TRUE(granted);
+    EXPECT_TRUE(WaitUntil([&] { return reads > readsBefore + 100; }));
+    stop = true;
+    for (auto& r : readers) {
+        RequireReady(r, "reader");
+        EXPECT_TRUE(r.get());
+    }
     EXPECT_EQ(lock.GetCounts(), (bRWSemaphore::Counts{0, 0, 0, 0}));
 }
 

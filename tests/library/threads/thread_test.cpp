@@ -582,6 +582,25 @@ TEST_F(ThreadTest, EventHandlersStayTheProgramsOwn) {
     EXPECT_EQ(handler.mask, 4u);
 }
 
+TEST_F(ThreadTest, OwnedHandlerAddedAsAnEventHandlerLeavesOnlyItsEntry) {
+    // Owned by another thread, and by this one (listed through its own link
+    // as well): either way RemoveEventHandler takes the entry and nothing else.
+    bRegisterThread other(0);
+    for (bThread* owner : {static_cast<bThread*>(&other), static_cast<bThread*>(&self)}) {
+        recorder.ids.clear();
+        bConditionHandler* handler = owner->AddConditionHandler(4, &recorder, take, 0);
+        ASSERT_NE(handler, nullptr);
+        ASSERT_TRUE(self.AddEventHandler(handler, 1));
+        EXPECT_TRUE(self.RemoveEventHandler(handler));
+        EXPECT_FALSE(self.RemoveEventHandler(handler));
+        *self.NewCondition(9, 4, 0) << condDispatch;
+        const auto expected =
+            owner == &self ? std::vector<unsigned short>{9} : std::vector<unsigned short>{};
+        EXPECT_EQ(recorder.ids, expected);
+        EXPECT_TRUE(owner->RemoveConditionHandler(handler));
+    }
+}
+
 TEST_F(ThreadTest, ParentHandlersTakeWhatTheThreadLeaves) {
     Recorder childs;
     self.AddConditionHandler(4, &recorder, take, 0);
@@ -633,6 +652,10 @@ TEST_F(ThreadTest, AccessViolationReachesTheHandlerForFive) {
     guard.page = mmap(nullptr, guard.pageSize, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     ASSERT_NE(guard.page, MAP_FAILED);
     AnyException any;
+    // The handler of a fault runs inside the platform's signal handler, where
+    // it must not allocate: the records it fills have their room already.
+    guard.numbers.reserve(4);
+    any.numbers.reserve(4);
     BodyThread t([&](BodyThread& me) {
         me.AddExceptionHandler(0, 0x1FFFF, &any, static_cast<bExceptionFn>(&AnyException::Take));
         me.AddExceptionHandler(5, 5, &guard, static_cast<bExceptionFn>(&PageGuard::Fix));

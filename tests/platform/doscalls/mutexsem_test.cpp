@@ -3,12 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <poll.h>
 #include <string>
 #include <thread>
 #include <unistd.h>
 
 #include "child.h"
 #include "support.h"
+#include "tsan.h"
 
 namespace {
 
@@ -217,6 +219,9 @@ TSR_CHILD(request_shared_mutex_by_handle) {
 }
 
 TEST(NamedMutexSem, ChildOpensByNameAndTakesItInTurn) {
+    if (tsrtest::kUnderThreadSanitizer)
+        GTEST_SKIP() << "ThreadSanitizer does not see pthread_mutex_clocklock, the timed wait of "
+                        "the child for the shared mutex, and reports its release as unpaired";
     std::string mutexName = dostest::UniqueName("MTXTURN");
     std::string eventName = dostest::UniqueName("EVTURN");
     HMTX mtx = 0;
@@ -250,6 +255,80 @@ TEST(NamedMutexSem, ProcessEndingWhileOwningHandsOnOwnerDied) {
     EXPECT_EQ(DosRequestMutexSem(mtx, 1000), static_cast<APIRET>(ERROR_SEM_OWNER_DIED));
     EXPECT_EQ(DosQueryMutexSem(mtx, &pid, &tid, &count), NO_ERROR);
     EXPECT_EQ(pid, static_cast<PID>(getpid()));
+    EXPECT_EQ(DosReleaseMutexSem(mtx), NO_ERROR);
+    EXPECT_EQ(DosCloseMutexSem(mtx), NO_ERROR);
+}
+
+// A child made with fork takes the named mutex, reports it through a pipe
+// and, when told through a second pipe (or when it is closed), ends still
+// owning it.
+class ForkedOwner {
+public:
+    explicit ForkedOwner(HMTX mtx) {
+        if (pipe(taken) != 0 || pipe(finish) != 0) return;
+        pid = fork();
+        if (pid == 0) RunChild(mtx);
+        close(taken[1]);
+        close(finish[0]);
+    }
+    ~ForkedOwner() {
+        if (pid > 0) End();
+        close(taken[0]);
+    }
+    ForkedOwner(const ForkedOwner&) = delete;
+    ForkedOwner& operator=(const ForkedOwner&) = delete;
+
+    // The child's report: the return code of its request, or -1 when none
+    // came in time.
+    int RequestResult() {
+        pollfd entry{taken[0], POLLIN, 0};
+        unsigned char rc = 0;
+        if (poll(&entry, 1, 10000) != 1 || read(taken[0], &rc, 1) != 1) return -1;
+        return rc;
+    }
+    // Lets the child end; answers its exit code.
+    int End() {
+        close(finish[1]);
+        const int code = tsrtest::WaitChild(pid);
+        pid = -1;
+        return code;
+    }
+
+    pid_t pid = -1;
+
+private:
+    [[noreturn]] void RunChild(HMTX mtx) {
+        close(finish[1]);
+        const auto rc = static_cast<unsigned char>(DosRequestMutexSem(mtx, 0));
+        char ignored = 0;
+        const bool reported = write(taken[1], &rc, 1) == 1;
+        while (reported && read(finish[0], &ignored, 1) > 0) {
+        }
+        _exit(0);
+    }
+
+    int taken[2] = {-1, -1};
+    int finish[2] = {-1, -1};
+};
+
+TEST(NamedMutexSem, ForkedChildOwnsWhatItTakesAndItsEndIsReported) {
+    std::string name = dostest::UniqueName("MTXFORK");
+    HMTX mtx = 0;
+    ASSERT_EQ(DosCreateMutexSem(tsr::Psz(name.c_str()), &mtx, 0, FALSE), NO_ERROR);
+    {
+        ForkedOwner child(mtx);
+        ASSERT_GT(child.pid, 0);
+        ASSERT_EQ(child.RequestResult(), static_cast<int>(NO_ERROR));
+        EXPECT_EQ(DosRequestMutexSem(mtx, 0), static_cast<APIRET>(ERROR_SEM_TIMEOUT));
+        PID pid = 0;
+        TID tid = 0;
+        ULONG count = 0;
+        EXPECT_EQ(DosQueryMutexSem(mtx, &pid, &tid, &count), NO_ERROR);
+        EXPECT_EQ(pid, static_cast<PID>(child.pid));
+        EXPECT_EQ(DosReleaseMutexSem(mtx), static_cast<APIRET>(ERROR_NOT_OWNER));
+        ASSERT_EQ(child.End(), 0);
+    }
+    EXPECT_EQ(DosRequestMutexSem(mtx, 1000), static_cast<APIRET>(ERROR_SEM_OWNER_DIED));
     EXPECT_EQ(DosReleaseMutexSem(mtx), NO_ERROR);
     EXPECT_EQ(DosCloseMutexSem(mtx), NO_ERROR);
 }

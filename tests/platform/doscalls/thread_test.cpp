@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <signal.h>
 #include <sys/mman.h>
 #include <thread>
 #include <unistd.h>
@@ -12,6 +13,7 @@
 
 #include "child.h"
 #include "support.h"
+#include "tsan.h"
 
 namespace {
 
@@ -291,6 +293,9 @@ TEST(ThreadKill, EndsAThreadBlockedInAWait) {
 }
 
 TEST(ThreadKill, EndsASuspendedThread) {
+    if (tsrtest::kUnderThreadSanitizer)
+        GTEST_SKIP() << "ThreadSanitizer holds back a signal that comes during a raw futex wait "
+                        "until the wait returns, so the blocked thread cannot be suspended";
     Victim victim;
     TID tid = 0;
     ASSERT_EQ(DosCreateThread(&tid, BlockOnEvent, &victim, 0, kStack), NO_ERROR);
@@ -312,6 +317,62 @@ TEST(ThreadKill, AThreadStoppedByTheCriticalSectionEndsWhenItIsLeft) {
     EXPECT_EQ(killed, NO_ERROR);
     EXPECT_EQ(early, static_cast<APIRET>(ERROR_SEM_TIMEOUT));
     ExpectEnded(victim, tid);
+}
+
+// Notes whether the thread's unwinding runs with the signal mask it had
+// before it blocked: a thread ended from inside a signal handler unwinds
+// with the handled signal blocked, and its clean-up (which allocates and
+// takes locks) would run where only async-signal-safe work may.
+struct MaskWitness {
+    std::atomic<bool>& kept;
+    sigset_t before;
+    explicit MaskWitness(std::atomic<bool>& result) : kept(result) {
+        pthread_sigmask(SIG_BLOCK, nullptr, &before);
+    }
+    ~MaskWitness() {
+        sigset_t now;
+        pthread_sigmask(SIG_BLOCK, nullptr, &now);
+        bool same = true;
+        for (int signal = 1; signal < NSIG; ++signal)
+            same = same && sigismember(&now, signal) == sigismember(&before, signal);
+        kept = same;
+    }
+};
+
+struct WatchedVictim : Victim {
+    std::atomic<bool> maskKept{false};
+};
+
+void APIENTRY BlockWatchingTheMask(PVOID param) {
+    auto& victim = *static_cast<WatchedVictim*>(param);
+    Farewell farewell{victim.ended};
+    MaskWitness witness{victim.maskKept};
+    DosRequestMutexSem(victim.mutex, SEM_INDEFINITE_WAIT);
+    victim.probe.started.Post();
+    victim.probe.release.Wait(SEM_INDEFINITE_WAIT);
+    victim.pastWait = true;
+}
+
+TEST(ThreadKill, TheKilledThreadUnwindsOutsideTheSignalHandler) {
+    if (tsrtest::kUnderThreadSanitizer)
+        GTEST_SKIP() << "ThreadSanitizer runs signal handlers late, from its own frames and "
+                        "with its own signal mask, so the mask tells nothing there";
+    // Killed in its wait, and killed while the critical section stops it.
+    for (bool inCritSec : {false, true}) {
+        WatchedVictim victim;
+        TID tid = 0;
+        ASSERT_EQ(DosCreateThread(&tid, BlockWatchingTheMask, &victim, 0, kStack), NO_ERROR);
+        ASSERT_EQ(victim.probe.started.Wait(), NO_ERROR);
+        if (inCritSec) {
+            ASSERT_EQ(DosEnterCritSec(), NO_ERROR);
+        }
+        EXPECT_EQ(DosKillThread(tid), NO_ERROR);
+        if (inCritSec) {
+            ASSERT_EQ(DosExitCritSec(), NO_ERROR);
+        }
+        ExpectEnded(victim, tid);
+        EXPECT_TRUE(victim.maskKept.load()) << (inCritSec ? "in critical section" : "in wait");
+    }
 }
 
 void APIENTRY WaitInsideMustComplete(PVOID param) {

@@ -1,6 +1,7 @@
 // Calls sent to the thread of another queue: the road of WinSendMsg across
 // threads.
 #include <atomic>
+#include <csetjmp>
 #include <string>
 #include <thread>
 #include <vector>
@@ -161,6 +162,44 @@ TEST(SentCall, AQueueThatEndsAnswersItsPendingCallsAsNotRun) {
     EXPECT_EQ(ERRORIDERROR(error), ULONG{PMERR_INVALID_HMQ});
     EXPECT_EQ(probe.runs, 0);
     EXPECT_EQ(LONGFROMMR(result), 99u) << "no result is written";
+}
+
+// A call that never returns: it jumps back into its thread's message loop,
+// as a fault handler that resumes the loop does.
+struct Runaway {
+    std::jmp_buf* loop = nullptr;
+    static MRESULT Run(void* context) { std::longjmp(*static_cast<Runaway*>(context)->loop, 1); }
+};
+
+TEST(SentCall, ThatNeverReturnsAnswersItsSenderAsNotRun) {
+    Runaway runaway;
+    std::atomic<int> resumed{0};
+    QueueThread target([&](HMQ) {
+        std::jmp_buf loop;
+        runaway.loop = &loop;
+        if (setjmp(loop) != 0) ++resumed;
+        std::vector<ULONG> got;
+        GetUntilQuit(got);
+    });
+    MRESULT result = MRFROMLONG(99);
+    BOOL sent = TRUE;
+    ERRORID error = 0;
+    {
+        TestThread sender([&] {
+            sent = SendQueueCall(target.Hmq(), Runaway::Run, &runaway, &result);
+            error = WinGetLastError(0);
+        });
+    }
+    EXPECT_FALSE(sent);
+    EXPECT_EQ(ERRORIDERROR(error), ULONG{PMERR_INVALID_HMQ});
+    EXPECT_EQ(LONGFROMMR(result), 99u);
+    // The thread goes on serving.
+    Probe probe;
+    EXPECT_TRUE(SendQueueCall(target.Hmq(), Probe::Run, &probe, &result));
+    EXPECT_EQ(LONGFROMMR(result), 42u);
+    ASSERT_TRUE(WinPostQueueMsg(target.Hmq(), WM_QUIT, 0, 0));
+    target.Join();
+    EXPECT_EQ(resumed, 1);
 }
 
 TEST(SentCall, ToTheCallersOwnQueueRunsAtOnce) {

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 
 // ---- Compare functions ------------------------------------------------------
 // Each takes pointers to the two values and answers a negative, zero or
@@ -207,7 +208,12 @@ public:
     bool operator>(const bString& s) const { return relate(s) > 0; }
     bool operator>=(const bString& s) const { return relate(s) >= 0; }
 
-    bString& operator+=(const char* s);
+    // Inline, so that the length of a literal is known where it is appended.
+    bString& operator+=(const char* s) {
+        const size_t length = s ? std::strlen(s) : 0;
+        catCounted(&rep_, s ? s : "", length, length, true, false);
+        return *this;
+    }
     bString& operator+=(const bString& s);
     bString operator+(const char* s) const;
     bString operator+(const bString& s) const;
@@ -265,6 +271,9 @@ private:
         return rep_;
     }
     bStringRep* clone() const;
+    // cat for count bytes of s, of which taken come before its NUL.
+    static void catCounted(bStringRep** target, const char* s, size_t taken, size_t count,
+                           bool copy, bool replace);
     // The two forms' parts of cat, for the bytes of s of which taken come
     // before its NUL.
     static void catPlain(bStringRep** target, const char* s, size_t taken, size_t count, bool copy,

@@ -127,10 +127,15 @@ bString& bString::Set(const char* s, long n) {
 
 void bString::cat(bStringRep** target, const char* s, long n, unsigned long copy,
                   unsigned long replace) const {
-    bStringRep* old = *target;
     if (!s) s = "";
     size_t count = n < 0 ? std::strlen(s) : static_cast<size_t>(n);
     size_t taken = n < 0 ? count : strnlen(s, count);  // bytes of s before its NUL
+    catCounted(target, s, taken, count, copy != 0, replace != 0);
+}
+
+void bString::catCounted(bStringRep** target, const char* s, size_t taken, size_t count, bool copy,
+                         bool replace) {
+    bStringRep* old = *target;
     // The common case first: an append that fits the room of a
     // representation of this string alone (a fixed capacity: within it),
     // where a buffer-form capacity grows to the new length.
@@ -147,9 +152,9 @@ void bString::cat(bStringRep** target, const char* s, long n, unsigned long copy
         }
     }
     if (old->header & kBufferForm)
-        catBuffer(target, s, taken, count, replace != 0);
+        catBuffer(target, s, taken, count, replace);
     else
-        catPlain(target, s, taken, count, copy != 0, replace != 0);
+        catPlain(target, s, taken, count, copy, replace);
 }
 
 // The plain form: appends make a kept text with room to grow; a replacement,
@@ -314,11 +319,6 @@ extern "C" int cmpi_BSTRING(const void* a, const void* b) {
 }
 
 // ---- Changing -----------------------------------------------------------------
-
-bString& bString::operator+=(const char* s) {
-    cat(&rep_, s, -1, 1, 0);
-    return *this;
-}
 
 bString& bString::operator+=(const bString& s) {
     cat(&rep_, s, static_cast<long>(s.Length()), 1, 0);

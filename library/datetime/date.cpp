@@ -1,7 +1,12 @@
 // bDate: calendar arithmetic and the date directives of the mask language.
 #include <os2/doscalls.h>
 
-#include "mask.h"
+#include "floordiv.h"
+#include "maskformat.h"
+#include "maskparse.h"
+#include "names.h"
+#include "separators.h"
+#include "stampparts.h"
 
 namespace tsr::datetime {
 

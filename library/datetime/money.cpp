@@ -1,9 +1,13 @@
 // Currency amounts: parsing and formatting by the country's currency
 // settings, read afresh at every conversion, and 32-bit wrapping arithmetic.
+#include <tessera/datetime.h>
+
 #include <cstdint>
 #include <cstring>
 
-#include "mask.h"
+#include "characters.h"
+#include "maskformat.h"
+#include "masksettings.h"
 
 namespace tsr::datetime {
 

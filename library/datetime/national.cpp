@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "mask.h"
+#include "masksettings.h"
 
 namespace tsr::datetime {
 

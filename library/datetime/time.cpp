@@ -5,7 +5,13 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "mask.h"
+#include "characters.h"
+#include "floordiv.h"
+#include "maskformat.h"
+#include "maskparse.h"
+#include "names.h"
+#include "separators.h"
+#include "stampparts.h"
 
 namespace tsr::datetime {
 

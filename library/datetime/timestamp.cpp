@@ -2,7 +2,10 @@
 // time machinery taking turns; and the difference of two time stamps.
 #include <os2/doscalls.h>
 
-#include "mask.h"
+#include "floordiv.h"
+#include "maskformat.h"
+#include "separators.h"
+#include "stampparts.h"
 
 namespace tsr::datetime {
 

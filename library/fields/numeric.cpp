@@ -6,7 +6,7 @@
 #include <new>
 #include <optional>
 
-#include "datetime/mask.h"
+#include "datetime/masksettings.h"
 
 namespace tsr::fields {
 

@@ -1,0 +1,69 @@
+// One directive of the mask language read from a mask, the digit runs that
+// widths and numbers are made of, and how a directive went.
+#ifndef TESSERA_DATETIME_MASKDIRECTIVE_H
+#define TESSERA_DATETIME_MASKDIRECTIVE_H
+
+#include "characters.h"
+
+// Internals: hidden, and called without the procedure linkage table.
+#pragma GCC visibility push(hidden)
+
+namespace tsr::datetime {
+
+// One directive: %, then a flag, width digits, the letter and, for r and R,
+// an argument character, for p window digits.
+struct Directive {
+    char flag = 0;  // '+', '-' or 0
+    bool hasWidth = false;
+    bool blankFill = false;  // the width began with 0
+    char letter = 0;
+    char argument = 0;  // of %r and %R
+    long width = 0;
+    long window = 0;  // digits after %p
+};
+
+// Numbers and widths stop growing here: far beyond any field and any buffer.
+constexpr long kSaturation = 1'000'000'000L;
+
+inline long AddDigit(long value, char digit) {
+    return value >= kSaturation ? kSaturation : value * 10 + (digit - '0');
+}
+
+inline long ReadDigits(const char*& s) {
+    long value = 0;
+    while (IsDigit(*s)) value = AddDigit(value, *s++);
+    return value;
+}
+
+// Reads the directive on whose '%' mask stands; answers where it ends, null
+// when the mask ends inside it.  (The mask pointer is not passed by
+// reference: the loops that call this keep theirs in a register.)
+inline const char* ReadDirective(const char* mask, Directive& d) {
+    const char* s = mask + 1;
+    d = Directive{};
+    if (*s == '+' || *s == '-') d.flag = *s++;
+    if (IsDigit(*s)) {
+        d.hasWidth = true;
+        d.blankFill = *s == '0';
+        d.width = ReadDigits(s);
+    }
+    d.letter = *s;
+    if (d.letter == 0) return nullptr;
+    ++s;
+    if (d.letter == 'r' || d.letter == 'R') {
+        if (*s == 0) return nullptr;
+        d.argument = *s++;
+    } else if (d.letter == 'p') {
+        d.window = ReadDigits(s);
+    }
+    return s;
+}
+
+// How a directive went: taken, failed, or not one of the caller's.
+enum class Step { done, failed, unknown };
+
+}  // namespace tsr::datetime
+
+#pragma GCC visibility pop
+
+#endif

@@ -1,5 +1,6 @@
 // Currency amounts: parsing and formatting by the country's currency
 // settings, read afresh at every conversion, and 32-bit wrapping arithmetic.
+#include <tessera/app.h>
 #include <tessera/datetime.h>
 
 #include <cstdint>
@@ -7,7 +8,6 @@
 
 #include "characters.h"
 #include "maskformat.h"
-#include "masksettings.h"
 
 namespace tsr::datetime {
 
@@ -60,8 +60,8 @@ Currency FromCountry(const bCountry& country) {
 }
 
 Currency CurrentCurrency() {
-    std::optional<bCountry> spare;
-    return FromCountry(CurrentCountry(spare));
+    bCurrentCountry current;
+    return FromCountry(current.Get());
 }
 
 // ---- Parsing ----------------------------------------------------------------

@@ -3,6 +3,8 @@
 #ifndef TESSERA_DATETIME_MASKDIRECTIVE_H
 #define TESSERA_DATETIME_MASKDIRECTIVE_H
 
+#include <climits>
+
 #include "characters.h"
 
 // Internals: hidden, and called without the procedure linkage table.
@@ -29,9 +31,34 @@ inline long AddDigit(long value, char digit) {
     return value >= kSaturation ? kSaturation : value * 10 + (digit - '0');
 }
 
+// At most limit digits at s into value, s left after them; answers how many
+// there were.  Nine digits stay below the saturation: no check for them.
+// (Read into locals: a store through a character pointer could change
+// anything in memory, which would keep the compiler reloading them.)
+inline long TakeDigits(const char*& s, long limit, long& value) {
+    const char* p = s;
+    long count = 0;
+    long number = 0;
+    long plain = limit < 9 ? limit : 9;
+    for (; count < plain && IsDigit(*p); ++count) number = number * 10 + (*p++ - '0');
+    for (; count < limit && IsDigit(*p); ++count) number = AddDigit(number, *p++);
+    s = p;
+    value = number;
+    return count;
+}
+
+// Every digit at s (none reads 0), as TakeDigits reads them.  The run is
+// read without a check per digit, wrapping in unsigned arithmetic; a run too
+// long for that to be exact, a rare one, is read again by TakeDigits.
 inline long ReadDigits(const char*& s) {
+    const char* start = s;
+    const char* p = start;
+    unsigned long number = 0;
+    while (IsDigit(*p)) number = number * 10 + static_cast<unsigned long>(*p++ - '0');
+    s = p;
+    if (p - start <= 9) return static_cast<long>(number);
     long value = 0;
-    while (IsDigit(*s)) value = AddDigit(value, *s++);
+    TakeDigits(start, LONG_MAX, value);
     return value;
 }
 

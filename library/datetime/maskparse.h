@@ -25,16 +25,11 @@ public:
     // With a width exactly that many digits (false when fewer follow),
     // otherwise every digit there (none reads 0).  Large values saturate.
     bool Number(const Directive& d, long& value) {
-        long count = Digits(d.hasWidth ? d.width : LONG_MAX, value);
+        long count = TakeDigits(pos_, d.hasWidth ? d.width : LONG_MAX, value);
         return !d.hasWidth || count == d.width;
     }
     // Every digit there, as Number reads them without a width.
-    long Number() {
-        const char* p = pos_;
-        long value = ReadDigits(p);
-        pos_ = p;
-        return value;
-    }
+    long Number() { return ReadDigits(pos_); }
     // The digits of a decimal fraction as hundredths.
     bool Fraction(const Directive& d, long& hundredths) {
         const char* p = pos_;
@@ -61,31 +56,13 @@ public:
     }
 
 private:
-    // At most limit digits into value; answers how many there were.
-    // (Read into locals: a store through a character pointer could change
-    // anything in memory, which would keep the compiler reloading them.)
-    long Digits(long limit, long& value) {
-        const char* p = pos_;
-        long count = 0;
-        long number = 0;
-        // Nine digits stay below the saturation: no check for them.
-        long plain = limit < 9 ? limit : 9;
-        for (; count < plain && IsDigit(*p); ++count) number = number * 10 + (*p++ - '0');
-        for (; count < limit && IsDigit(*p); ++count) number = AddDigit(number, *p++);
-        pos_ = p;
-        value = number;
-        return count;
-    }
-
     const char* pos_;
 };
 
-// What a parse did beyond its result: where the mask scan ended when it ran
-// to the end of the text or the mask (null when it stopped at a directive it
-// does not know), and whether it took any directive.
+// Where the mask scan of a parse ended when it ran to the end of the text or
+// the mask; null when it stopped at a directive it does not know.
 struct ParseReport {
     const char* stop = nullptr;
-    bool took = false;
 };
 
 // True when c (not the zero character) is one of the set.
@@ -103,26 +80,32 @@ inline bool Matches(char text, char mask, const char* set) {
     return text == mask || (InSet(text, set) && InSet(mask, set));
 }
 
+// A directive %% against the text: the character '%'.
+inline Step Percent(reader& in) {
+    if (in.Peek() != '%') return Step::failed;
+    in.Advance();
+    return Step::done;
+}
+
 // The parse loop over the directives of Steps, which has
-// Step Parse(const Directive&, reader&), Step Plain(char letter, reader&)
-// and bool Valid().  Plain takes the numeric directives that are a letter
-// alone, the most common ones, with direct tests of the letter rather than
-// the directive record and the dispatch of Parse; it answers unknown for
-// the others.  set is the separator set.
+// Step Parse(const Directive&, reader&), Step Plain(char letter, reader&),
+// bool Valid() and const char* Separators().  Plain takes the numeric
+// directives that are a letter alone, the most common ones, with direct
+// tests of the letter rather than the directive record and the dispatch of
+// Parse; it answers unknown for the others.  Literals of the mask match by
+// the separator set that Separators answers at each of them.
 template <typename Steps>
-int Parse(const char*& text, const char*& mask, const char* set, Steps& steps,
-          ParseReport* report = nullptr) {
+int Parse(const char*& text, const char*& mask, Steps& steps, ParseReport* report = nullptr) {
     reader in(text);
     const char* m = mask;
     const char* at = mask;  // the last directive met
-    bool took = false;
     int result = 0;
     for (;;) {
         in.SkipWhite();
         SkipWhite(m);
         if (*m == 0 || in.AtEnd()) break;
         if (*m != '%') {
-            if (!Matches(in.Peek(), *m, set)) {
+            if (!Matches(in.Peek(), *m, steps.Separators())) {
                 result = -1;
                 break;
             }
@@ -136,27 +119,20 @@ int Parse(const char*& text, const char*& mask, const char* set, Steps& steps,
             m += 2;
         } else if (Directive d; const char* next = ReadDirective(m, d)) {
             m = next;
-            if (d.letter != '%') {
-                step = steps.Parse(d, in);
-            } else if (in.Peek() == '%') {
-                in.Advance();
-                step = Step::done;
-            } else {
-                step = Step::failed;
-            }
+            // On a reader of its own: the address of the loop's reader is
+            // never taken, so that it stays in a register.
+            reader own(in.Position());
+            step = steps.Parse(d, own);
+            in.SetPosition(own.Position());
         }
         if (step != Step::done) {
             result = step == Step::unknown ? 1 : -1;
             break;
         }
-        took = true;
     }
     text = in.Position();
     mask = at;
-    if (report) {
-        report->took = took;
-        if (result == 0) report->stop = m;
-    }
+    if (report && result == 0) report->stop = m;
     if (result != 0) return result;
     if (!steps.Valid()) return -1;
     return *m == 0 && in.AtEnd() ? 0 : 1;
@@ -165,10 +141,10 @@ int Parse(const char*& text, const char*& mask, const char* set, Steps& steps,
 // A nested default mask parsed in place: done only when the whole of it was
 // used.
 template <typename Steps>
-Step ParseNested(reader& in, const char* mask, const char* set, Steps& steps) {
+Step ParseNested(reader& in, const char* mask, Steps& steps) {
     const char* text = in.Position();
     ParseReport report;
-    int result = Parse(text, mask, set, steps, &report);
+    int result = Parse(text, mask, steps, &report);
     in.SetPosition(text);
     return result >= 0 && report.stop && *report.stop == 0 ? Step::done : Step::failed;
 }

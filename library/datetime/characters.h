@@ -16,9 +16,14 @@ inline bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <
 inline bool IsWhite(char c) {
     return static_cast<unsigned char>(c) <= ' ' && (c == ' ' || (c >= '\t' && c <= '\r'));
 }
+// White space is rare in masks and texts: the branch that finds none is the
+// one laid out to fall through.
 inline void SkipWhite(const char*& s) {
     const char* p = s;
-    while (IsWhite(*p)) ++p;
+    if (IsWhite(*p)) [[unlikely]] {
+        do ++p;
+        while (IsWhite(*p));
+    }
     s = p;
 }
 

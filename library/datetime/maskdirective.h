@@ -47,19 +47,26 @@ inline long TakeDigits(const char*& s, long limit, long& value) {
     return count;
 }
 
+// Every digit at s, as TakeDigits reads them: a run too long to be exact in
+// ReadDigits' own loop, a rare one.
+long ReadLongDigits(const char* s);
+
 // Every digit at s (none reads 0), as TakeDigits reads them.  The run is
-// read without a check per digit, wrapping in unsigned arithmetic; a run too
-// long for that to be exact, a rare one, is read again by TakeDigits.
+// read without a check per digit, wrapping in unsigned arithmetic, and read
+// again by ReadLongDigits when it is too long for that to be exact.
 inline long ReadDigits(const char*& s) {
     const char* start = s;
     const char* p = start;
     unsigned long number = 0;
-    while (IsDigit(*p)) number = number * 10 + static_cast<unsigned long>(*p++ - '0');
+    for (;;) {
+        // Below '0' the difference wraps to a large value.
+        unsigned long digit = static_cast<unsigned char>(*p) - static_cast<unsigned long>('0');
+        if (digit > 9) break;
+        number = number * 10 + digit;
+        ++p;
+    }
     s = p;
-    if (p - start <= 9) return static_cast<long>(number);
-    long value = 0;
-    TakeDigits(start, LONG_MAX, value);
-    return value;
+    return p - start <= 9 ? static_cast<long>(number) : ReadLongDigits(start);
 }
 
 // Reads the directive on whose '%' mask stands; answers where it ends, null

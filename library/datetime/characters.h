@@ -11,11 +11,10 @@ namespace tsr::datetime {
 
 inline bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 inline bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+inline bool AtOrBelowBlank(char c) { return static_cast<unsigned char>(c) <= ' '; }
 // Tested first against the blank, above which every character is printing:
 // one comparison for most characters.
-inline bool IsWhite(char c) {
-    return static_cast<unsigned char>(c) <= ' ' && (c == ' ' || (c >= '\t' && c <= '\r'));
-}
+inline bool IsWhite(char c) { return AtOrBelowBlank(c) && (c == ' ' || (c >= '\t' && c <= '\r')); }
 // White space is rare in masks and texts: the branch that finds none is the
 // one laid out to fall through.
 inline void SkipWhite(const char*& s) {

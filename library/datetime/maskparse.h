@@ -93,7 +93,9 @@ inline Step Percent(reader& in) {
 // directives that are a letter alone, the most common ones, with direct
 // tests of the letter rather than the directive record and the dispatch of
 // Parse; it answers unknown for the others.  Literals of the mask match by
-// the separator set that Separators answers at each of them.
+// the separator set that Separators answers at each of them.  The branches
+// out of the common case, a text that matches, are marked unlikely: laid
+// out to fall through, they cost the loop the least.
 template <typename Steps>
 int Parse(const char*& text, const char*& mask, Steps& steps, ParseReport* report = nullptr) {
     reader in(text);
@@ -101,11 +103,15 @@ int Parse(const char*& text, const char*& mask, Steps& steps, ParseReport* repor
     const char* at = mask;  // the last directive met
     int result = 0;
     for (;;) {
-        in.SkipWhite();
-        SkipWhite(m);
-        if (*m == 0 || in.AtEnd()) break;
+        // White space and the end are both at or below the blank: one test
+        // of each side finds neither, the common case.
+        if (AtOrBelowBlank(in.Peek()) || AtOrBelowBlank(*m)) [[unlikely]] {
+            in.SkipWhite();
+            SkipWhite(m);
+            if (*m == 0 || in.AtEnd()) break;
+        }
         if (*m != '%') {
-            if (!Matches(in.Peek(), *m, steps.Separators())) {
+            if (!Matches(in.Peek(), *m, steps.Separators())) [[unlikely]] {
                 result = -1;
                 break;
             }
@@ -125,7 +131,7 @@ int Parse(const char*& text, const char*& mask, Steps& steps, ParseReport* repor
             step = steps.Parse(d, own);
             in.SetPosition(own.Position());
         }
-        if (step != Step::done) {
+        if (step != Step::done) [[unlikely]] {
             result = step == Step::unknown ? 1 : -1;
             break;
         }

@@ -3,15 +3,20 @@
 // numeric date and one with a month name, and the same for bTimeStamp::SetTime
 // and bTimeStamp::Format. Both sides produce a string object from a format.
 // The conversions read the application object's country settings, so one is
-// made first, over a temporary profile folder.
+// made first, over a temporary profile folder. Both sides run with a second
+// thread alive: the C library skips its atomic operations and locks in a
+// process of one thread, which would favour whichever side relies on them.
 #include <tessera/app.h>
 #include <tessera/datetime.h>
 
+#include <condition_variable>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <mutex>
 #include <stdlib.h>
 #include <string>
+#include <thread>
 
 #include "ratio.h"
 
@@ -22,6 +27,31 @@ namespace {
 constexpr const char* national[][2] = {{"iCountry", "1"}, {"iDate", "0"}, {"sDate", "/"},
                                        {"iTime", "0"},    {"sTime", ":"}, {"s1159", "AM"},
                                        {"s2359", "PM"}};
+
+// A thread that only waits, from construction to destruction.
+class SecondThread {
+public:
+    SecondThread() : thread([this] { Park(); }) {}
+    ~SecondThread() {
+        {
+            std::lock_guard<std::mutex> hold(lock);
+            done = true;
+        }
+        wake.notify_one();
+        thread.join();
+    }
+
+private:
+    void Park() {
+        std::unique_lock<std::mutex> hold(lock);
+        wake.wait(hold, [this] { return done; });
+    }
+
+    std::mutex lock;
+    std::condition_variable wake;
+    bool done = false;
+    std::thread thread;
+};
 
 class Setting {
 public:
@@ -40,10 +70,12 @@ public:
     }
 
 private:
+    SecondThread second;
     std::string root;
     bApp* app = nullptr;
 };
 
+// Every benchmark of both sides begins here, so each runs in the same process state.
 void Prepare() { static Setting setting; }
 
 struct Case {
@@ -100,17 +132,21 @@ void FormatTessera(benchmark::State& state) {
 
 template <const Case& c>
 void ParseStd(benchmark::State& state) {
+    Prepare();
     tm value{};
     for (auto _ : state) {
         const char* end = strptime(c.text, c.mask, &value);
         benchmark::DoNotOptimize(end);
         benchmark::DoNotOptimize(value);
     }
+    const char* end = strptime(c.text, c.mask, &value);
+    if (!end || *end != 0) state.SkipWithError("the text did not parse");
     state.SetItemsProcessed(state.iterations());
 }
 
 template <const Case& c>
 void FormatStd(benchmark::State& state) {
+    Prepare();
     tm value{};
     if (!strptime(c.text, c.mask, &value)) return state.SkipWithError("the text did not parse");
     for (auto _ : state) {

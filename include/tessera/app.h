@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 // ---- Application object, processes and modules --------------------------------
 
@@ -256,6 +257,24 @@ private:
     int32_t currencyPosition = 0;
     int32_t leadingZero = 0;
     char listSeparator = 0;
+};
+
+// The country settings that one conversion of numbers, dates, times or
+// amounts reads: the application object's, or without one the window
+// system's, taken when this is made so that new settings apply from the next
+// conversion on.  Keep it no longer than the conversion: the application
+// object may replace its settings afterwards.
+class bCurrentCountry {
+public:
+    bCurrentCountry();
+    bCurrentCountry(const bCurrentCountry&) = delete;
+    bCurrentCountry& operator=(const bCurrentCountry&) = delete;
+
+    const bCountry& Get() const { return *country; }
+
+private:
+    std::optional<bCountry> spare;  // the window system's, without an application object
+    const bCountry* country;
 };
 
 class bDirectory;  // accepted and ignored by bFile

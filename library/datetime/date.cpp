@@ -1,7 +1,12 @@
 // bDate: calendar arithmetic and the date directives of the mask language.
 #include <os2/doscalls.h>
 
-#include "mask.h"
+#include "floordiv.h"
+#include "maskformat.h"
+#include "maskparse.h"
+#include "names.h"
+#include "separators.h"
+#include "stampparts.h"
 
 namespace tsr::datetime {
 
@@ -9,8 +14,6 @@ namespace {
 
 constexpr int kDaysBefore[12] = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
 constexpr int kDaysIn[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-constexpr long kMinYear = -32768;
-constexpr long kMaxYear = 32767;
 
 bool IsLeap(long yearField) {
     long n = yearField + 1;
@@ -37,35 +40,6 @@ bDate Today() {
     return today;
 }
 
-// The century rule of %y: the value within today's century, then moved by
-// a hundred years as the flag says.
-void ApplyCentury(bDate& date, long value, char flag) {
-    bDate today = Today();
-    long base = (today.year + 1) / 100 * 100;
-    date.year = static_cast<short>(base + value - 1);
-    int direction = 0;
-    if (flag == '+') {
-        direction = date.Compare(today) < 0 ? 1 : 0;
-    } else if (flag == '-') {
-        direction = date.Compare(today) > 0 ? -1 : 0;
-    } else {
-        bDate shifted = date;
-        shifted.year = static_cast<short>(date.year + 50);
-        bDate back = date;
-        back.year = static_cast<short>(date.year - 50);
-        if (shifted.Compare(today) < 0) {
-            direction = 1;
-        } else if (back.Compare(today) > 0) {
-            direction = -1;
-        }
-    }
-    date.year = static_cast<short>(date.year + 100 * direction);
-}
-
-unsigned char FieldFrom(long value, long count) {
-    return static_cast<unsigned char>(value >= 1 && value <= count ? value - 1 : 255);
-}
-
 // The first month whose name or abbreviation begins with the count letters;
 // 12 (no month) when none does.
 unsigned char MonthOfName(const char* letters, long count) {
@@ -76,24 +50,6 @@ unsigned char MonthOfName(const char* letters, long count) {
     }
     return 12;
 }
-
-class DateParse {
-public:
-    DateParse(bDate& date, char* set) : date_(date), set_(set) {}
-    Step Parse(const Directive& d, reader& in);
-    Step Plain(char letter, reader& in);
-    bool Valid() const { return datetime::Valid(date_); }
-
-private:
-    static bool IsNumber(char letter) {
-        return letter == 'd' || letter == 'm' || letter == 'y' || letter == 'Y';
-    }
-    // Stores the value of a numeric directive (IsNumber).
-    Step Number(char letter, char flag, long value);
-
-    bDate& date_;
-    char* set_;
-};
 
 class DateFormat {
 public:
@@ -113,62 +69,6 @@ public:
 private:
     char* set_;
 };
-
-// Each directive reads and stores in one case: one dispatch per directive.
-Step DateParse::Parse(const Directive& d, reader& in) {
-    long value = 0;
-    switch (d.letter) {
-        case 'd':
-        case 'm':
-        case 'y':
-        case 'Y':
-            return in.Number(d, value) ? Number(d.letter, d.flag, value) : Step::failed;
-        case 'j':
-        case 'U':
-        case 'W':
-        case 'w':  // read and ignored
-            return in.Number(d, value) ? Step::done : Step::failed;
-        case 'a':
-        case 'A': {  // passed over
-            const char* letters = nullptr;
-            in.Letters(d, letters, value);
-            return Step::done;
-        }
-        case 'b':
-        case 'B': {
-            const char* letters = nullptr;
-            in.Letters(d, letters, value);
-            date_.month = MonthOfName(letters, value);
-            return Step::done;
-        }
-        case 'c':
-            return ParseNested(in, DefaultDateMask(Settings()).text, set_, *this);
-        case 'r':
-            set_[0] = d.argument;
-            return Step::done;
-        default:
-            return Step::unknown;
-    }
-}
-
-Step DateParse::Plain(char letter, reader& in) {
-    return IsNumber(letter) ? Number(letter, 0, in.Number()) : Step::unknown;
-}
-
-inline Step DateParse::Number(char letter, char flag, long value) {
-    if (letter == 'd') {
-        date_.day = FieldFrom(value, 31);
-    } else if (letter == 'm') {
-        date_.month = static_cast<unsigned char>(value >= 1 && value <= 12 ? value - 1 : 12);
-    } else if (value > kMaxYear) {
-        return Step::failed;
-    } else if (letter == 'y' && value <= 100) {
-        ApplyCentury(date_, value, flag);
-    } else {
-        date_.year = static_cast<short>(value - 1);
-    }
-    return Step::done;
-}
 
 Step DateFormat::Emit(const Directive& d, writer& out) {
     switch (d.letter) {
@@ -268,10 +168,70 @@ void TakeDate(bDate& date, const DATETIME& now) {
     date.year = static_cast<short>(now.year - 1);
 }
 
-int ParseDate(bDate& date, const char*& text, const char*& mask, char* separators,
-              ParseReport* report) {
-    DateParse steps(date, separators);
-    return Parse(text, mask, separators, steps, report);
+// Each directive reads and stores in one case: one dispatch per directive.
+Step DateParse::Parse(const Directive& d, reader& in) {
+    long value = 0;
+    switch (d.letter) {
+        case 'd':
+        case 'm':
+        case 'y':
+        case 'Y':
+            return in.Number(d, value) ? Number(d.letter, d.flag, value) : Step::failed;
+        case 'j':
+        case 'U':
+        case 'W':
+        case 'w':  // read and ignored
+            return in.Number(d, value) ? Step::done : Step::failed;
+        case 'a':
+        case 'A': {  // passed over
+            const char* letters = nullptr;
+            in.Letters(d, letters, value);
+            return Step::done;
+        }
+        case 'b':
+        case 'B': {
+            const char* letters = nullptr;
+            in.Letters(d, letters, value);
+            date_.month = MonthOfName(letters, value);
+            return Step::done;
+        }
+        case 'c':
+            return ParseNested(in, DefaultDateMask(Settings()).text, *this);
+        case '%':
+            return Percent(in);
+        case 'r':
+            set_[0] = d.argument;
+            return Step::done;
+        default:
+            return Step::unknown;
+    }
+}
+
+bool DateParse::Valid() const { return datetime::Valid(date_); }
+
+// The century rule of %y: the value within today's century, then moved by
+// a hundred years as the flag says.
+void DateParse::ApplyCentury(long value, char flag) {
+    bDate today = Today();
+    long base = (today.year + 1) / 100 * 100;
+    date_.year = static_cast<short>(base + value - 1);
+    int direction = 0;
+    if (flag == '+') {
+        direction = date_.Compare(today) < 0 ? 1 : 0;
+    } else if (flag == '-') {
+        direction = date_.Compare(today) > 0 ? -1 : 0;
+    } else {
+        bDate shifted = date_;
+        shifted.year = static_cast<short>(date_.year + 50);
+        bDate back = date_;
+        back.year = static_cast<short>(date_.year - 50);
+        if (shifted.Compare(today) < 0) {
+            direction = 1;
+        } else if (back.Compare(today) > 0) {
+            direction = -1;
+        }
+    }
+    date_.year = static_cast<short>(date_.year + 100 * direction);
 }
 
 long DateOrdinal(long yearField, long month, long day) {
@@ -415,7 +375,8 @@ int bDate::Compare(const bDate& o) const {
 }
 
 int bDate::parse(const char*& text, const char*& mask, char* separators) {
-    return ParseDate(*this, text, mask, separators, nullptr);
+    DateParse steps(*this, separators);
+    return Parse(text, mask, steps);
 }
 
 int bDate::format(const char*& mask, char*& out, char* separators, const char* end) const {

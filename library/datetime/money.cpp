@@ -1,9 +1,13 @@
 // Currency amounts: parsing and formatting by the country's currency
 // settings, read afresh at every conversion, and 32-bit wrapping arithmetic.
+#include <tessera/app.h>
+#include <tessera/datetime.h>
+
 #include <cstdint>
 #include <cstring>
 
-#include "mask.h"
+#include "characters.h"
+#include "maskformat.h"
 
 namespace tsr::datetime {
 
@@ -56,8 +60,8 @@ Currency FromCountry(const bCountry& country) {
 }
 
 Currency CurrentCurrency() {
-    std::optional<bCountry> spare;
-    return FromCountry(CurrentCountry(spare));
+    bCurrentCountry current;
+    return FromCountry(current.Get());
 }
 
 // ---- Parsing ----------------------------------------------------------------

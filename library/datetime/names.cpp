@@ -2,12 +2,12 @@
 // (months), 32 to 43 (their abbreviations), 48 to 54 (weekdays) and 55 to 61
 // (their abbreviations).  Each bundle of sixteen ids is loaded the first
 // time one of its names is needed and kept for the life of the process.
+#include "names.h"
+
 #include <os2/doscalls.h>
 #include <tessera/app.h>
 
 #include <cstring>
-
-#include "mask.h"
 
 namespace tsr::datetime {
 

@@ -1,10 +1,10 @@
-// The window system's country settings and the default masks, taken afresh
-// for every conversion so that new settings take effect at once.
+// The default masks, made afresh for every conversion from the country
+// settings in force so that new settings take effect at once.
 #include <tessera/app.h>
 
 #include <cstring>
 
-#include "mask.h"
+#include "masksettings.h"
 
 namespace tsr::datetime {
 
@@ -30,8 +30,6 @@ DefaultMask FieldsMask(const char (&letters)[4], char separator, const char* tai
 }
 
 }  // namespace
-
-const bCountry& SystemCountry(std::optional<bCountry>& spare) { return spare.emplace(0, 0); }
 
 DefaultMask DefaultDateMask(const Settings& s) {
     switch (s.DateFormat()) {

@@ -5,7 +5,13 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "mask.h"
+#include "characters.h"
+#include "floordiv.h"
+#include "maskformat.h"
+#include "maskparse.h"
+#include "names.h"
+#include "separators.h"
+#include "stampparts.h"
 
 namespace tsr::datetime {
 
@@ -33,33 +39,6 @@ void TakeRest(const Directive& d, reader& in, const char* rest) {
     in.SetPosition(in.Position() + length);
 }
 
-unsigned char ByteFrom(long value) { return static_cast<unsigned char>(value > 255 ? 255 : value); }
-
-class TimeParse {
-public:
-    TimeParse(bTime& time, char* separators)
-        : time_(time), state_(separators[0]), set_(TimeSet(separators)) {}
-    Step Parse(const Directive& d, reader& in);
-    Step Plain(char letter, reader& in);
-    bool Valid() const { return time_.IsValid(); }
-
-private:
-    static bool IsNumber(char letter) {
-        return letter == 'H' || letter == 'M' || letter == 'S' || letter == 'I';
-    }
-    // Stores the value of a numeric directive (IsNumber): an hour, minute
-    // or second field takes the number, 255 at most.
-    Step Number(char letter, long value);
-    Step DayHalf(const Directive& d, reader& in);
-    // Both %I and %p end here: the second of them moves the hour into the
-    // afternoon when the text or the window says so.
-    void ApplyDayHalf();
-
-    bTime& time_;
-    char& state_;
-    char* set_;
-};
-
 class TimeFormat {
 public:
     TimeFormat(const bTime& time, char* separators) : time_(time), set_(TimeSet(separators)) {}
@@ -78,83 +57,6 @@ public:
 private:
     char* set_;
 };
-
-// Each directive reads and stores in one case: one dispatch per directive.
-Step TimeParse::Parse(const Directive& d, reader& in) {
-    long value = 0;
-    switch (d.letter) {
-        case 'H':
-        case 'M':
-        case 'S':
-        case 'I':
-            return in.Number(d, value) ? Number(d.letter, value) : Step::failed;
-        case 'h':
-            if (!in.Fraction(d, value)) return Step::failed;
-            time_.hundredths = static_cast<unsigned char>(value);
-            return Step::done;
-        case 'p':
-            return DayHalf(d, in);
-        case 'C':
-            return ParseNested(in, DefaultTimeMask(Settings()).text, set_, *this);
-        case 'R':
-            set_[0] = d.argument;
-            return Step::done;
-        default:
-            return Step::unknown;
-    }
-}
-
-Step TimeParse::Plain(char letter, reader& in) {
-    return IsNumber(letter) ? Number(letter, in.Number()) : Step::unknown;
-}
-
-inline Step TimeParse::Number(char letter, long value) {
-    if (letter == 'H') {
-        time_.hours = ByteFrom(value);
-    } else if (letter == 'M') {
-        time_.minutes = ByteFrom(value);
-    } else if (letter == 'S') {
-        time_.seconds = ByteFrom(value);
-    } else if (value < 1 || value > 12) {
-        return Step::failed;
-    } else {
-        time_.hours = static_cast<unsigned char>(value == 12 ? 0 : value);
-        ApplyDayHalf();
-    }
-    return Step::done;
-}
-
-Step TimeParse::DayHalf(const Directive& d, reader& in) {
-    unsigned char state = static_cast<unsigned char>(state_);
-    state =
-        static_cast<unsigned char>((state & ~kWindow) | (d.window > kWindow ? kWindow : d.window));
-    const char* letters = nullptr;
-    long count = 0;
-    in.Letters(d, letters, count);
-    Settings settings;
-    if (BeginsName(letters, count, settings.Morning())) {
-        state |= kText;
-        TakeRest(d, in, settings.Morning() + count);
-    } else if (BeginsName(letters, count, settings.Afternoon())) {
-        state |= kText | kAfternoon;
-        TakeRest(d, in, settings.Afternoon() + count);
-    } else if ((state & kWindow) == 0) {
-        return Step::failed;
-    }
-    state_ = static_cast<char>(state);
-    ApplyDayHalf();
-    return Step::done;
-}
-
-void TimeParse::ApplyDayHalf() {
-    unsigned char state = static_cast<unsigned char>(state_);
-    if (!(state & kSeen)) {
-        state_ = static_cast<char>(state | kSeen);
-        return;
-    }
-    bool afternoon = (state & kText) ? (state & kAfternoon) != 0 : time_.hours < (state & kWindow);
-    if (afternoon) time_.hours = static_cast<unsigned char>(time_.hours + 12);
-}
 
 Step TimeFormat::Emit(const Directive& d, writer& out) {
     long hours = time_.hours;
@@ -235,10 +137,63 @@ bool ZoneHours(const char* tz, long& hours) {
 
 }  // namespace
 
-int ParseTime(bTime& time, const char*& text, const char*& mask, char* separators,
-              ParseReport* report) {
-    TimeParse steps(time, separators);
-    return Parse(text, mask, TimeSet(separators), steps, report);
+// Each directive reads and stores in one case: one dispatch per directive.
+Step TimeParse::Parse(const Directive& d, reader& in) {
+    long value = 0;
+    switch (d.letter) {
+        case 'H':
+        case 'M':
+        case 'S':
+        case 'I':
+            return in.Number(d, value) ? Number(d.letter, value) : Step::failed;
+        case 'h':
+            if (!in.Fraction(d, value)) return Step::failed;
+            time_.hundredths = static_cast<unsigned char>(value);
+            return Step::done;
+        case 'p':
+            return DayHalf(d, in);
+        case 'C':
+            return ParseNested(in, DefaultTimeMask(Settings()).text, *this);
+        case '%':
+            return Percent(in);
+        case 'R':
+            set_[0] = d.argument;
+            return Step::done;
+        default:
+            return Step::unknown;
+    }
+}
+
+Step TimeParse::DayHalf(const Directive& d, reader& in) {
+    unsigned char state = static_cast<unsigned char>(state_);
+    state =
+        static_cast<unsigned char>((state & ~kWindow) | (d.window > kWindow ? kWindow : d.window));
+    const char* letters = nullptr;
+    long count = 0;
+    in.Letters(d, letters, count);
+    Settings settings;
+    if (BeginsName(letters, count, settings.Morning())) {
+        state |= kText;
+        TakeRest(d, in, settings.Morning() + count);
+    } else if (BeginsName(letters, count, settings.Afternoon())) {
+        state |= kText | kAfternoon;
+        TakeRest(d, in, settings.Afternoon() + count);
+    } else if ((state & kWindow) == 0) {
+        return Step::failed;
+    }
+    state_ = static_cast<char>(state);
+    ApplyDayHalf();
+    return Step::done;
+}
+
+void TimeParse::ApplyDayHalf() {
+    unsigned char state = static_cast<unsigned char>(state_);
+    if (!(state & kSeen)) {
+        state_ = static_cast<char>(state | kSeen);
+        return;
+    }
+    bool afternoon = (state & kText) ? (state & kAfternoon) != 0 : time_.hours < (state & kWindow);
+    if (afternoon) time_.hours = static_cast<unsigned char>(time_.hours + 12);
 }
 
 void TakeTime(bTime& time, const DATETIME& now) {
@@ -355,7 +310,8 @@ int bTime::GetTimeZone() {
 }
 
 int bTime::parse(const char*& text, const char*& mask, char* separators) {
-    return ParseTime(*this, text, mask, separators, nullptr);
+    TimeParse steps(*this, separators);
+    return Parse(text, mask, steps);
 }
 
 int bTime::format(const char*& mask, char*& out, char* separators, const char* end) const {

@@ -2,7 +2,10 @@
 // time machinery taking turns; and the difference of two time stamps.
 #include <os2/doscalls.h>
 
-#include "mask.h"
+#include "floordiv.h"
+#include "maskformat.h"
+#include "separators.h"
+#include "stampparts.h"
 
 namespace tsr::datetime {
 
@@ -11,8 +14,8 @@ namespace {
 constexpr const char* kDefaultStampMask = "%c %C";
 
 // The two separator sets of one conversion.
-struct Separators {
-    Separators() {
+struct StampSets {
+    StampSets() {
         Settings settings;
         DateSeparators(settings, date);
         TimeSeparators(settings, time);
@@ -21,29 +24,64 @@ struct Separators {
     char time[kTimeSeparatorSize];
 };
 
-// Parses text with mask, each parser taking over at the directives of the
-// other; 0 when both were used up and each part that the mask set is valid
-// (a parser that hands over does not check its part).
-int ParseStamp(bTimeStamp& stamp, const char* text, const char* mask) {
-    Separators sets;
-    bool dateTaken = false;
-    bool timeTaken = false;
-    int result = 1;
-    for (;;) {
-        const char* before = mask;
-        ParseReport date;
-        result = ParseDate(stamp, text, mask, sets.date, &date);
-        dateTaken = dateTaken || date.took;
-        if (result < 0 || date.stop) break;
-        ParseReport time;
-        result = ParseTime(stamp, text, mask, sets.time, &time);
-        timeTaken = timeTaken || time.took;
-        if (result < 0 || time.stop) break;
-        if (mask == before) return 1;  // a directive neither knows
+// The steps of a time stamp: those of its date and of its time, each part
+// taking over at the directives of the other (their letters differ, so a
+// directive is one part's or the other's).  The part that took the last
+// directive, at first the date, is the active one: its separator set
+// matches the literals.  The parts are held apart: only their addresses
+// reach the steps that are not inlined, and the state here stays in
+// registers rather than being reloaded after every store into the stamp.
+class StampParse {
+public:
+    StampParse(DateParse& date, TimeParse& time) : date_(date), time_(time) {}
+    const char* Separators() const { return timeActive_ ? time_.Separators() : date_.Separators(); }
+    // No letter of Plain is both parts': the date's are tried first.
+    Step Plain(char letter, reader& in) {
+        Step step = date_.Plain(letter, in);
+        if (step != Step::unknown) return Mark(false, step);
+        step = time_.Plain(letter, in);
+        return step != Step::unknown ? Mark(true, step) : step;
     }
-    if (result != 0) return result;
-    bool valid = (!dateTaken || stamp.bDate::IsValid()) && (!timeTaken || stamp.bTime::IsValid());
-    return valid ? 0 : -1;
+    // The active part's step, else the other part's ("%%" is both parts').
+    Step Parse(const Directive& d, reader& in) {
+        Step step = timeActive_ ? time_.Parse(d, in) : date_.Parse(d, in);
+        if (step != Step::unknown) return Mark(timeActive_, step);
+        step = timeActive_ ? date_.Parse(d, in) : time_.Parse(d, in);
+        return step != Step::unknown ? Mark(!timeActive_, step) : step;
+    }
+    // The active part is checked as a parse that ends in it checks it, and
+    // so is each part that took a directive (a part that merely hands over
+    // does not check itself).
+    bool Valid() const {
+        bool checkDate = dateTaken_ || !timeActive_;
+        bool checkTime = timeTaken_ || timeActive_;
+        return (!checkDate || date_.Valid()) && (!checkTime || time_.Valid());
+    }
+
+private:
+    // The part whose step it was becomes the active one; it took a
+    // directive when the step is done.
+    Step Mark(bool time, Step step) {
+        timeActive_ = time;
+        if (step == Step::done) (time ? timeTaken_ : dateTaken_) = true;
+        return step;
+    }
+
+    DateParse& date_;
+    TimeParse& time_;
+    bool timeActive_ = false;
+    bool dateTaken_ = false;
+    bool timeTaken_ = false;
+};
+
+// Parses text with mask in one pass over both parts; 0 when both were used
+// up and the parts are valid.
+int ParseStamp(bTimeStamp& stamp, const char* text, const char* mask) {
+    StampSets sets;
+    DateParse date(stamp, sets.date);
+    TimeParse time(stamp, sets.time);
+    StampParse steps(date, time);
+    return Parse(text, mask, steps);
 }
 
 }  // namespace
@@ -71,7 +109,7 @@ int bTimeStamp::SetTime(const char* text, const char* mask) {
 
 bString bTimeStamp::Format(const char* mask) const {
     if (!IsValid()) return bString();
-    Separators sets;
+    StampSets sets;
     return FormatText(mask ? mask : kDefaultStampMask,
                       [&](const char*& m, char*& out, const char* end) {
                           const char* before = m;
@@ -84,7 +122,7 @@ bString bTimeStamp::Format(const char* mask) const {
 }
 
 bString bTimeStamp::BuildMask(const char* mask) {
-    Separators sets;
+    StampSets sets;
     return FormatText(mask ? mask : kDefaultStampMask,
                       [&](const char*& m, char*& out, const char* end) {
                           const char* before = m;

@@ -4,9 +4,6 @@
 
 #include <cstring>
 #include <new>
-#include <optional>
-
-#include "datetime/mask.h"
 
 namespace tsr::fields {
 
@@ -26,8 +23,8 @@ Separators FromCountry(const bCountry& country) {
 }  // namespace
 
 Separators CurrentSeparators() {
-    std::optional<bCountry> spare;
-    return FromCountry(tsr::datetime::CurrentCountry(spare));
+    bCurrentCountry current;
+    return FromCountry(current.Get());
 }
 
 WorkText::WorkText(const char* text) {

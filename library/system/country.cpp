@@ -1,5 +1,6 @@
 // bCountry: the national settings, from the window system's "PM_National"
-// keys or from the system's country information.
+// keys or from the system's country information; bCurrentCountry, the
+// settings that conversions read.
 #include <os2/doscalls.h>
 #include <tessera/app.h>
 
@@ -36,6 +37,11 @@ uint32_t ProcessCodePage() {
 }
 
 }  // namespace
+
+bCurrentCountry::bCurrentCountry() {
+    bApp* app = AppPointer();
+    country = app && app->Country() ? app->Country() : &spare.emplace(0, 0);
+}
 
 bCountry::bCountry(bCountryCode code, bCodePage page) {
     if (code == 0)

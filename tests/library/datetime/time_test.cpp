@@ -102,6 +102,27 @@ TEST_F(bTimeTest, ParsesTextByMask) {
     }
 }
 
+// Leading zeros of any number are read exactly, and a run too long for any
+// field stops growing rather than wrapping round to a small number.
+TEST_F(bTimeTest, LongDigitRunsAreExactOrTooLarge) {
+    struct Case {
+        const char* text;
+        int result;
+    } cases[] = {
+        {"000000000012:30", 1},
+        {"0000000000000000000000000012:30", 1},
+        {"18446744073709551628:30", 0},  // 2 to the 64th and 12
+        {"99999999999:30", 0},
+    };
+    for (const Case& c : cases) {
+        bTime time;
+        EXPECT_EQ(time.SetTime(c.text, "%H:%M"), c.result) << c.text;
+        if (c.result) {
+            EXPECT_EQ(time.hours, 12) << c.text;
+        }
+    }
+}
+
 TEST_F(bTimeTest, TheConstructorStartsFromMidnight) {
     ExpectTime(bTime("10:30", "%H:%M"), 10, 30, 0, 0);
     ExpectTime(bTime(), 24, 60, 0, 0);

@@ -63,6 +63,34 @@ TEST_F(bTimeStampTest, ParsesDateAndTimeOverOneMask) {
     }
 }
 
+// A literal matches by the separator set of the part that took the directive
+// before it (the date's before any), "%%" belongs to that part too, and
+// white space on either side is passed over, at the ends as well.
+TEST_F(bTimeStampTest, EachLiteralMatchesByThePartBeforeIt) {
+    struct Case {
+        const char* text;
+        const char* mask;
+        int result;
+    } cases[] = {
+        {"1996-03-05 10.30", "%Y/%m/%d %H:%M", 1},
+        {"1996/03/05 10-30", "%Y/%m/%d %H:%M", 0},  // '-' is no time separator
+        {"1996:03:05 10:30", "%Y/%m/%d %H:%M", 0},  // ':' is no date separator
+        {"10.30 1996-03-05", "%H:%M %Y/%m/%d", 1},
+        {"10:30-1996/03/05", "%H:%M/%Y/%m/%d", 0},  // the literal before %Y is the time's
+        {"1996-03-05 10:30", "%Y%r./%m/%d %H:%M", 1},
+        {"10.30 1996", "%H%R.:%M %Y", 0},  // the date part is incomplete
+        {"%10:30", "%%%H:%M", 0},          // %% is the date's, and no date was read
+        {"10:30 %", "%H:%M %%", 1},
+        {"10:30", "%H:%M  ", 1},
+        {"10:30  ", "%H:%M", 1},
+        {" 10 : 30 ", " %H : %M ", 1},
+    };
+    for (const Case& c : cases) {
+        bTimeStamp stamp;
+        EXPECT_EQ(stamp.SetTime(c.text, c.mask), c.result) << c.text << " | " << c.mask;
+    }
+}
+
 TEST_F(bTimeStampTest, TheDefaultMaskIsTheDateMaskThenTheTimeMask) {
     int year = bDate(nullptr).year + 1;
     char text[64];

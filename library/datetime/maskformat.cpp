@@ -1,15 +1,7 @@
-// Directives, the reader and the writer.
-#include "mask.h"
+// The writer's numbers and texts.
+#include "maskformat.h"
 
 namespace tsr::datetime {
-
-bool InSet(char c, const char* set) {
-    if (c == 0) return false;
-    for (; *set; ++set) {
-        if (*set == c) return true;
-    }
-    return false;
-}
 
 namespace {
 

@@ -85,35 +85,7 @@ void PingPong(benchmark::State& state) {
     partner.join();
 }
 
-// A second thread, idle for the benchmark's length: the C library takes
-// its single-threaded short cuts only while a process has one thread.
-class IdleThread {
-public:
-    IdleThread()
-        : thread([this] {
-              std::unique_lock<std::mutex> hold(mutex);
-              changed.wait(hold, [this] { return done; });
-          }) {}
-    ~IdleThread() {
-        {
-            std::lock_guard<std::mutex> hold(mutex);
-            done = true;
-        }
-        changed.notify_all();
-        thread.join();
-    }
-    IdleThread(const IdleThread&) = delete;
-    IdleThread& operator=(const IdleThread&) = delete;
-
-private:
-    std::mutex mutex;
-    std::condition_variable changed;
-    bool done = false;
-    std::thread thread;
-};
-
 void ReadLockTessera(benchmark::State& state) {
-    IdleThread other;
     bRWSemaphore lock(bRWSemaphore::readersFirst);
     for (auto _ : state) {
         lock.Request(0, -1);
@@ -122,7 +94,6 @@ void ReadLockTessera(benchmark::State& state) {
 }
 
 void ReadLockStd(benchmark::State& state) {
-    IdleThread other;
     std::shared_mutex lock;
     for (auto _ : state) {
         lock.lock_shared();

@@ -266,13 +266,21 @@ private:
 // object may replace its settings afterwards.
 class bCurrentCountry {
 public:
-    bCurrentCountry();
+    // Inline: conversions make one each, and with an application object
+    // this is no more than reading its settings.
+    bCurrentCountry() {
+        bApp* app = AppPointer();
+        country = app && app->Country() ? app->Country() : System();
+    }
     bCurrentCountry(const bCurrentCountry&) = delete;
     bCurrentCountry& operator=(const bCurrentCountry&) = delete;
 
     const bCountry& Get() const { return *country; }
 
 private:
+    // The window system's settings, read into spare.
+    const bCountry* System();
+
     std::optional<bCountry> spare;  // the window system's, without an application object
     const bCountry* country;
 };

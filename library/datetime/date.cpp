@@ -13,24 +13,7 @@ namespace tsr::datetime {
 namespace {
 
 constexpr int kDaysBefore[12] = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
-constexpr int kDaysIn[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-
-bool IsLeap(long yearField) {
-    long n = yearField + 1;
-    return n % 4 == 0 && (n % 100 != 0 || n % 400 == 0);
-}
-
 long YearLength(long yearField) { return IsLeap(yearField) ? 366 : 365; }
-
-// The days of a month of a year; 0 for no month.
-int DaysOf(unsigned char month, long yearField) {
-    if (month >= 12) return 0;
-    return month == 1 && IsLeap(yearField) ? 29 : kDaysIn[month];
-}
-
-bool Valid(const bDate& date) {
-    return date.month < 12 && date.day < DaysOf(date.month, date.year);
-}
 
 bDate Today() {
     DATETIME now{};
@@ -206,8 +189,6 @@ Step DateParse::Parse(const Directive& d, reader& in) {
             return Step::unknown;
     }
 }
-
-bool DateParse::Valid() const { return datetime::Valid(date_); }
 
 // The century rule of %y: the value within today's century, then moved by
 // a hundred years as the flag says.

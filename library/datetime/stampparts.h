@@ -19,6 +19,30 @@ namespace tsr::datetime {
 // outside 0 to 11 carry into the year.
 long DateOrdinal(long yearField, long month, long day);
 
+// Whether the year of a bDate's year field is a leap year.
+inline bool IsLeap(long yearField) {
+    long n = yearField + 1;
+    return n % 4 == 0 && (n % 100 != 0 || n % 400 == 0);
+}
+
+inline constexpr int kDaysIn[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+
+// The days of a month of a year; 0 for no month.
+inline int DaysOf(unsigned char month, long yearField) {
+    if (month >= 12) return 0;
+    return month == 1 && IsLeap(yearField) ? 29 : kDaysIn[month];
+}
+
+// The checks of bDate::IsValid and bTime::IsValid, inline here so that the
+// parse steps make them without a call.
+inline bool Valid(const bDate& date) {
+    return date.month < 12 && date.day < DaysOf(date.month, date.year);
+}
+
+inline bool Valid(const bTime& time) {
+    return time.hours < 24 && time.minutes < 60 && time.seconds < 60 && time.hundredths < 100;
+}
+
 // The years of a bDate.
 constexpr long kMinYear = -32768;
 constexpr long kMaxYear = 32767;
@@ -40,7 +64,7 @@ public:
                 return Step::unknown;
         }
     }
-    bool Valid() const;
+    bool Valid() const { return datetime::Valid(date_); }
 
 private:
     static unsigned char FieldFrom(long value, long count) {
@@ -92,7 +116,7 @@ public:
                 return Step::unknown;
         }
     }
-    bool Valid() const { return time_.IsValid(); }
+    bool Valid() const { return datetime::Valid(time_); }
 
 private:
     static unsigned char ByteFrom(long value) {

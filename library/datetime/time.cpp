@@ -244,9 +244,7 @@ bString bTime::BuildMask(const char* mask) {
     });
 }
 
-int bTime::IsValid() const {
-    return hours < 24 && minutes < 60 && seconds < 60 && hundredths < 100;
-}
+int bTime::IsValid() const { return Valid(*this); }
 
 long bTime::Ordinal() const { return TimeOrdinal(hours, minutes, seconds, hundredths); }
 

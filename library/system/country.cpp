@@ -38,10 +38,7 @@ uint32_t ProcessCodePage() {
 
 }  // namespace
 
-bCurrentCountry::bCurrentCountry() {
-    bApp* app = AppPointer();
-    country = app && app->Country() ? app->Country() : &spare.emplace(0, 0);
-}
+const bCountry* bCurrentCountry::System() { return &spare.emplace(0, 0); }
 
 bCountry::bCountry(bCountryCode code, bCodePage page) {
     if (code == 0)

@@ -181,3 +181,15 @@ TEST_F(bCountryTest, NamesOnlyTheCountriesOfItsTable) {
 }
 
 }  // namespace
+
+// Conversions take the application object's settings while there is one
+// (as read when it was made), otherwise the window system's as they are now.
+TEST_F(bCountryTest, TheCurrentCountryIsTheApplicationsWhileThereIsOne) {
+    National("sDate", "x");
+    {
+        bApp app;
+        National("sDate", "y");
+        EXPECT_EQ('x', bCurrentCountry().Get().DateSeparator());
+    }
+    EXPECT_EQ('y', bCurrentCountry().Get().DateSeparator());
+}

@@ -27,6 +27,7 @@
  *   INCL_WINSYS          presentation parameters
  *   INCL_WININPUT        keyboard state, focus, activation, capture
  *   INCL_WINPOINTERS     pointer images, the pointer's position
+ *   INCL_WINCOUNTRY      code page translation
  *   INCL_WINSHELLDATA    profiles (INCL_SHLERRORS: their error codes)
  *   INCL_WINSTDDRAG      drag and drop
  *   INCL_GPILCIDS        fonts
@@ -148,6 +149,9 @@
 #ifndef INCL_WINPOINTERS
 #define INCL_WINPOINTERS
 #endif
+#ifndef INCL_WINCOUNTRY
+#define INCL_WINCOUNTRY
+#endif
 #ifndef INCL_WINSHELLDATA
 #define INCL_WINSHELLDATA
 #endif
@@ -190,10 +194,11 @@
     defined(INCL_DOSFILEMGR) || defined(INCL_DOSERRORS) || defined(INCL_WINMESSAGEMGR) ||   \
     defined(INCL_WINWINDOWMGR) || defined(INCL_WINALARMS) || defined(INCL_WINERRORS) ||     \
     defined(INCL_WINTIMER) || defined(INCL_WINSYS) || defined(INCL_WININPUT) ||             \
-    defined(INCL_WINPOINTERS) || defined(INCL_WINSHELLDATA) || defined(INCL_WINSTDDRAG) ||  \
-    defined(INCL_WINDIALOGS) || defined(INCL_SHLERRORS) || defined(INCL_GPIPRIMITIVES) ||   \
-    defined(INCL_GPICONTROL) || defined(INCL_GPILCIDS) || defined(INCL_GPIREGIONS) ||       \
-    defined(INCL_GPIERRORS) || defined(INCL_DEV) || defined(INCL_SPL) || defined(INCL_SPLDOSPRINT)
+    defined(INCL_WINPOINTERS) || defined(INCL_WINCOUNTRY) || defined(INCL_WINSHELLDATA) ||  \
+    defined(INCL_WINSTDDRAG) || defined(INCL_WINDIALOGS) || defined(INCL_SHLERRORS) ||      \
+    defined(INCL_GPIPRIMITIVES) || defined(INCL_GPICONTROL) || defined(INCL_GPILCIDS) ||    \
+    defined(INCL_GPIREGIONS) || defined(INCL_GPIERRORS) || defined(INCL_DEV) ||             \
+    defined(INCL_SPL) || defined(INCL_SPLDOSPRINT)
 #define OS2_SELECTIVE
 #endif
 

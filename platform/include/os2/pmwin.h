@@ -746,7 +746,21 @@ HPOINTER APIENTRY WinQuerySysPointer(HWND hwndDesktop, LONG iptr, BOOL fCopy);
 HPOINTER APIENTRY WinQueryPointer(HWND hwndDesktop);
 /* hptr 0 hides the pointer image until another is set. */
 BOOL APIENTRY WinSetPointer(HWND hwndDesktop, HPOINTER hptr);
-/* ---- Code pages ------------------------------------------------------------------ */
+/* Counts hides and shows: the pointer appears while the count is not below 0. */
+BOOL APIENTRY WinShowPointer(HWND hwndDesktop, BOOL fShow);
+/* The pointer's position on the desktop.  WinSetPointerPos moves it as the
+ * mouse would: the window under it receives WM_MOUSEMOVE.  The position
+ * stays on the screen. */
+BOOL APIENTRY WinQueryPointerPos(HWND hwndDesktop, PPOINTL pptl);
+BOOL APIENTRY WinSetPointerPos(HWND hwndDesktop, LONG x, LONG y);
+
+OS2_EXTERN_C_END
+#endif
+
+/* ---- Code pages (INCL_WINCOUNTRY) ------------------------------------------------ */
+#if (!defined(OS2_SELECTIVE) || defined(INCL_WINCOUNTRY)) && !defined(OS2_WINCOUNTRY_DECLARED)
+#define OS2_WINCOUNTRY_DECLARED
+OS2_EXTERN_C_BEGIN
 
 /* Translates the text pszSrc from code page ulCpSrc to ulCpDst (any code
  * page DosQueryCp may give, or 1208 for UTF-8) into pchDest, followed by a
@@ -757,14 +771,6 @@ BOOL APIENTRY WinSetPointer(HWND hwndDesktop, HPOINTER hptr);
  * holds the empty text when it has room. */
 BOOL APIENTRY WinCpTranslateString(HAB hab, ULONG ulCpSrc, PCSZ pszSrc, ULONG ulCpDst,
                                    ULONG cchDestMax, PSZ pchDest);
-
-/* Counts hides and shows: the pointer appears while the count is not below 0. */
-BOOL APIENTRY WinShowPointer(HWND hwndDesktop, BOOL fShow);
-/* The pointer's position on the desktop.  WinSetPointerPos moves it as the
- * mouse would: the window under it receives WM_MOUSEMOVE.  The position
- * stays on the screen. */
-BOOL APIENTRY WinQueryPointerPos(HWND hwndDesktop, PPOINTL pptl);
-BOOL APIENTRY WinSetPointerPos(HWND hwndDesktop, LONG x, LONG y);
 
 OS2_EXTERN_C_END
 #endif

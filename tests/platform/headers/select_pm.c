@@ -1,5 +1,6 @@
 /* A program that asks for the whole of Presentation Manager (INCL_PM): the
- * window manager, graphics, profiles, drag and their error codes, and no
+ * window manager, code pages, graphics, profiles, drag and their error
+ * codes, and no
  * base service. */
 #define INCL_PM
 #include <os2.h>
@@ -23,5 +24,8 @@ int SelectPm(void) {
     BOOL stopped = WinStopTimer(hab, NULLHANDLE, timer);
     HINI hini = PrfOpenProfile(hab, (PSZ) "sample.ini");
     HSTR hstr = DrgAddStrHandle((PSZ) "DRT_TEXT");
-    return (int)stopped + (int)hini + (int)hstr + DosOpen() + DosCreateMutexSem();
+    CHAR translated[8];
+    BOOL done =
+        WinCpTranslateString(hab, 850, (PSZ) "text", 437, sizeof translated, (PSZ)translated);
+    return (int)stopped + (int)hini + (int)hstr + (int)done + DosOpen() + DosCreateMutexSem();
 }

@@ -1,7 +1,7 @@
 /* A program that asks for windows and message queues only: the message ids
  * and parameter macros come with them, the timers, input, pointers,
- * presentation parameters, error information, graphics and base services
- * do not. */
+ * presentation parameters, code pages, error information, graphics and base
+ * services do not. */
 #define INCL_WINWINDOWMGR
 #define INCL_WINMESSAGEMGR
 #include <os2.h>
@@ -22,6 +22,7 @@ static int WinGetLastError(void) { return 3; }
 static int GpiCreateRegion(void) { return 4; }
 static int DosCreateEventSem(void) { return 5; }
 static int DrgAddStrHandle(void) { return 6; }
+static int WinCpTranslateString(void) { return 7; }
 
 int SelectWindows(void);
 int SelectWindows(void) {
@@ -31,5 +32,5 @@ int SelectWindows(void) {
                                 HWND_TOP, 0, NULL, NULL);
     BOOL got = WinPeekMsg(hab, &qmsg, hwnd, 0, 0, PM_REMOVE);
     return (int)got + WinStartTimer() + WinSetFocus() + WinGetLastError() + GpiCreateRegion() +
-           DosCreateEventSem() + DrgAddStrHandle();
+           DosCreateEventSem() + DrgAddStrHandle() + WinCpTranslateString();
 }

@@ -7,8 +7,8 @@ namespace tsr::gpi {
 namespace {
 
 constexpr pm::ErrorText kTexts[] = {
-    {PMERR_INVALID_HPS, "The presentation space handle is not valid."},
-    {PMERR_INVALID_HRGN, "The region handle is not valid."},
+    {PMERR_INV_HPS, "The presentation space handle is not valid."},
+    {PMERR_INV_HRGN, "The region handle is not valid."},
     {PMERR_REGION_IS_CLIP_REGION, "The region is in use as a clip region."},
     {PMERR_INV_RECT, "A rectangle is not valid."},
     {PMERR_INV_REGION_MIX_MODE, "The region combination mode is not valid."},

@@ -1,47 +1,297 @@
 // Internals shared by the files of the pmgpi module (its interface to the
 // window manager is pmgpi.h).
+//
+// Locks: a call takes at most one presentation space's lock, and under it
+// only leaf locks (the region table, the bitmap table, the device context
+// table, the window manager's locks through DeviceContext::Target, the
+// display driver); none of those is held while a presentation space's
+// lock is taken.
 #ifndef TESSERA_PLATFORM_PMGPI_INTERNAL_H
 #define TESSERA_PLATFORM_PMGPI_INTERNAL_H
 
 #include <os2/pmgpi.h>
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <mutex>
+#include <vector>
 
+#include "common/pmerror.h"
 #include "common/region.h"
 #include "pmgpi.h"
 
+typedef struct _cairo cairo_t;                  // as cairo.h declares them
+typedef struct _cairo_surface cairo_surface_t;
+
 namespace tsr::gpi {
 
-// ---- Presentation spaces (ps.cpp) ----------------------------------------------
+// ---- Geometry in device space ------------------------------------------------------
+
+// A point of device space: x to the right, y upwards, pel (x, y) the unit
+// square from (x, y) to (x + 1, y + 1).
+struct PointD {
+    double x = 0;
+    double y = 0;
+};
+
+// An affine transform p' = (a x + c y + e, b x + d y + f): the platform's
+// MATRIXLF with fxM11 = a, fxM12 = b, fxM21 = c, fxM22 = d, lM31 = e,
+// lM32 = f (transform.cpp).
+struct Matrix {
+    double a = 1, b = 0, c = 0, d = 1, e = 0, f = 0;
+
+    PointD Apply(PointD p) const { return {a * p.x + c * p.y + e, b * p.x + d * p.y + f}; }
+    // this, then next.
+    Matrix Then(const Matrix& next) const;
+    // False for a singular matrix.
+    bool Invert(Matrix& out) const;
+};
+Matrix FromMatrixLf(const MATRIXLF& m);
+// False when an element does not fit the record (PMERR_MATRIX_OVERFLOW).
+bool ToMatrixLf(const Matrix& m, MATRIXLF& out);
+MATRIXLF IdentityMatrixLf();
+
+// A shape in device space: figures of straight and cubic segments.  The
+// primitives build shapes; an open path or area collects them; painting
+// replays them on cairo.
+class Shape {
+public:
+    void MoveTo(PointD p);
+    void LineTo(PointD p);
+    void CurveTo(PointD c1, PointD c2, PointD p);
+    void Close();
+    void Append(const Shape& other);
+    void Clear() { ops_.clear(); }
+    bool Empty() const { return ops_.empty(); }
+    // Adds the shape to cr's path (cr in device space).
+    void Replay(cairo_t* cr) const;
+
+private:
+    enum class Op : uint8_t { Move, Line, Curve, Close };
+    struct Step {
+        Op op;
+        PointD p[3];
+    };
+    std::vector<Step> ops_;
+};
+
+// ---- Colours (colour.cpp) ----------------------------------------------------------
+
+// The logical colour table of a presentation space: the default one (the
+// sixteen CLR_ colours), one loaded with GpiCreateLogColorTable, or RGB
+// mode, where colours are 0xRRGGBB values.
+struct ColourTable {
+    LONG format = LCOLF_DEFAULT;  // LCOLF_DEFAULT, LCOLF_INDRGB / CONSECRGB (loaded), LCOLF_RGB
+    ULONG options = 0;
+    std::vector<ULONG> rgb;       // index -> 0xRRGGBB; empty for the default table
+};
+
+// The RGB value of the default table's index 0 to 15.
+ULONG DefaultColour(LONG index);
+// The RGB value of a colour attribute in table: an index (or, in RGB mode,
+// an RGB value), CLR_WHITE, CLR_BLACK, CLR_DEFAULT (neutral for a
+// foreground, the background for a background), or a SYSCLR_ value; false
+// for a colour that names none (nothing is recorded).
+bool ResolveColour(const ColourTable& table, LONG colour, bool background, ULONG& rgb);
+// Whether a colour attribute can be set in table (PMERR_INV_COLOR_ATTR
+// otherwise, recorded by the caller).
+bool ValidColour(const ColourTable& table, LONG colour);
+// The system colours (SYSCLR_ indexes); WinQuerySysColor and
+// WinSetSysColors of the window manager read and change them.
+bool SystemColour(LONG index, ULONG& rgb);
+bool SetSystemColour(LONG index, ULONG rgb);
+
+// ---- The drawing state ---------------------------------------------------------------
+
+// Everything GpiSavePS saves and GpiRestorePS brings back; GpiResetPS
+// (GRES_ATTRS) restores the attributes of a new presentation space.
+struct Attributes {
+    LINEBUNDLE line;
+    CHARBUNDLE chars;
+    MARKERBUNDLE marker;
+    AREABUNDLE area;
+    IMAGEBUNDLE image;
+    ARCPARAMS arc{1, 1, 0, 0};
+    POINTL position{0, 0};  // the current position, world coordinates
+    MATRIXLF model;         // world to model
+    MATRIXLF defaultView;   // model to default page
+    ColourTable colours;
+    bool clipPathSet = false;
+    Region clipPath;        // device coordinates, while clipPathSet
+
+    Attributes();  // the defaults of a new presentation space
+};
+
+// A path or area being built (path.cpp, area.cpp): the primitives drawn
+// while it is open add their outlines to it instead of drawing.
+struct OpenFigure {
+    bool open = false;
+    ULONG options = 0;  // BA_ options of an area
+    Shape shape;
+};
+
+// What a local identifier (1 to 254) of a presentation space names.
+struct SetId {
+    enum class Kind : uint8_t { Font, Bitmap } kind = Kind::Font;
+    FATTRS attrs{};          // a font's request
+    STR8 name{};             // a font's logical name
+    LONG match = 0;          // a font's realised match number
+    HBITMAP bitmap = 0;      // a bitmap's handle
+};
 
 // One presentation space.  The record of a handle's slot is reused by later
 // presentation spaces, so a caller checks under the lock that the handle
-// still names it (LockPresSpace does).  The drawing state (colours, mixes,
-// transforms) joins these fields with the drawing calls, the logical font
-// in use with the fonts (until then every presentation space uses the
-// system font).
+// still names it (LockPresSpace does).
 struct PresSpace {
     std::mutex lock;  // guards every field
     HPS handle = 0;   // 0 while the slot is free
-    std::unique_ptr<DeviceContext> dc;
-    HRGN clipRegion = 0;  // set by GpiSetClipRegion, 0 none
+    std::shared_ptr<DeviceContext> dc;  // what it draws on; null when not associated
+    HDC hdc = 0;                        // the handle of dc, 0 for a window manager's own
+    ULONG options = PU_PELS | GPIT_MICRO;  // GpiCreatePS's options as GpiQueryPS answers them
+    SIZEL pageSize{0, 0};
+    RECTL viewport{0, 0, 0, 0};  // page viewport, device coordinates
+    bool viewportSet = false;
+    bool graphicsFieldSet = false;
+    RECTL graphicsField{0, 0, 0, 0};  // page coordinates
+    HRGN clipRegion = 0;              // set by GpiSetClipRegion, 0 none
+    Region clipPels;                  // its pels (device coordinates) while set
+    Attributes attrs;
+    std::vector<Attributes> saved;    // GpiSavePS's stack
+    OpenFigure path;                  // between GpiBeginPath and GpiEndPath
+    Shape closedPath;                 // path 1 once ended
+    bool closedPathSet = false;
+    OpenFigure area;                  // between GpiBeginArea and GpiEndArea
+    LONG charSet = LCID_DEFAULT;
+    std::map<LONG, SetId> setIds;
+    ULONG codePage = 850;
 };
 
 // The record of a live hps, locked through hold; a presentation space whose
 // device context's window no longer exists is not live.  Null with
-// PMERR_INVALID_HPS recorded otherwise.
+// PMERR_INV_HPS recorded otherwise.
 PresSpace* LockPresSpace(HPS hps, std::unique_lock<std::mutex>& hold);
 
 // Runs access(ps) under the lock of the live presentation space hps and
-// answers its result; answers fail (PMERR_INVALID_HPS) for a bad handle.
+// answers its result; answers fail (PMERR_INV_HPS) for a bad handle.
 template <typename T, typename Access>
 T WithPresSpace(HPS hps, T fail, Access access) {
     std::unique_lock<std::mutex> hold;
     PresSpace* ps = LockPresSpace(hps, hold);
     return ps ? access(*ps) : fail;
 }
+
+// Records error and answers fail: the usual end of a refused call.
+template <typename T>
+T Refuse(ULONG error, T fail) {
+    pm::RecordError(error);
+    return fail;
+}
+
+// ---- Coordinates (transform.cpp) -----------------------------------------------------
+
+// World to device space: model transform, default view transform, and the
+// page (page units, page size, viewport) to the device.
+Matrix WorldToDevice(const PresSpace& ps);
+// Page to device alone.
+Matrix PageToDevice(const PresSpace& ps);
+// The device's size in pels and resolution in pels per metre (dc.cpp).
+SIZEL DeviceSize(const PresSpace& ps);
+LONG DevicePelsPerMetre(const PresSpace& ps);
+// A world point in device space.
+inline PointD ToDevice(const PresSpace& ps, POINTL p) {
+    return WorldToDevice(ps).Apply({double(p.x), double(p.y)});
+}
+
+// ---- Drawing (render.cpp) ----------------------------------------------------------
+
+// An 8 x 8 shade pattern, row 0 the bottom row, bit 7 the leftmost pel; or
+// a bitmap pattern (pattern.cpp).  A set bit takes the foreground.
+struct Pattern {
+    bool solid = true;
+    uint8_t rows[8] = {};
+    cairo_surface_t* bitmap = nullptr;  // a bitmap pattern's pels (rows from the top)
+    int cx = 8, cy = 8;
+    bool Foreground(LONG x, LONG y) const;  // x, y relative to the reference point
+};
+
+// What a primitive paints with: the foreground colour and mix where the
+// shape covers a pel (and the pattern's bit is set), the background colour
+// and mix where the pattern's bit is clear (or, for text, in the box of
+// the characters).
+struct Ink {
+    ULONG rgb = 0;
+    LONG mix = FM_OVERPAINT;
+    ULONG backRgb = 0xFFFFFF;
+    LONG backMix = BM_LEAVEALONE;
+    Pattern pattern;
+    POINTL reference{0, 0};  // device coordinates of the pattern's origin
+};
+// The ink of the line, area, character, marker or image attributes.
+Ink LineInk(const PresSpace& ps);
+Ink AreaInk(const PresSpace& ps);
+Ink CharInk(const PresSpace& ps);
+Ink MarkerInk(const PresSpace& ps);
+Ink ImageInk(const PresSpace& ps);
+
+// The one pel operation of every mix: FM_ (and BM_) value on source and
+// destination 0xRRGGBB values.
+ULONG MixPel(LONG mix, ULONG source, ULONG destination);
+// One ternary raster operation on pattern, source and destination values
+// (rop.cpp): bit (p << 2 | s << 1 | d) of rop for each bit.
+ULONG RopPel(uint8_t rop, ULONG pattern, ULONG source, ULONG destination);
+
+// A drawing call's access to the pels of a presentation space's device:
+// made under the space's lock, it finds the target (display surface or
+// bitmap), sets cr to device space (see PointD) clipped to the target's
+// clip, the clip region, the clip path and the graphics field, and on
+// destruction presents the pels it may have changed.  Ready() is false
+// when the space draws nowhere (nothing to do) or on failure (Failed()).
+class Canvas {
+public:
+    explicit Canvas(PresSpace& ps);
+    ~Canvas();
+    Canvas(const Canvas&) = delete;
+    Canvas& operator=(const Canvas&) = delete;
+
+    bool Ready() const { return cr_ != nullptr; }
+    bool Failed() const { return failed_; }
+    cairo_t* Cr() const { return cr_; }
+    // The image drawn on (ARGB32 or RGB24, rows from the top), and where
+    // device pel (x, y) is in it.
+    cairo_surface_t* Image() const { return image_; }
+    bool PelAt(LONG x, LONG y, int& column, int& row) const;
+    // The pels the drawing may touch, device coordinates.
+    const Region& Clip() const { return clip_; }
+
+private:
+    struct Impl;
+    cairo_t* cr_ = nullptr;
+    cairo_surface_t* image_ = nullptr;
+    bool failed_ = false;
+    Region clip_;
+    std::unique_ptr<Impl> impl_;
+};
+
+// Paints with ink what draw(cr) covers: draw builds a path on cr (device
+// space) and fills or strokes it (the source is set to the ink's colour,
+// antialiasing off).  Exact for every mix and pattern.  False on failure
+// (recorded).
+using Cover = void (*)(cairo_t* cr, const void* context);
+bool Paint(PresSpace& ps, const Ink& ink, Cover cover, const void* context);
+template <typename F>
+bool PaintWith(PresSpace& ps, const Ink& ink, const F& f) {
+    return Paint(
+        ps, ink, [](cairo_t* cr, const void* c) { (*static_cast<const F*>(c))(cr); }, &f);
+}
+// Strokes shape with the line attributes (type, width, ends, joins).
+bool StrokeShape(PresSpace& ps, const Shape& shape);
+// Fills shape with the area attributes; winding or alternate.
+bool FillShape(PresSpace& ps, const Shape& shape, bool winding);
+// What a primitive does with its outline: adds it to the open path or area
+// and answers true, or strokes it (boundary) and/or fills it (closed
+// figures with DRO_FILL); answers GPI_OK or GPI_ERROR.
+LONG DrawShape(PresSpace& ps, const Shape& outline, bool fill, bool stroke);
 
 // ---- Fonts (font.cpp) ------------------------------------------------------------------
 
@@ -83,6 +333,20 @@ struct SystemFontInfo {
     FONTMETRICS metrics;
 };
 const SystemFontInfo* SystemFont();
+
+// ---- Bitmaps (bitmap.cpp) -------------------------------------------------------------
+
+// The pels of a live bitmap for drawing on or reading, while the caller
+// holds the returned lock: an RGB24 image (rows from the top) and the
+// bitmap's format.  Null surface for a bad handle (PMERR_INV_HBITMAP
+// recorded).
+struct BitmapAccess {
+    std::unique_lock<std::mutex> hold;
+    cairo_surface_t* image = nullptr;
+    USHORT bitCount = 24;
+    std::vector<ULONG> palette;  // RGB of each index for 1, 4 and 8 bits per pel
+};
+BitmapAccess AccessBitmap(HBITMAP hbm);
 
 // ---- Regions (region.cpp) -----------------------------------------------------------
 

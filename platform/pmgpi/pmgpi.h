@@ -22,6 +22,7 @@ namespace tsr::gpi {
 // an empty clip: it draws nowhere.
 struct DrawTarget {
     display::SurfaceId surface = 0;
+    HBITMAP bitmap = 0;  // instead of a surface: the bitmap a memory context has selected
     SIZEL size{0, 0};
     POINTL origin{0, 0};
     Region clip;
@@ -45,13 +46,22 @@ public:
 };
 
 // A new presentation space on dc (null: out of memory); 0 with
-// PMERR_HEAP_OUT_OF_MEMORY recorded.
-HPS CreatePresSpace(std::unique_ptr<DeviceContext> dc);
+// PMERR_HEAP_OUT_OF_MEMORY recorded.  A cached micro space in pels, as
+// WinGetPS hands out.
+HPS CreatePresSpace(std::shared_ptr<DeviceContext> dc);
+
+// A device context handle for a window's context (WinOpenWindowDC): the
+// handle GpiCreatePS and GpiAssociate take, closed with CloseWindowDc when
+// the window goes.  0 with PMERR_HEAP_OUT_OF_MEMORY recorded.
+HDC OpenWindowDc(std::shared_ptr<DeviceContext> dc);
+void CloseWindowDc(HDC hdc);
+// The window of a device context handle, 0 for none.
+HWND WindowOfDc(HDC hdc);
 // Gives back a presentation space, live or not (its window may have gone);
-// its clip region becomes free again.  False with PMERR_INVALID_HPS
+// its clip region becomes free again.  False with PMERR_INV_HPS
 // recorded for a handle that names none.
 bool DestroyPresSpace(HPS hps);
-// True for a live presentation space; false with PMERR_INVALID_HPS
+// True for a live presentation space; false with PMERR_INV_HPS
 // recorded.
 bool LivePresSpace(HPS hps);
 // The window of a live presentation space, 0 for a bad handle.
@@ -70,9 +80,9 @@ bool DrawOn(HPS hps, DrawFunction draw, void* context);
 
 // ---- Regions -----------------------------------------------------------------
 
-// A copy of the pels of hrgn; false with PMERR_INVALID_HRGN recorded.
+// A copy of the pels of hrgn; false with PMERR_INV_HRGN recorded.
 bool ReadRegion(HRGN hrgn, Region& out);
-// Replaces the pels of hrgn; false with PMERR_INVALID_HRGN or
+// Replaces the pels of hrgn; false with PMERR_INV_HRGN or
 // PMERR_REGION_IS_CLIP_REGION recorded.
 bool WriteRegion(HRGN hrgn, const Region& pels);
 // The kind of a set of pels: RGN_NULL, RGN_RECT or RGN_COMPLEX.

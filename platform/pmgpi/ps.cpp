@@ -29,11 +29,11 @@ PresSpace* LockPresSpace(HPS hps, std::unique_lock<std::mutex>& hold) {
         if (ps->handle == hps && ps->dc->Window() != 0) return ps;
         hold.unlock();
     }
-    pm::RecordError(PMERR_INVALID_HPS);
+    pm::RecordError(PMERR_INV_HPS);
     return nullptr;
 }
 
-HPS CreatePresSpace(std::unique_ptr<DeviceContext> dc) {
+HPS CreatePresSpace(std::shared_ptr<DeviceContext> dc) {
     PresSpace* ps = nullptr;
     HPS hps = dc ? presSpaceTable->Allocate(&ps) : 0;
     if (hps == 0) {
@@ -51,12 +51,12 @@ HPS CreatePresSpace(std::unique_ptr<DeviceContext> dc) {
 bool DestroyPresSpace(HPS hps) {
     PresSpace* ps = presSpaceTable->SlotObject(hps);
     HRGN clip = 0;
-    std::unique_ptr<DeviceContext> dc;
+    std::shared_ptr<DeviceContext> dc;
     {
         std::unique_lock<std::mutex> hold;
         if (ps) hold = std::unique_lock<std::mutex>(ps->lock);
         if (!ps || ps->handle != hps) {
-            pm::RecordError(PMERR_INVALID_HPS);
+            pm::RecordError(PMERR_INV_HPS);
             return false;
         }
         ps->handle = 0;

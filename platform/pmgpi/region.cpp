@@ -24,11 +24,11 @@ struct RegionTable {
 };
 constinit Immortal<RegionTable> regions;
 
-// The region of a live handle, or null with PMERR_INVALID_HRGN recorded.
+// The region of a live handle, or null with PMERR_INV_HRGN recorded.
 // Under the table's lock.
 RegionSlot* Find(HRGN hrgn) {
     RegionSlot* slot = regions->handles.Lookup(hrgn);
-    if (!slot) pm::RecordError(PMERR_INVALID_HRGN);
+    if (!slot) pm::RecordError(PMERR_INV_HRGN);
     return slot;
 }
 

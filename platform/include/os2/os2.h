@@ -30,17 +30,23 @@
  *   INCL_WINCOUNTRY      code page translation
  *   INCL_WINSHELLDATA    profiles (INCL_SHLERRORS: their error codes)
  *   INCL_WINSTDDRAG      drag and drop
+ *   INCL_GPICONTROL      presentation spaces, saving and resetting them
+ *   INCL_GPITRANSFORMS   transforms, viewports, coordinate conversion
+ *   INCL_GPILOGCOLORTABLE logical colour tables
+ *   INCL_GPIPRIMITIVES   attributes, lines, arcs, areas, markers, text
+ *   INCL_GPIPATHS        paths and clip paths
+ *   INCL_GPIBITMAPS      bitmaps and bit-block transfers
  *   INCL_GPILCIDS        fonts
- *   INCL_GPIREGIONS      regions
+ *   INCL_GPIREGIONS      regions and clipping by them
+ *   INCL_DEV             device contexts
  *   INCL_GPIERRORS       the graphics' error codes
  *
  * and the switches that name several: INCL_DOS (every INCL_DOS group but
  * INCL_DOSERRORS), INCL_BASE (INCL_DOS and INCL_DOSERRORS), INCL_WIN (every
  * INCL_WIN group), INCL_GPI (every INCL_GPI group), INCL_ERRORS (the error
  * codes of all), INCL_PM (INCL_WIN, INCL_GPI, INCL_DEV, INCL_SPL and their
- * error codes).  INCL_WINDIALOGS, INCL_GPIPRIMITIVES, INCL_GPICONTROL,
- * INCL_DEV, INCL_SPL and INCL_SPLDOSPRINT are accepted; this platform
- * declares no call in them.  A program that defines only switches this
+ * error codes).  INCL_WINDIALOGS, INCL_SPL and INCL_SPLDOSPRINT are
+ * accepted; this platform declares no call in them.  A program that defines only switches this
  * platform does not know gets every declaration.
  *
  * Including a module's own header (<os2/pmwin.h>, ...) declares the whole
@@ -170,6 +176,18 @@
 #ifndef INCL_GPICONTROL
 #define INCL_GPICONTROL
 #endif
+#ifndef INCL_GPITRANSFORMS
+#define INCL_GPITRANSFORMS
+#endif
+#ifndef INCL_GPILOGCOLORTABLE
+#define INCL_GPILOGCOLORTABLE
+#endif
+#ifndef INCL_GPIPATHS
+#define INCL_GPIPATHS
+#endif
+#ifndef INCL_GPIBITMAPS
+#define INCL_GPIBITMAPS
+#endif
 #ifndef INCL_GPILCIDS
 #define INCL_GPILCIDS
 #endif
@@ -198,6 +216,8 @@
     defined(INCL_WINSTDDRAG) || defined(INCL_WINDIALOGS) || defined(INCL_SHLERRORS) ||      \
     defined(INCL_GPIPRIMITIVES) || defined(INCL_GPICONTROL) || defined(INCL_GPILCIDS) ||    \
     defined(INCL_GPIREGIONS) || defined(INCL_GPIERRORS) || defined(INCL_DEV) ||             \
+    defined(INCL_GPITRANSFORMS) || defined(INCL_GPILOGCOLORTABLE) || defined(INCL_GPIPATHS) || \
+    defined(INCL_GPIBITMAPS) ||                                                             \
     defined(INCL_SPL) || defined(INCL_SPLDOSPRINT)
 #define OS2_SELECTIVE
 #endif

@@ -565,6 +565,71 @@ HPS APIENTRY WinGetPS(HWND hwnd);
 HPS APIENTRY WinGetScreenPS(HWND hwndDesktop);
 BOOL APIENTRY WinReleasePS(HPS hps);
 
+/* The device context of a window: WinOpenWindowDC opens it once (a second
+ * call answers the same one), WinQueryWindowDC answers it or NULLHANDLE.
+ * It is closed with the window. */
+HDC APIENTRY WinOpenWindowDC(HWND hwnd);
+HDC APIENTRY WinQueryWindowDC(HWND hwnd);
+HWND APIENTRY WinWindowFromDC(HDC hdc);
+
+/* Drawing in a window's presentation space.  Colours are indexes of the
+ * presentation space's colour table or SYSCLR_ values (RGB values in RGB
+ * mode); rectangles exclude their right and top edges. */
+BOOL APIENTRY WinFillRect(HPS hps, PRECTL prcl, LONG lColor);
+BOOL APIENTRY WinInvertRect(HPS hps, PRECTL prcl);
+
+/* WinDrawText flags */
+#define DT_LEFT 0x00000000L
+#define DT_QUERYEXTENT 0x00000002L
+#define DT_UNDERSCORE 0x00000010L
+#define DT_STRIKEOUT 0x00000020L
+#define DT_TEXTATTRS 0x00000040L
+#define DT_EXTERNALLEADING 0x00000080L
+#define DT_CENTER 0x00000100L
+#define DT_RIGHT 0x00000200L
+#define DT_TOP 0x00000000L
+#define DT_VCENTER 0x00000400L
+#define DT_BOTTOM 0x00000800L
+#define DT_HALFTONE 0x00001000L
+#define DT_MNEMONIC 0x00002000L
+#define DT_WORDBREAK 0x00004000L
+#define DT_ERASERECT 0x00008000L
+/* Draws cchText characters (-1: up to a NUL) of one line into prcl, or
+ * with DT_WORDBREAK the words that fit whole; answers the characters
+ * drawn (with DT_QUERYEXTENT: measured into prcl, nothing drawn), 0 on
+ * failure.  With DT_TEXTATTRS the presentation space's character colours
+ * and mixes are used instead of clrFore and clrBack. */
+LONG APIENTRY WinDrawText(HPS hps, LONG cchText, PCCH lpchText, PRECTL prcl, LONG clrFore,
+                          LONG clrBack, ULONG flCmd);
+
+/* WinDrawBorder flags */
+#define DB_PATCOPY 0x0000L
+#define DB_PATINVERT 0x0001L
+#define DB_DESTINVERT 0x0002L
+#define DB_AREAMIXMODE 0x0003L
+#define DB_ROP 0x0007L
+#define DB_INTERIOR 0x0008L
+#define DB_AREAATTRS 0x0010L
+#define DB_STANDARD 0x0100L
+#define DB_DLGBORDER 0x0200L
+/* A border cx wide at the sides and cy high at the top and bottom, inside
+ * prcl; DB_INTERIOR fills the inside with clrBack. */
+BOOL APIENTRY WinDrawBorder(HPS hps, PRECTL prcl, LONG cx, LONG cy, LONG clrFore, LONG clrBack,
+                            ULONG flCmd);
+
+/* WinDrawBitmap flags */
+#define DBM_NORMAL 0x0000L
+#define DBM_INVERT 0x0001L
+#define DBM_HALFTONE 0x0002L
+#define DBM_STRETCH 0x0004L
+#define DBM_IMAGEATTRS 0x0008L
+/* Draws the part pwrcSrc (NULL: all) of a bitmap at the point pptlDst, or
+ * stretched into the rectangle it points to with DBM_STRETCH; a monochrome
+ * bitmap takes clrFore and clrBack, or the image attributes with
+ * DBM_IMAGEATTRS. */
+BOOL APIENTRY WinDrawBitmap(HPS hpsDst, HBITMAP hbm, PRECTL pwrcSrc, PPOINTL pptlDst, LONG clrFore,
+                            LONG clrBack, ULONG fl);
+
 OS2_EXTERN_C_END
 #endif
 
@@ -657,6 +722,57 @@ ULONG APIENTRY WinQueryPresParam(HWND hwnd, ULONG id1, ULONG id2, PULONG pulId, 
  * parameter of its own. */
 BOOL APIENTRY WinRemovePresParam(HWND hwnd, ULONG id);
 
+/* System colours: negative colour indexes every presentation space
+ * accepts; WinQuerySysColor answers their RGB values. */
+#define SYSCLR_SHADOWHILITEBGND (-50L)
+#define SYSCLR_SHADOWHILITEFGND (-49L)
+#define SYSCLR_SHADOWTEXT (-48L)
+#define SYSCLR_ENTRYFIELD (-47L)
+#define SYSCLR_MENUDISABLEDTEXT (-46L)
+#define SYSCLR_MENUHILITE (-45L)
+#define SYSCLR_MENUHILITEBGND (-44L)
+#define SYSCLR_PAGEBACKGROUND (-43L)
+#define SYSCLR_FIELDBACKGROUND (-42L)
+#define SYSCLR_BUTTONLIGHT (-41L)
+#define SYSCLR_BUTTONMIDDLE (-40L)
+#define SYSCLR_BUTTONDARK (-39L)
+#define SYSCLR_BUTTONDEFAULT (-38L)
+#define SYSCLR_TITLEBOTTOM (-37L)
+#define SYSCLR_SHADOW (-36L)
+#define SYSCLR_ICONTEXT (-35L)
+#define SYSCLR_DIALOGBACKGROUND (-34L)
+#define SYSCLR_HILITEFOREGROUND (-33L)
+#define SYSCLR_HILITEBACKGROUND (-32L)
+#define SYSCLR_INACTIVETITLETEXTBGND (-31L)
+#define SYSCLR_ACTIVETITLETEXTBGND (-30L)
+#define SYSCLR_INACTIVETITLETEXT (-29L)
+#define SYSCLR_ACTIVETITLETEXT (-28L)
+#define SYSCLR_OUTPUTTEXT (-27L)
+#define SYSCLR_WINDOWSTATICTEXT (-26L)
+#define SYSCLR_SCROLLBAR (-25L)
+#define SYSCLR_BACKGROUND (-24L)
+#define SYSCLR_ACTIVETITLE (-23L)
+#define SYSCLR_INACTIVETITLE (-22L)
+#define SYSCLR_MENU (-21L)
+#define SYSCLR_WINDOW (-20L)
+#define SYSCLR_WINDOWFRAME (-19L)
+#define SYSCLR_MENUTEXT (-18L)
+#define SYSCLR_WINDOWTEXT (-17L)
+#define SYSCLR_TITLETEXT (-16L)
+#define SYSCLR_ACTIVEBORDER (-15L)
+#define SYSCLR_INACTIVEBORDER (-14L)
+#define SYSCLR_APPWORKSPACE (-13L)
+#define SYSCLR_HELPBACKGROUND (-12L)
+#define SYSCLR_HELPTEXT (-11L)
+#define SYSCLR_HELPHILITE (-10L)
+#define SYSCLR_CSYSCOLORS 41L
+/* The RGB value of a system colour; -1 (recorded) for another index. */
+LONG APIENTRY WinQuerySysColor(HWND hwndDesktop, LONG clr, LONG lReserved);
+/* Sets ctbl system colours from alTable (pairs of SYSCLR_ index and RGB
+ * value with LCOLF_INDRGB, else consecutive values from iFirst). */
+BOOL APIENTRY WinSetSysColors(HWND hwndDesktop, ULONG flOptions, ULONG flFormat, LONG clrFirst,
+                              ULONG cclrTable, PLONG pclrTable);
+
 OS2_EXTERN_C_END
 #endif
 
@@ -716,6 +832,53 @@ OS2_EXTERN_C_END
 #if (!defined(OS2_SELECTIVE) || defined(INCL_WINPOINTERS)) && !defined(OS2_WINPOINTERS_DECLARED)
 #define OS2_WINPOINTERS_DECLARED
 OS2_EXTERN_C_BEGIN
+
+/* System bitmaps (WinGetSysBitmap): each a new bitmap the caller deletes. */
+#define SBMP_OLD_SYSMENU 1
+#define SBMP_OLD_SBUPARROW 2
+#define SBMP_OLD_SBDNARROW 3
+#define SBMP_OLD_SBRGARROW 4
+#define SBMP_OLD_SBLFARROW 5
+#define SBMP_MENUCHECK 6
+#define SBMP_OLD_CHECKBOXES 7
+#define SBMP_BTNCORNERS 8
+#define SBMP_OLD_MINBUTTON 9
+#define SBMP_OLD_MAXBUTTON 10
+#define SBMP_OLD_RESTOREBUTTON 11
+#define SBMP_OLD_CHILDSYSMENU 12
+#define SBMP_DRIVE 15
+#define SBMP_FILE 16
+#define SBMP_FOLDER 17
+#define SBMP_TREEPLUS 18
+#define SBMP_TREEMINUS 19
+#define SBMP_PROGRAM 22
+#define SBMP_MENUATTACHED 23
+#define SBMP_SIZEBOX 24
+#define SBMP_SYSMENU 25
+#define SBMP_MINBUTTON 26
+#define SBMP_MAXBUTTON 27
+#define SBMP_RESTOREBUTTON 28
+#define SBMP_CHILDSYSMENU 29
+#define SBMP_SYSMENUDEP 30
+#define SBMP_MINBUTTONDEP 31
+#define SBMP_MAXBUTTONDEP 32
+#define SBMP_RESTOREBUTTONDEP 33
+#define SBMP_CHILDSYSMENUDEP 34
+#define SBMP_SBUPARROW 35
+#define SBMP_SBDNARROW 36
+#define SBMP_SBLFARROW 37
+#define SBMP_SBRGARROW 38
+#define SBMP_SBUPARROWDEP 39
+#define SBMP_SBDNARROWDEP 40
+#define SBMP_SBLFARROWDEP 41
+#define SBMP_SBRGARROWDEP 42
+#define SBMP_SBUPARROWDIS 43
+#define SBMP_SBDNARROWDIS 44
+#define SBMP_SBLFARROWDIS 45
+#define SBMP_SBRGARROWDIS 46
+#define SBMP_COMBODOWN 47
+#define SBMP_CHECKBOXES 48
+HBITMAP APIENTRY WinGetSysBitmap(HWND hwndDesktop, ULONG ibm);
 
 /* Pointers (mouse pointer images).  A pointer is an ARGB image with a hot
  * spot.  WinLoadPointer reads the POINTER resource idPointer of module hmod

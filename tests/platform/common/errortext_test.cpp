@@ -22,7 +22,7 @@ TEST(ErrorTexts, EachModulesCodesFindTheirTexts) {
         const char* word;
     } cases[] = {
         {PMERR_INVALID_HWND, "window"},      {PMERR_BASE_ERROR, "base"},
-        {PMERR_INVALID_HPS, "presentation"}, {PMERR_FONT_NOT_FOUND, "font"},
+        {PMERR_INV_HPS, "presentation"}, {PMERR_FONT_NOT_FOUND, "font"},
         {PMERR_INVALID_HINI, "profile"},     {PMERR_MEMORY_ALLOC, "memory"},
         {PMERR_INVALID_HSTR, "string"},      {PMERR_NOT_SOURCE_THREAD, "thread"},
     };

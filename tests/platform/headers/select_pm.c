@@ -6,7 +6,7 @@
 #include <os2.h>
 
 #if !defined(TID_USERMAX) || !defined(SPTR_ARROW) || !defined(PMERR_INVALID_HWND) ||     \
-    !defined(PMERR_INVALID_HPS) || !defined(PMERR_INVALID_PARM) || !defined(RGN_RECT) || \
+    !defined(PMERR_INV_HPS) || !defined(PMERR_INVALID_PARM) || !defined(RGN_RECT) || \
     !defined(HINI_USERPROFILE) || !defined(DO_COPY) || !defined(FACESIZE)
 #error a group asked for is missing
 #endif

@@ -134,12 +134,12 @@ TEST_F(DeviceContext, ASpaceWhoseWindowHasGoneDrawsNothingButCanBeGivenBack) {
     window_.store(0);
     ULONG rgb = kRed;
     EXPECT_FALSE(tsr::gpi::DrawOn(hps_, FillAll, &rgb));
-    EXPECT_EQ(LastCode(), ULONG{PMERR_INVALID_HPS});
+    EXPECT_EQ(LastCode(), ULONG{PMERR_INV_HPS});
     EXPECT_EQ(Pel(10, 10), kNone);
     EXPECT_FALSE(tsr::gpi::LivePresSpace(hps_));
     EXPECT_TRUE(tsr::gpi::DestroyPresSpace(hps_));
     EXPECT_FALSE(tsr::gpi::DestroyPresSpace(hps_));
-    EXPECT_EQ(LastCode(), ULONG{PMERR_INVALID_HPS});
+    EXPECT_EQ(LastCode(), ULONG{PMERR_INV_HPS});
     hps_ = 0;
 }
 

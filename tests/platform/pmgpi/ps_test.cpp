@@ -60,7 +60,7 @@ TEST_F(PresSpace, ScreenAndWindowSpacesAreDistinctAndKnowTheirWindow) {
     for (HPS hps : {screen, window, second}) EXPECT_TRUE(WinReleasePS(hps));
     for (HPS hps : {screen, window, second}) {
         EXPECT_FALSE(tsr::gpi::LivePresSpace(hps));
-        EXPECT_EQ(LastCode(), PMERR_INVALID_HPS);
+        EXPECT_EQ(LastCode(), PMERR_INV_HPS);
     }
 }
 
@@ -71,16 +71,16 @@ TEST_F(PresSpace, BadHandlesAreRefusedByEveryCall) {
     HRGN old = 0;
     for (HPS hps : {HPS{0}, released, HPS{0x7FFF1234}, HPS{0x80000001}, HPS{0xFFFFFFFF}}) {
         EXPECT_FALSE(WinReleasePS(hps)) << hps;
-        EXPECT_EQ(LastCode(), PMERR_INVALID_HPS) << hps;
+        EXPECT_EQ(LastCode(), PMERR_INV_HPS) << hps;
         EXPECT_FALSE(GpiQueryFontMetrics(hps, sizeof metrics, &metrics)) << hps;
-        EXPECT_EQ(LastCode(), PMERR_INVALID_HPS) << hps;
+        EXPECT_EQ(LastCode(), PMERR_INV_HPS) << hps;
         EXPECT_EQ(GpiSetClipRegion(hps, 0, &old), RGN_ERROR) << hps;
-        EXPECT_EQ(LastCode(), PMERR_INVALID_HPS) << hps;
+        EXPECT_EQ(LastCode(), PMERR_INV_HPS) << hps;
         EXPECT_EQ(GpiQueryClipRegion(hps), 0u) << hps;
-        EXPECT_EQ(LastCode(), PMERR_INVALID_HPS) << hps;
+        EXPECT_EQ(LastCode(), PMERR_INV_HPS) << hps;
         tsr::gpi::DrawTarget target;
         EXPECT_FALSE(tsr::gpi::QueryDrawTarget(hps, target));
-        EXPECT_EQ(LastCode(), PMERR_INVALID_HPS) << hps;
+        EXPECT_EQ(LastCode(), PMERR_INV_HPS) << hps;
         EXPECT_EQ(tsr::gpi::PresSpaceWindow(hps), 0u);
     }
 }
@@ -105,7 +105,7 @@ TEST_F(PresSpace, ASpaceOfADestroyedWindowIsRefusedButCanBeReleased) {
     hwnd_ = 0;
     FONTMETRICS metrics;
     EXPECT_FALSE(GpiQueryFontMetrics(hps, sizeof metrics, &metrics));
-    EXPECT_EQ(LastCode(), PMERR_INVALID_HPS);
+    EXPECT_EQ(LastCode(), PMERR_INV_HPS);
     EXPECT_EQ(tsr::gpi::PresSpaceWindow(hps), 0u);
     EXPECT_TRUE(WinReleasePS(hps));
     EXPECT_FALSE(WinReleasePS(hps));
@@ -188,7 +188,7 @@ TEST_F(PresSpace, ABadRegionLeavesTheClipRegionAlone) {
     for (HRGN bad : {gone, HRGN{0x7FFF0042}}) {
         HRGN old = 0xBEEF;
         EXPECT_EQ(GpiSetClipRegion(hps, bad, &old), RGN_ERROR) << bad;
-        EXPECT_EQ(LastCode(), PMERR_INVALID_HRGN) << bad;
+        EXPECT_EQ(LastCode(), PMERR_INV_HRGN) << bad;
         EXPECT_EQ(old, 0xBEEFu);
         EXPECT_EQ(GpiQueryClipRegion(hps), hrgn);
     }
@@ -219,7 +219,7 @@ TEST_F(PresSpace, PaintClipIsKeptPerSpace) {
     EXPECT_TRUE(WinReleasePS(hps));
     tsr::gpi::DrawTarget target;
     EXPECT_FALSE(tsr::gpi::QueryDrawTarget(hps, target));
-    EXPECT_EQ(LastCode(), PMERR_INVALID_HPS);
+    EXPECT_EQ(LastCode(), PMERR_INV_HPS);
 }
 
 // Threads getting, using and releasing spaces at once never share a live

@@ -333,17 +333,17 @@ TEST_F(GpiRegion, RefusesBadArguments) {
     const Case cases[] = {
         {"destroy twice",
          [](HRGN, HRGN s, RECTL&, RECTL&, POINTL&, RGNRECT&) { return !GpiDestroyRegion(0, s); },
-         PMERR_INVALID_HRGN},
+         PMERR_INV_HRGN},
         {"forged handle",
          [](HRGN, HRGN, RECTL&, RECTL&, POINTL& p, RGNRECT&) {
              return GpiPtInRegion(0, 0x7654321, &p) == PRGN_ERROR;
          },
-         PMERR_INVALID_HRGN},
+         PMERR_INV_HRGN},
         {"stale source",
          [](HRGN g, HRGN s, RECTL&, RECTL&, POINTL&, RGNRECT&) {
              return GpiCombineRegion(0, g, g, s, CRGN_OR) == RGN_ERROR;
          },
-         PMERR_INVALID_HRGN},
+         PMERR_INV_HRGN},
         {"bad mode",
          [](HRGN g, HRGN, RECTL&, RECTL&, POINTL&, RGNRECT&) {
              return GpiCombineRegion(0, g, g, g, 3) == RGN_ERROR;
@@ -402,12 +402,12 @@ TEST_F(GpiRegion, RefusesBadArguments) {
          [](HRGN g, HRGN s, RECTL&, RECTL&, POINTL&, RGNRECT&) {
              return GpiEqualRegion(0, g, s) == EQRGN_ERROR;
          },
-         PMERR_INVALID_HRGN},
+         PMERR_INV_HRGN},
         {"bad presentation space",
          [](HRGN g, HRGN, RECTL& r, RECTL&, POINTL&, RGNRECT&) {
              return GpiRectInRegion(0x7777, g, &r) == RRGN_ERROR;
          },
-         PMERR_INVALID_HPS},
+         PMERR_INV_HPS},
     };
     for (const Case& c : cases) {
         WinGetLastError(0);
@@ -439,7 +439,7 @@ TEST_F(GpiRegion, AClipRegionCannotChangeOrGo) {
     ASSERT_TRUE(tsr::gpi::MarkClipRegion(clip, false));
     EXPECT_TRUE(tsr::gpi::WriteRegion(clip, Region(rect)));
     EXPECT_FALSE(tsr::gpi::ReadRegion(0, pels));
-    EXPECT_EQ(LastCode(), PMERR_INVALID_HRGN);
+    EXPECT_EQ(LastCode(), PMERR_INV_HRGN);
 }
 
 }  // namespace

@@ -8,8 +8,8 @@
 #include <new>
 #include <vector>
 
-#include "scratchps.h"
 #include "fonts.h"
+#include "scratchps.h"
 
 static_assert(sizeof(FATTRS) == 56);
 static_assert(offsetof(wFontDef, lMatch) == offsetof(FATTRS, lMatch) &&
@@ -18,7 +18,7 @@ static_assert(offsetof(wFontDef, lMatch) == offsetof(FATTRS, lMatch) &&
               offsetof(wFontDef, fsFontUse) == offsetof(FATTRS, fsFontUse) &&
               offsetof(wFontDef, pointSize) == sizeof(FATTRS));
 
-extern "C" wStdFontRow StdFontTable[wStdFontCount + 1] = {
+wStdFontRow StdFontTable[wStdFontCount + 1] = {
     {"System Proportional", 0, 0, 0},
     {"Courier", 8, 0, 0},
     {"Courier", 10, 0, 0},
@@ -58,7 +58,7 @@ namespace {
 constexpr char kDefaultFace[] = "System Proportional";
 constexpr USHORT kDefaultCodePage = 850;
 constexpr USHORT kItalicBold = FM_SEL_ITALIC | FM_SEL_BOLD;
-constexpr FIXED kPitchBox = 4096000;  // 62.5 as a FIXED
+constexpr FIXED kPitchBox = 4096000;           // 62.5 as a FIXED
 constexpr long kPointsPerInchFixed = 4718592;  // 72 * 65536
 
 bool IsOutline(const FONTMETRICS& m) { return (m.fsDefn & FM_DEFN_OUTLINE) != 0; }
@@ -67,13 +67,14 @@ bool SameText(const char* a, const char* b) { return std::strcmp(a, b) == 0; }
 
 // Copies text into a face-name field, cut to fit with its terminator.
 void CopyFace(char (&field)[FACESIZE], const char* text) {
-    std::strncpy(field, text ? text : "", FACESIZE - 1);
-    field[FACESIZE - 1] = '\0';
+    size_t length = text ? strnlen(text, FACESIZE - 1) : 0;
+    std::memcpy(field, text, length);
+    field[length] = '\0';
 }
 
 // The metrics of the fonts of face (null: every face) that options name.
 std::vector<FONTMETRICS> QueryFonts(HPS hps, ULONG options, const char* face, LONG wanted) {
-    PSZ name = const_cast<PSZ>(face);
+    PSZ name = reinterpret_cast<PSZ>(const_cast<char*>(face));
     LONG count = 0;
     LONG total = GpiQueryFonts(hps, options, name, &count, sizeof(FONTMETRICS), nullptr);
     if (total <= 0) return {};
@@ -174,9 +175,10 @@ void FillStdFontTable(wStdFontRow* rows, FontEnumerator enumerate, void* context
 }
 
 long PointSizePels(long dotsPerInch, long points) {
-    return static_cast<long>((static_cast<int64_t>(dotsPerInch) * points + kPointsPerInchFixed / 2) /
-                                 kPointsPerInchFixed +
-                             1);
+    return static_cast<long>(
+        (static_cast<int64_t>(dotsPerInch) * points + kPointsPerInchFixed / 2) /
+            kPointsPerInchFixed +
+        1);
 }
 
 long PelsPerInch(long pelsPerMetre) { return pelsPerMetre * 16 / 630; }
@@ -250,13 +252,13 @@ tDList<bString>* wPresSpace::EnumFontFaces(unsigned short flags) {
 
 wFont::wFont(wFontDef* def, wPresSpace* target)
     : wConnectedGraphicsTool(target), metrics(new (std::nothrow) FONTMETRICS{}) {
-    flags |= 0x20 | 0x100;
+    flags |= toolFont | toolFontDef;
     std::unique_ptr<tsr::graphics::ScratchPresSpace> scratch;
     if (!target) {
         scratch = std::make_unique<tsr::graphics::ScratchPresSpace>();
         wConnectedGraphicsTool::ConnectTo(scratch->get());
     }
-    if (!metrics || !def || !ps) return;
+    if (!metrics || !def || !presSpace) return;
     LONG asked = def->lMatch;
     def->lMatch = 0;
     FATTRS attrs;
@@ -271,7 +273,7 @@ wFont::wFont(wFontDef* def, wPresSpace* target)
 
 wFont::wFont(wStdFont index, unsigned short selection, wPresSpace* target)
     : wConnectedGraphicsTool(nullptr), metrics(new (std::nothrow) FONTMETRICS{}) {
-    flags |= 0x20 | 0x100;
+    flags |= toolFont | toolFontDef;
     if (!metrics) return;
     EnsureStdFontTable();
     const wStdFontRow& row = StdFontTable[index >= 0 && index < wStdFontCount ? index : 0];
@@ -287,28 +289,29 @@ wFont::wFont(wStdFont index, unsigned short selection, wPresSpace* target)
 }
 
 wFont::~wFont() {
-    if (ps) GpiDeleteSetId(hps, lcid);
+    if (presSpace) GpiDeleteSetId(psHandle, lcid);
 }
 
 bool wFont::realise(const void* attrs) {
-    LONG id = static_cast<LONG>(ps->SetLCID(this));
-    if (GpiCreateLogFont(hps, nullptr, id, static_cast<PFATTRS>(const_cast<void*>(attrs))) <= 0) {
+    LONG id = static_cast<LONG>(presSpace->SetLCID(this));
+    if (GpiCreateLogFont(psHandle, nullptr, id, static_cast<PFATTRS>(const_cast<void*>(attrs))) <=
+        0) {
         match = 0;
         return false;
     }
-    GpiSetCharSet(hps, id);
+    GpiSetCharSet(psHandle, id);
     readMetrics();
     naturalBox = wDimension(metrics->lEmInc, metrics->lEmHeight);
     POINTL current{0, 0};
-    GpiQueryCharShear(hps, &current);
+    GpiQueryCharShear(psHandle, &current);
     shear = wPointl(current.x, current.y);
     return true;
 }
 
-void wFont::readMetrics() { GpiQueryFontMetrics(hps, sizeof(FONTMETRICS), metrics.get()); }
+void wFont::readMetrics() { GpiQueryFontMetrics(psHandle, sizeof(FONTMETRICS), metrics.get()); }
 
 long wFont::ConnectTo(wPresSpace* target) {
-    if (!target || target == ps || !metrics) return 0;
+    if (!target || target == presSpace || !metrics) return 0;
     wConnectedGraphicsTool::ConnectTo(target);
     FATTRS attrs{};
     attrs.usRecordLength = sizeof attrs;
@@ -330,12 +333,12 @@ long wFont::ConnectTo(wPresSpace* target) {
 }
 
 long wFont::SetAsCurrent() {
-    if (!ps || !metrics) return 0;
-    long result = GpiSetCharSet(hps, lcid);
+    if (!presSpace || !metrics) return 0;
+    long result = GpiSetCharSet(psHandle, lcid);
     if (pointSize.raw) SetPointSize();
     if (pitch.raw) SetPitch();
-    if (!(ps->charBox == charBox)) applyBox(charBox);
-    if (!(ps->charShear == shear)) SetShearAngle(shear);
+    if (!(presSpace->GetCharBox() == charBox)) applyBox(charBox);
+    if (!(presSpace->GetCharShear() == shear)) SetShearAngle(shear);
     USHORT selection = metrics->fsSelection;
     readMetrics();
     metrics->fsSelection = selection;
@@ -343,14 +346,14 @@ long wFont::SetAsCurrent() {
 }
 
 long wFont::applyBox(wDimension box) {
-    if (!ps) return 0;
+    if (!presSpace) return 0;
     SIZEF size{static_cast<FIXED>(static_cast<uint32_t>(box.cx & 0xFFFF) << 16),
                static_cast<FIXED>(static_cast<uint32_t>(box.cy & 0xFFFF) << 16)};
-    if (!GpiSetCharBox(hps, &size)) return 0;
-    GpiQueryCharBox(hps, &size);
+    if (!GpiSetCharBox(psHandle, &size)) return 0;
+    GpiQueryCharBox(psHandle, &size);
     charBox = wDimension(static_cast<uint16_t>(static_cast<uint32_t>(size.cx) >> 16),
                          static_cast<uint16_t>(static_cast<uint32_t>(size.cy) >> 16));
-    ps->charBox = charBox;
+    presSpace->SetCharBox(charBox);
     return 1;
 }
 
@@ -363,22 +366,22 @@ long wFont::SetCharacterBoxSize(wDimension box) {
 }
 
 long wFont::SetShearAngle(wPointl value) {
-    if (!ps) return 0;
+    if (!presSpace) return 0;
     POINTL point{value.x, value.y};
-    long result = GpiSetCharShear(hps, &point);
+    long result = GpiSetCharShear(psHandle, &point);
     if (result == 1) {
         shear = value;
-        ps->charShear = value;
+        presSpace->SetCharShear(value);
     }
     return result;
 }
 
 long wFont::SetPointSize() {
     LONG dotsPerInch = 0;
-    if (!ps || !QueryCaps(hps, CAPS_VERTICAL_FONT_RES, 1, &dotsPerInch)) return 0;
+    if (!presSpace || !QueryCaps(psHandle, CAPS_VERTICAL_FONT_RES, 1, &dotsPerInch)) return 0;
     POINTL points[2] = {
         {0, 1}, {0, static_cast<LONG>(tsr::graphics::PointSizePels(dotsPerInch, pointSize.raw))}};
-    if (!GpiConvert(hps, CVTC_DEVICE, CVTC_WORLD, 2, points)) return 0;
+    if (!GpiConvert(psHandle, CVTC_DEVICE, CVTC_WORLD, 2, points)) return 0;
     LONG height = points[1].y - points[0].y;
     applyBox(wDimension(height, height));
     return 1;
@@ -386,13 +389,13 @@ long wFont::SetPointSize() {
 
 long wFont::SetPitch() {
     LONG pelsPerMetre = 0;
-    if (!ps || !QueryCaps(hps, CAPS_HORIZONTAL_RESOLUTION, 1, &pelsPerMetre)) return 0;
+    if (!presSpace || !QueryCaps(psHandle, CAPS_HORIZONTAL_RESOLUTION, 1, &pelsPerMetre)) return 0;
     SIZEF box{kPitchBox, kPitchBox};
-    GpiSetCharBox(hps, &box);
+    GpiSetCharBox(psHandle, &box);
     FONTMETRICS large{};
-    GpiQueryFontMetrics(hps, sizeof large, &large);
+    GpiQueryFontMetrics(psHandle, sizeof large, &large);
     POINTL points[2] = {{0, 0}, {large.lAveCharWidth, 0}};
-    if (!GpiConvert(hps, CVTC_WORLD, CVTC_DEVICE, 2, points)) return 0;
+    if (!GpiConvert(psHandle, CVTC_WORLD, CVTC_DEVICE, 2, points)) return 0;
     long width = tsr::graphics::PitchBoxWidth(tsr::graphics::PelsPerInch(pelsPerMetre), pitch.raw,
                                               points[1].x - points[0].x);
     if (width == 0) return 0;
@@ -402,12 +405,12 @@ long wFont::SetPitch() {
 
 long wFont::ChangePointSize(wFixed points) {
     pointSize = points;
-    return ps && GpiQueryCharSet(hps) == lcid ? SetPointSize() : 0;
+    return presSpace && GpiQueryCharSet(psHandle) == static_cast<LONG>(lcid) ? SetPointSize() : 0;
 }
 
 long wFont::ChangePitch(wFixed charsPerInch) {
     pitch = charsPerInch;
-    return ps && GpiQueryCharSet(hps) == lcid ? SetPitch() : 0;
+    return presSpace && GpiQueryCharSet(psHandle) == static_cast<LONG>(lcid) ? SetPitch() : 0;
 }
 
 long wFont::PointSize() const { return metrics ? metrics->sNominalPointSize / 10 : 0; }

@@ -4,8 +4,8 @@
 
 namespace {
 
-constexpr ULONG kPenDownMask = LBB_COLOR | LBB_MIX_MODE | LBB_WIDTH | LBB_GEOM_WIDTH | LBB_TYPE |
-                               LBB_END | LBB_JOIN;  // 501
+constexpr ULONG kPenDownMask =
+    LBB_COLOR | LBB_MIX_MODE | LBB_WIDTH | LBB_GEOM_WIDTH | LBB_TYPE | LBB_END | LBB_JOIN;  // 501
 constexpr ULONG kSolidAreaMask = ABB_COLOR | ABB_MIX_MODE | ABB_SET | ABB_SYMBOL;
 constexpr FIXED kUnitMultiplier = 0x10000;
 constexpr LONG kPath = 1;
@@ -14,13 +14,13 @@ PPOINTL Points(wPointl* points) { return reinterpret_cast<PPOINTL>(points); }
 
 }  // namespace
 
-wPen::wPen(wPresSpace* ps) : wConnectedGraphicsTool(ps) {
-    flags |= 4;
-    if (ps) PenDown();
+wPen::wPen(wPresSpace* target) : wConnectedGraphicsTool(target) {
+    flags |= toolPen;
+    if (target) PenDown();
 }
 
 wPen::~wPen() {
-    if (ps && ps->currentPen == this) ps->currentPen = nullptr;
+    if (presSpace && presSpace->GetCurrentPen() == this) presSpace->SetCurrentPen(nullptr);
 }
 
 long wPen::ConnectTo(wPresSpace* target) {
@@ -30,13 +30,13 @@ long wPen::ConnectTo(wPresSpace* target) {
 
 long wPen::PenDown() {
     long result = setAttribute(kPenDownMask);
-    if (ps) ps->currentPen = this;
+    if (presSpace) presSpace->SetCurrentPen(this);
     return result;
 }
 
 // Applies the attributes of mask from the pen; 0 when not connected.
 long wPen::setAttribute(unsigned long mask) {
-    if (!ps) return 0;
+    if (!presSpace) return 0;
     LINEBUNDLE bundle{};
     bundle.lColor = color;
     bundle.usMixMode = static_cast<USHORT>(mix);
@@ -45,7 +45,7 @@ long wPen::setAttribute(unsigned long mask) {
     bundle.usType = static_cast<USHORT>(lineType);
     bundle.usEnd = static_cast<USHORT>(endStyle);
     bundle.usJoin = static_cast<USHORT>(joinStyle);
-    return GpiSetAttrs(hps, PRIM_LINE, mask, 0, &bundle);
+    return GpiSetAttrs(psHandle, PRIM_LINE, mask, 0, &bundle);
 }
 
 long wPen::SetColor(wColor value) {
@@ -80,53 +80,53 @@ long wPen::SetLineJoinStyle(wLineJoinStyle value) {
 
 // ---- Lines and curves ------------------------------------------------------------
 
-long wPen::MoveTo(wPointl point) { return GpiMove(hps, Points(&point)); }
+long wPen::MoveTo(wPointl point) { return GpiMove(psHandle, Points(&point)); }
 
-long wPen::LineTo(wPointl point) { return GpiLine(hps, Points(&point)); }
+long wPen::LineTo(wPointl point) { return GpiLine(psHandle, Points(&point)); }
 
 long wPen::PolyLine(wPointl* points, long count) {
-    return GpiPolyLine(hps, static_cast<LONG>(count), Points(points));
+    return GpiPolyLine(psHandle, static_cast<LONG>(count), Points(points));
 }
 
 long wPen::PolyLineDisjoint(wPointl* points, long count) {
-    return GpiPolyLineDisjoint(hps, static_cast<LONG>(count), Points(points));
+    return GpiPolyLineDisjoint(psHandle, static_cast<LONG>(count), Points(points));
 }
 
 long wPen::PolySpline(wPointl* points, long count) {
-    return GpiPolySpline(hps, static_cast<LONG>(count), Points(points));
+    return GpiPolySpline(psHandle, static_cast<LONG>(count), Points(points));
 }
 
 wPointl wPen::GetCurrentPosition() {
     POINTL point{0, 0};
-    GpiQueryCurrentPosition(hps, &point);
+    GpiQueryCurrentPosition(psHandle, &point);
     return wPointl(point.x, point.y);
 }
 
 long wPen::setArcParams(long p, long q, long r, long s) {
     ARCPARAMS params{static_cast<LONG>(p), static_cast<LONG>(q), static_cast<LONG>(r),
                      static_cast<LONG>(s)};
-    return GpiSetArcParams(hps, &params);
+    return GpiSetArcParams(psHandle, &params);
 }
 
 long wPen::Arc(wPointl through, wPointl end) {
     setArcParams(1, 1, 0, 0);
     wPointl points[2] = {through, end};
-    return GpiPointArc(hps, Points(points));
+    return GpiPointArc(psHandle, Points(points));
 }
 
 long wPen::ArcFillet(wPointl p1, wPointl p2) {
     wPointl points[2] = {p1, p2};
-    return GpiPolyFillet(hps, 2, Points(points));
+    return GpiPolyFillet(psHandle, 2, Points(points));
 }
 
 long wPen::ArcSpline(wPointl p1, wPointl p2, wPointl p3) {
     wPointl points[3] = {p1, p2, p3};
-    return GpiPolySpline(hps, 3, Points(points));
+    return GpiPolySpline(psHandle, 3, Points(points));
 }
 
 long wPen::Arc(wPointl centre, wPointl a, wPointl b, wFixed start, wFixed sweep) {
     setArcParams(b.x, a.y, a.x, b.y);
-    return GpiPartialArc(hps, Points(&centre), kUnitMultiplier, start.raw, sweep.raw);
+    return GpiPartialArc(psHandle, Points(&centre), kUnitMultiplier, start.raw, sweep.raw);
 }
 
 // ---- Closed figures ----------------------------------------------------------------
@@ -137,7 +137,7 @@ void wPen::prepareFigure(wPenDrawOption option, wFillPattern* pattern) {
 
 long wPen::Box(wPointl corner, wPenDrawOption option, wFillPattern* pattern) {
     prepareFigure(option, pattern);
-    return GpiBox(hps, option, Points(&corner), 0, 0);
+    return GpiBox(psHandle, option, Points(&corner), 0, 0);
 }
 
 long wPen::Box(wRectl rectangle, wPenDrawOption option, wFillPattern* pattern) {
@@ -148,13 +148,13 @@ long wPen::Box(wRectl rectangle, wPenDrawOption option, wFillPattern* pattern) {
 long wPen::Circle(long radius, wPenDrawOption option, wFillPattern* pattern) {
     prepareFigure(option, pattern);
     setArcParams(radius, radius, 0, 0);
-    return GpiFullArc(hps, option, kUnitMultiplier);
+    return GpiFullArc(psHandle, option, kUnitMultiplier);
 }
 
 long wPen::Ellipse(wPointl a, wPointl b, wPenDrawOption option, wFillPattern* pattern) {
     prepareFigure(option, pattern);
     setArcParams(b.x, a.y, a.x, b.y);
-    return GpiFullArc(hps, option, kUnitMultiplier);
+    return GpiFullArc(psHandle, option, kUnitMultiplier);
 }
 
 long wPen::Ellipse(long, long, wFixed, wPenDrawOption, wFillPattern*) { return -1; }
@@ -163,13 +163,13 @@ long wPen::Ellipse(long, long, wFixed, wPenDrawOption, wFillPattern*) { return -
 
 long wPen::BeginPath() {
     inPath = 1;
-    return GpiBeginPath(hps, kPath);
+    return GpiBeginPath(psHandle, kPath);
 }
 
 long wPen::EndPath(unsigned long makeClip, wPathClipMode mode) {
     inPath = 0;
-    long result = GpiEndPath(hps);
-    if (result && makeClip) return GpiSetClipPath(hps, kPath, mode);
+    long result = GpiEndPath(psHandle);
+    if (result && makeClip) return GpiSetClipPath(psHandle, kPath, mode);
     return result;
 }
 
@@ -179,15 +179,15 @@ long wPen::PaintPath() { return PaintPath(SolidMarker(), wDrawOutline, wAlternat
 // pen's colour and mix, and puts them back afterwards.
 long wPen::strokeSolid() {
     AREABUNDLE saved{};
-    GpiQueryAttrs(hps, PRIM_AREA, kSolidAreaMask, &saved);
+    GpiQueryAttrs(psHandle, PRIM_AREA, kSolidAreaMask, &saved);
     AREABUNDLE solid{};
     solid.lColor = color;
     solid.usMixMode = static_cast<USHORT>(mix);
     solid.usSet = LCID_DEFAULT;
     solid.usSymbol = PATSYM_SOLID;
-    GpiSetAttrs(hps, PRIM_AREA, kSolidAreaMask, 0, &solid);
-    long result = GpiStrokePath(hps, kPath, 0);
-    GpiSetAttrs(hps, PRIM_AREA, kSolidAreaMask, 0, &saved);
+    GpiSetAttrs(psHandle, PRIM_AREA, kSolidAreaMask, 0, &solid);
+    long result = GpiStrokePath(psHandle, kPath, 0);
+    GpiSetAttrs(psHandle, PRIM_AREA, kSolidAreaMask, 0, &saved);
     return result;
 }
 
@@ -197,18 +197,18 @@ long wPen::PaintPath(wFillPattern* pattern, wPenDrawOption option, wPathDrawOpti
     if (pattern && !solid) pattern->SetAsCurrent();
     switch (option) {
         case wDrawOutline:
-            return solid ? strokeSolid() : GpiStrokePath(hps, kPath, 0);
+            return solid ? strokeSolid() : GpiStrokePath(psHandle, kPath, 0);
         case wDrawOutlineFill:
-            GpiModifyPath(hps, kPath, MPATH_STROKE);
-            return GpiFillPath(hps, kPath, mode);
+            GpiModifyPath(psHandle, kPath, MPATH_STROKE);
+            return GpiFillPath(psHandle, kPath, mode);
         case wDrawFill:
-            return GpiFillPath(hps, kPath, mode);
+            return GpiFillPath(psHandle, kPath, mode);
     }
     return GPI_ERROR;
 }
 
 long wPen::BeginArea(unsigned long boundary, wPathDrawOption mode) {
-    return GpiBeginArea(hps, static_cast<ULONG>(mode) | (boundary ? BA_BOUNDARY : 0));
+    return GpiBeginArea(psHandle, static_cast<ULONG>(mode) | (boundary ? BA_BOUNDARY : 0));
 }
 
-long wPen::PaintArea() { return GpiEndArea(hps); }
+long wPen::PaintArea() { return GpiEndArea(psHandle); }

@@ -17,11 +17,11 @@ class ScratchPresSpace {
 public:
     ScratchPresSpace() {
         if (wWindow* desktop = GetDesktopWindow()) {
-            ps = std::make_unique<wPresSpace>(desktop, wPageUnits(8), 0);
+            ps = std::make_unique<wPresSpace>(desktop, wPelUnits, 0);
             return;
         }
         device = std::make_unique<wMemoryDevice>(nullptr);
-        ps = std::make_unique<wPresSpace>(device.get(), wPageUnits(8), 0, nullptr);
+        ps = std::make_unique<wPresSpace>(device.get(), wPelUnits, 0, nullptr);
     }
     ScratchPresSpace(const ScratchPresSpace&) = delete;
     ScratchPresSpace& operator=(const ScratchPresSpace&) = delete;

@@ -16,28 +16,28 @@ constexpr ULONG kPenDownMask = CBB_COLOR | CBB_BACK_COLOR | CBB_MIX_MODE | CBB_B
 constexpr short kDefaultBufferSize = 80;
 
 LONG Length(const char* text) { return text ? static_cast<LONG>(std::strlen(text)) : 0; }
-PCH Chars(const char* text) { return const_cast<PCH>(text ? text : ""); }
+PCH Chars(const char* text) { return reinterpret_cast<PCH>(const_cast<char*>(text ? text : "")); }
 
 }  // namespace
 
-wTextPen::wTextPen(wPresSpace* ps) : wConnectedGraphicsTool(ps) {
-    flags |= 2;
+wTextPen::wTextPen(wPresSpace* target) : wConnectedGraphicsTool(target) {
+    flags |= toolTextPen;
     FONTMETRICS metrics{};
-    if (ps) {
-        GpiQueryFontMetrics(hps, sizeof metrics, &metrics);
+    if (presSpace) {
+        GpiQueryFontMetrics(psHandle, sizeof metrics, &metrics);
     } else {
         tsr::graphics::ScratchPresSpace scratch;
-        GpiQueryFontMetrics(scratch.get()->handle, sizeof metrics, &metrics);
+        GpiQueryFontMetrics(scratch.get()->GetHandle(), sizeof metrics, &metrics);
     }
     aveCharWidth = metrics.lAveCharWidth;
     maxCharHeight = metrics.lMaxBaselineExt;
     emWidth = metrics.lEmInc;
     maxDescender = metrics.lMaxDescender;
-    if (ps) PenDown(nullptr);
+    if (target) PenDown(nullptr);
 }
 
 wTextPen::~wTextPen() {
-    if (ps && ps->currentTextPen == this) ps->currentTextPen = nullptr;
+    if (presSpace && presSpace->GetCurrentTextPen() == this) presSpace->SetCurrentTextPen(nullptr);
 }
 
 wTextPen& wTextPen::operator=(const wTextPen& other) {
@@ -55,13 +55,13 @@ long wTextPen::ConnectTo(wPresSpace* target) {
 }
 
 long wTextPen::PenDown(wFont* newFont) {
-    if (!ps) return 0;
+    if (!presSpace) return 0;
     long result = setAttribute(kPenDownMask);
     if (newFont) {
-        if (newFont->ps == ps)
+        if (newFont->GetPresSpace() == presSpace)
             newFont->SetAsCurrent();
         else
-            newFont->ConnectTo(ps);
+            newFont->ConnectTo(presSpace);
         if (newFont != font) {
             font = newFont;
             aveCharWidth = static_cast<int32_t>(font->AveCharWidth());
@@ -70,13 +70,13 @@ long wTextPen::PenDown(wFont* newFont) {
             maxDescender = static_cast<int32_t>(font->MaxDescender());
         }
     }
-    if (!(ps->charAngle == angle)) SetBaselineAngle(angle);
-    ps->currentTextPen = this;
+    if (!(presSpace->GetCharAngle() == angle)) SetBaselineAngle(angle);
+    presSpace->SetCurrentTextPen(this);
     return result;
 }
 
 long wTextPen::setAttribute(unsigned long mask) {
-    if (!ps) return 0;
+    if (!presSpace) return 0;
     CHARBUNDLE bundle{};
     bundle.lColor = color;
     bundle.lBackColor = backColor;
@@ -84,7 +84,7 @@ long wTextPen::setAttribute(unsigned long mask) {
     bundle.usBackMixMode = static_cast<USHORT>(backMix);
     bundle.usPrecision = CM_MODE2;
     bundle.usDirection = static_cast<USHORT>(direction);
-    return GpiSetAttrs(hps, PRIM_CHAR, mask, 0, &bundle);
+    return GpiSetAttrs(psHandle, PRIM_CHAR, mask, 0, &bundle);
 }
 
 long wTextPen::SetColor(wColor value) {
@@ -113,15 +113,15 @@ long wTextPen::SetDirection(wTextDirection value) {
 }
 
 long wTextPen::SetBaselineAngle(wPointl value) {
-    if (!ps) {
+    if (!presSpace) {
         angle = value;
         return 0;
     }
     GRADIENTL gradient{value.x, value.y};
-    long result = GpiSetCharAngle(hps, &gradient);
+    long result = GpiSetCharAngle(psHandle, &gradient);
     if (result == 1) {
         angle = value;
-        ps->charAngle = value;
+        presSpace->SetCharAngle(value);
     }
     return result;
 }
@@ -138,15 +138,17 @@ char* wTextPen::SetBufferSize(short size) {
 
 // ---- Text output -------------------------------------------------------------------
 
-long wTextPen::Display(const char* text) { return GpiCharString(hps, Length(text), Chars(text)); }
+long wTextPen::Display(const char* text) {
+    return GpiCharString(psHandle, Length(text), Chars(text));
+}
 
 long wTextPen::Display(wPointl point, const char* text) {
-    return GpiCharStringAt(hps, reinterpret_cast<PPOINTL>(&point), Length(text), Chars(text));
+    return GpiCharStringAt(psHandle, reinterpret_cast<PPOINTL>(&point), Length(text), Chars(text));
 }
 
 long wTextPen::Display(wRectl rectangle, unsigned short flags, const char* text) {
-    return WinDrawText(hps, Length(text), Chars(text), reinterpret_cast<PRECTL>(&rectangle), 0, 0,
-                       flags | DT_TEXTATTRS);
+    return WinDrawText(psHandle, Length(text), Chars(text), reinterpret_cast<PRECTL>(&rectangle), 0,
+                       0, flags | DT_TEXTATTRS);
 }
 
 long wTextPen::format(const char* text, va_list args) {
@@ -195,17 +197,20 @@ long wTextPen::Printf(wRectl rectangle, unsigned short flags, const char* text, 
     return Display(rectangle, flags, buffer.get());
 }
 
-long wTextPen::MoveTo(wPointl point) { return GpiMove(hps, reinterpret_cast<PPOINTL>(&point)); }
+long wTextPen::MoveTo(wPointl point) {
+    return GpiMove(psHandle, reinterpret_cast<PPOINTL>(&point));
+}
 
 wPointl wTextPen::GetCurrentPosition() {
     POINTL point{0, 0};
-    GpiQueryCurrentPosition(hps, &point);
+    GpiQueryCurrentPosition(psHandle, &point);
     return wPointl(point.x, point.y);
 }
 
 wDimension wTextPen::TextSize(const char* text, unsigned long toNextPosition) {
     POINTL box[TXTBOX_COUNT] = {};
-    if (!GpiQueryTextBox(hps, Length(text), Chars(text), TXTBOX_COUNT, box)) return wDimension();
+    if (!GpiQueryTextBox(psHandle, Length(text), Chars(text), TXTBOX_COUNT, box))
+        return wDimension();
     long height = box[TXTBOX_TOPLEFT].y - box[TXTBOX_BOTTOMLEFT].y + 1;
     long width = (toNextPosition ? box[TXTBOX_CONCAT].x : box[TXTBOX_TOPRIGHT].x) + 1;
     return wDimension(width, height);

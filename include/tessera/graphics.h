@@ -473,4 +473,489 @@ private:
     uint32_t handle = 0;
 };
 
+// ---- Drawing tools: pens, text pens, fonts, fill patterns and bitmaps ----
+
+#include <tessera/text.h>
+
+#include <cstdarg>
+#include <memory>
+
+struct _FONTMETRICS;
+struct _BITMAPINFOHEADER2;
+struct _IMAGEBUNDLE;
+class wFillPattern;
+class wFont;
+class wBitmap;
+
+// The platform's foreground and background mix modes.
+enum wForgroundMix {
+    wFmDefault = 0,
+    wFmOr = 1,
+    wFmOverpaint = 2,
+    wFmXor = 4,
+    wFmLeaveAlone = 5,
+    wFmAnd = 6,
+    wFmSubtract = 7,
+    wFmMaskSrcNot = 8,
+    wFmZero = 9,
+    wFmNotMergeSrc = 10,
+    wFmNotXorSrc = 11,
+    wFmInvert = 12,
+    wFmMergeSrcNot = 13,
+    wFmNotCopySrc = 14,
+    wFmMergeNotSrc = 15,
+    wFmNotMaskSrc = 16,
+    wFmOne = 17
+};
+enum wBackgroundMix {
+    wBmDefault = 0,
+    wBmOr = 1,
+    wBmOverpaint = 2,
+    wBmXor = 4,
+    wBmLeaveAlone = 5,
+    wBmSrcTransparent = 18,
+    wBmDestTransparent = 19
+};
+enum wLineEndStyle { wLineEndDefault = 0, wLineEndFlat = 1, wLineEndSquare = 2, wLineEndRound = 3 };
+enum wLineJoinStyle {
+    wLineJoinDefault = 0,
+    wLineJoinBevel = 1,
+    wLineJoinRound = 2,
+    wLineJoinMitre = 3
+};
+enum wPenDrawOption { wDrawFill = 1, wDrawOutline = 2, wDrawOutlineFill = 3 };
+// Fill and area modes.
+enum wPathDrawOption { wAlternate = 0, wWinding = 2 };
+// The platform's clip-path options.
+enum wPathClipMode { wClipAlternate = 0, wClipWinding = 2, wClipAnd = 4, wClipExclusive = 8 };
+enum wTextDirection { wLeftToRight = 1, wTopToBottom = 2, wRightToLeft = 3, wBottomToTop = 4 };
+// The platform's shade pattern symbols.
+enum wShadePattern {
+    wPatDefault = 0,
+    wPatDense1 = 1,
+    wPatDense2 = 2,
+    wPatDense3 = 3,
+    wPatDense4 = 4,
+    wPatDense5 = 5,
+    wPatDense6 = 6,
+    wPatDense7 = 7,
+    wPatDense8 = 8,
+    wPatVertical = 9,
+    wPatHorizontal = 10,
+    wPatDiagonal1 = 11,
+    wPatDiagonal2 = 12,
+    wPatDiagonal3 = 13,
+    wPatDiagonal4 = 14,
+    wPatNoShade = 15,
+    wPatSolid = 16,
+    wPatHalftone = 17,
+    wPatHatch = 18,
+    wPatDiagonalHatch = 19,
+    wPatBlank = 64
+};
+
+// Line attributes; draws lines, curves, closed figures, paths and areas.
+class wPen : public wConnectedGraphicsTool {
+public:
+    explicit wPen(wPresSpace* ps = nullptr);
+    ~wPen();
+    wPen(const wPen&) = delete;
+    wPen& operator=(const wPen&) = delete;
+
+    long ConnectTo(wPresSpace* ps) override;
+    // Applies every line attribute but the background ones in one call.
+    long PenDown();
+
+    long SetColor(wColor color);
+    long SetMix(wForgroundMix mix);
+    long SetGeomLineWidth(long width);
+    long SetLineStyle(long type);
+    long SetEndLineStyle(wLineEndStyle style);
+    long SetLineJoinStyle(wLineJoinStyle style);
+
+    long MoveTo(wPointl point);
+    long MoveTo(long x, long y) { return MoveTo(wPointl(x, y)); }
+    long LineTo(wPointl point);
+    long LineTo(long x, long y) { return LineTo(wPointl(x, y)); }
+    long PolyLine(wPointl* points, long count);
+    long PolyLineDisjoint(wPointl* points, long count);
+    long PolySpline(wPointl* points, long count);
+    wPointl GetCurrentPosition();
+
+    // Closed figures: a pattern is made current first unless the option is
+    // outline alone.  The rectangle form excludes the right and top edges.
+    long Box(wPointl corner, wPenDrawOption option = wDrawOutline, wFillPattern* pattern = nullptr);
+    long Box(wRectl rectangle, wPenDrawOption option = wDrawOutline,
+             wFillPattern* pattern = nullptr);
+    long Circle(long radius, wPenDrawOption option = wDrawOutline, wFillPattern* pattern = nullptr);
+    // a is the image of the unit y direction, b of the unit x direction.
+    long Ellipse(wPointl a, wPointl b, wPenDrawOption option = wDrawOutline,
+                 wFillPattern* pattern = nullptr);
+    // Draws nothing: -1.
+    long Ellipse(long, long, wFixed, wPenDrawOption = wDrawOutline, wFillPattern* = nullptr);
+    long Arc(wPointl through, wPointl end);
+    long ArcFillet(wPointl p1, wPointl p2);
+    long ArcSpline(wPointl p1, wPointl p2, wPointl p3);
+    long Arc(wPointl centre, wPointl a, wPointl b, wFixed start, wFixed sweep);
+
+    long BeginPath();
+    long EndPath(unsigned long makeClip = 0, wPathClipMode mode = wClipAlternate);
+    // Strokes the path in the pen's colour, leaving the area attributes as
+    // they were.
+    long PaintPath();
+    long PaintPath(wFillPattern* pattern, wPenDrawOption option, wPathDrawOption mode);
+    long BeginArea(unsigned long boundary = 1, wPathDrawOption mode = wAlternate);
+    long PaintArea();
+
+    // The pattern pointer of PaintPath that stands for a solid fill in the
+    // pen's colour and mix.
+    static wFillPattern* SolidMarker() {
+        return reinterpret_cast<wFillPattern*>(static_cast<intptr_t>(-1));
+    }
+
+    wColor Color() const { return color; }
+    long Mix() const { return mix; }
+    long InPath() const { return inPath; }
+
+private:
+    long setAttribute(unsigned long mask);
+    void prepareFigure(wPenDrawOption option, wFillPattern* pattern);
+    long setArcParams(long p, long q, long r, long s);
+    long strokeSolid();
+
+    wColor color{7};
+    int32_t mix = 2;
+    int32_t geomWidth = 1;
+    wFixed cosmeticWidth = wFixed::FromRaw(65536);
+    int32_t lineType = 7;
+    int32_t endStyle = 1;
+    int32_t joinStyle = 1;
+    int32_t inPath = 0;
+};
+
+// Character attributes; writes and measures text.
+class wTextPen : public wConnectedGraphicsTool {
+public:
+    explicit wTextPen(wPresSpace* ps = nullptr);
+    ~wTextPen();
+    wTextPen(const wTextPen&) = delete;
+    // Copies the colours, mixes and direction only.
+    wTextPen& operator=(const wTextPen& other);
+
+    long ConnectTo(wPresSpace* ps) override;
+    long PenDown(wFont* font);
+
+    long SetColor(wColor color);
+    long SetBackColor(wColor color);
+    long SetMix(wForgroundMix mix);
+    long SetBackMix(wBackgroundMix mix);
+    long SetDirection(wTextDirection direction);
+    long SetBaselineAngle(wPointl angle);
+    // Replaces the format buffer by one of size bytes (none when size is not
+    // positive); answers the new buffer.
+    char* SetBufferSize(short size);
+
+    long Display(const char* text);
+    long Display(wPointl point, const char* text);
+    long Display(long x, long y, const char* text) { return Display(wPointl(x, y), text); }
+    long Display(wRectl rectangle, unsigned short flags, const char* text);
+    // The formatted text is cut to the buffer (80 bytes with the terminator
+    // unless SetBufferSize changed it); answers the characters formatted, the
+    // rectangle form the draw-text result.
+    long Printf(const char* format, ...) __attribute__((format(printf, 2, 3)));
+    long Printf(wPointl point, const char* format, ...) __attribute__((format(printf, 3, 4)));
+    long Printf(long x, long y, const char* format, ...) __attribute__((format(printf, 4, 5)));
+    long Printf(wRectl rectangle, unsigned short flags, const char* format, ...)
+        __attribute__((format(printf, 4, 5)));
+
+    long MoveTo(wPointl point);
+    long MoveTo(long x, long y) { return MoveTo(wPointl(x, y)); }
+    wPointl GetCurrentPosition();
+    wDimension TextSize(const char* text, unsigned long toNextPosition);
+
+    const char* Buffer() const { return buffer.get(); }
+    long BufferSize() const { return bufferSize; }
+    wFont* Font() const { return font; }
+    long AveCharWidth() const { return aveCharWidth; }
+    long MaxCharHeight() const { return maxCharHeight; }
+    long EmWidth() const { return emWidth; }
+    long MaxDescender() const { return maxDescender; }
+    wPointl BaselineAngle() const { return angle; }
+
+private:
+    long setAttribute(unsigned long mask);
+    // Formats into the buffer (made on first use); -1 without a buffer.
+    long format(const char* format, va_list args);
+
+    std::unique_ptr<char[]> buffer;
+    wColor color{7};
+    wColor backColor{0};
+    int32_t mix = 2;
+    int32_t backMix = 5;
+    int32_t direction = 1;
+    int32_t aveCharWidth = 0;
+    int32_t maxCharHeight = 0;
+    int32_t emWidth = 0;
+    int32_t maxDescender = 0;
+    wFont* font = nullptr;
+    wPointl angle{0, 0};
+    int32_t bufferSize = 0;
+};
+
+// A font description: the platform's FATTRS record, then the point size
+// and the font resolutions.
+class wFontDef {
+public:
+    uint16_t usRecordLength = 56;
+    uint16_t fsSelection = 0;
+    int32_t lMatch = 0;
+    char szFacename[32] = {};
+    uint16_t idRegistry = 0;
+    uint16_t usCodePage = 0;
+    int32_t lMaxBaselineExt = 0;
+    int32_t lAveCharWidth = 0;
+    uint16_t fsType = 0;
+    uint16_t fsFontUse = 0;
+    int16_t pointSize = 0;
+    int16_t xResolution = 0;
+    int16_t yResolution = 0;
+};
+
+// The standard fonts: rows of the standard font table.
+enum wStdFont {
+    wSystemProportional = 0,
+    wCourier8 = 1,
+    wCourier10 = 2,
+    wCourier12 = 3,
+    wCourierOutline12 = 4,
+    wCourierItalic12 = 5,
+    wCourierBold12 = 6,
+    wCourierBoldItalic12 = 7,
+    wHelv8 = 8,
+    wHelv10 = 9,
+    wHelv12 = 10,
+    wHelv14 = 11,
+    wHelv18 = 12,
+    wHelv24 = 13,
+    wHelvOutline12 = 14,
+    wHelvItalic12 = 15,
+    wHelvBold12 = 16,
+    wHelvBoldItalic12 = 17,
+    wTmsRmn8 = 18,
+    wTmsRmn10 = 19,
+    wTmsRmn12 = 20,
+    wTmsRmn14 = 21,
+    wTmsRmn18 = 22,
+    wTmsRmn24 = 23,
+    wTmsRmnOutline12 = 24,
+    wTmsRmnItalic12 = 25,
+    wTmsRmnBold12 = 26,
+    wTmsRmnBoldItalic12 = 27,
+    wSystemMonospaced12 = 28,
+    wSystemMonospaced10 = 29,
+    wSymbol12 = 30,
+    wStdFontCount = 31
+};
+
+// One row of the standard font table.
+struct wStdFontRow {
+    static constexpr uint16_t outline = 4;
+
+    char faceName[32];
+    uint16_t pointSize;  // 0: any size
+    uint16_t flags;
+    int32_t match;  // filled in by BuildStdFontTable
+};
+
+extern "C" {
+// The standard fonts and an empty terminating row; process-wide.
+extern wStdFontRow StdFontTable[wStdFontCount + 1];
+// Fills the table's match numbers from the screen's fonts.
+void BuildStdFontTable();
+// Copies a row into the outputs that are not null, building the table
+// first when it is not built; an index beyond the table copies nothing.
+void StdFaceInfo(short index, char* faceName, short* pointSize, long* match);
+}
+
+// A logical font of a presentation space; keeps its face, selection, match
+// number, box, shear and size requests between connections.
+class wFont : public wConnectedGraphicsTool {
+public:
+    wFont(wFontDef* def, wPresSpace* ps = nullptr);
+    wFont(wStdFont index, unsigned short selection = 0, wPresSpace* ps = nullptr);
+    ~wFont();
+    wFont(const wFont&) = delete;
+    wFont& operator=(const wFont&) = delete;
+
+    long ConnectTo(wPresSpace* ps) override;
+    long SetAsCurrent();
+
+    long SetCharacterBoxSize(wDimension box);
+    wDimension CharacterBoxSize() const { return charBox; }
+    long SetShearAngle(wPointl shear);
+    long ChangePointSize(wFixed points);
+    long ChangePitch(wFixed charsPerInch);
+    long SetPointSize();
+    long SetPitch();
+    long PointSize() const;
+
+    long AveCharWidth() const;
+    long MaxCharHeight() const;
+    long EmWidth() const;
+    long MaxDescender() const;
+    long IsOutline() const;
+    long IsFixedWidth() const;
+    long Match() const { return match; }
+    wFixed RequestedPointSize() const { return pointSize; }
+    wFixed RequestedPitch() const { return pitch; }
+    const char* FaceName() const;
+    unsigned short Selection() const;
+
+private:
+    // Creates the logical font from attrs under the next identifier and
+    // reads its metrics and natural box; false when it cannot be created.
+    bool realise(const void* attrs);
+    // Sets the character box and records it, keeping the size requests.
+    long applyBox(wDimension box);
+    void readMetrics();
+
+    std::unique_ptr<_FONTMETRICS> metrics;
+    wDimension charBox;
+    wDimension naturalBox;
+    wPointl shear;
+    int32_t match = 0;
+    wFixed pointSize;
+    wFixed pitch;
+};
+
+// Area attributes: colours, mixes, reference point and a pattern from the
+// shade patterns, a font's characters or a bitmap.
+class wFillPattern : public wConnectedGraphicsTool {
+public:
+    explicit wFillPattern(wPresSpace* ps = nullptr);
+    ~wFillPattern();
+    wFillPattern(const wFillPattern&) = delete;
+    wFillPattern& operator=(const wFillPattern&) = delete;
+
+    long ConnectTo(wPresSpace* ps) override;
+    long SetAsCurrent();
+
+    long SetColor(wColor color);
+    long SetBackColor(wColor color);
+    long SetMix(wForgroundMix mix);
+    long SetBackMix(wBackgroundMix mix);
+    long SetPatternRefPoint(wPointl point);
+    long SetPattern(wShadePattern symbol);
+    // The font must be connected to this pattern's presentation space.
+    long SetPattern(wFont* font, short character);
+    long SetPattern(wBitmap* bitmap);
+
+    long PatternSet() const { return patternSet; }
+    long PatternSymbol() const { return patternSymbol; }
+
+private:
+    long setAttribute(unsigned long mask);
+    // The bitmap's identifier in this pattern's space, connecting and
+    // tagging it there when needed.
+    long bitmapId(wBitmap* bitmap);
+
+    wColor color{7};
+    wColor backColor{0};
+    int32_t mix = 2;
+    int32_t backMix = 5;
+    int32_t patternSet = 0;
+    int32_t patternSymbol = 16;
+    wPointl refPoint{0, 0};
+    wFont* font = nullptr;
+    wBitmap* bitmap = nullptr;
+};
+
+// A platform bitmap with the image attributes it is drawn with as a
+// monochrome image.
+class wBitmap : public wConnectedGraphicsTool {
+public:
+    // systemId -1: the bitmap resource resourceId of the current resource
+    // module; otherwise the system bitmap systemId.
+    wBitmap(short systemId, unsigned short resourceId, wPresSpace* ps = nullptr);
+    // bitCount 1, 4, 8 or 24; any other makes no bitmap.  Without colours a
+    // one-bit bitmap is black and white.
+    wBitmap(wDimension size, void* bits, wColor* colours, short bitCount, wPresSpace* ps = nullptr);
+    wBitmap(const wBitmap& other);
+    wBitmap& operator=(const wBitmap&) = delete;
+    ~wBitmap();
+
+    long ConnectTo(wPresSpace* ps) override;
+    long SetAsCurrent();
+    long SetColor(wColor color);
+    long SetBackColor(wColor color);
+    long SetMix(long mix);
+    long SetBackMix(long mix);
+
+    long DrawMono(wPresSpace* target, wPointl point, unsigned short flags = 0);
+    long DrawMono(wPresSpace* target, wRectl rectangle, unsigned short flags = 0);
+    long DrawMono(wPresSpace* target, wRectl source, wRectl rectangle, unsigned short flags = 0);
+    long BltBitsToWC(wPresSpace* target, wRectl source, wRectl targetRect, long rop,
+                     unsigned long options = 0);
+
+    wDimension BitmapSize() const;
+    wRectl BitmapRectangle() const { return wRectl(wPointl(0, 0), BitmapSize()); }
+    unsigned long GetHandle() const { return handle; }
+
+protected:
+    // A disconnected wrapper of no bitmap yet.
+    wBitmap();
+
+private:
+    _IMAGEBUNDLE imageBundle() const;
+    long setAttribute(unsigned long mask);
+    long drawMono(wPresSpace* target, const wRectl* source, const void* where,
+                  unsigned short flags);
+
+    wColor imageColor{7};
+    wColor imageBackColor{0};
+    int32_t imageMix = 2;
+    int32_t imageBackMix = 2;
+
+protected:
+    uint32_t handle = 0;
+};
+
+// A bitmap selected into a private memory presentation space, to draw into
+// and to copy from and to other presentation spaces.
+class wMemoryBitmap : public wBitmap {
+public:
+    // normalPS non-zero: a normal presentation space, else a micro one.
+    wMemoryBitmap(wDimension size, wPageUnits units = wPelUnits, unsigned long normalPS = 0,
+                  wDevice* compatible = nullptr);
+    // Shares the other bitmap's handle; it is not deleted with this object.
+    wMemoryBitmap(wBitmap* bitmap, wPageUnits units = wPelUnits, unsigned long normalPS = 0,
+                  wDevice* compatible = nullptr);
+    ~wMemoryBitmap();
+
+    // The first rectangle is the source side, the second the target side;
+    // a null presentation space stands for the memory one.
+    long BltBitsTo(wPresSpace* target, wRectl source, wRectl targetRect, long rop,
+                   unsigned long options = 0);
+    long BltBitsTo(wPresSpace* target, wPointl source, wRectl targetRect, long rop);
+    long BltBitsFrom(wPresSpace* source, wRectl sourceRect, wRectl target, long rop,
+                     unsigned long options = 0);
+    long BltBitsFrom(wPresSpace* source, wPointl sourcePoint, wRectl target, long rop);
+
+    using wBitmap::SetAsCurrent;
+    // Selects this bitmap into ps (a memory presentation space).
+    long SetAsCurrent(wPresSpace* ps);
+    long DeSelect(wPresSpace* ps);
+    long FreeMemoryPS();
+    wPresSpace* MemoryPS() const { return memoryPS.get(); }
+
+private:
+    // The memory device and presentation space with the bitmap selected.
+    void openMemoryPS(wPageUnits units, unsigned long normalPS, wDevice* compatible);
+    long blit(wPresSpace* target, wPresSpace* source, long count, const wPointl* points, long rop,
+              unsigned long options);
+
+    std::unique_ptr<_BITMAPINFOHEADER2> header;
+    std::unique_ptr<wPresSpace> memoryPS;
+};
+
 #endif

@@ -21,7 +21,7 @@
 #include "common/region.h"
 #include "pmgpi.h"
 
-typedef struct _cairo cairo_t;                  // as cairo.h declares them
+typedef struct _cairo cairo_t;  // as cairo.h declares them
 typedef struct _cairo_surface cairo_surface_t;
 
 namespace tsr::gpi {
@@ -84,7 +84,7 @@ private:
 struct ColourTable {
     LONG format = LCOLF_DEFAULT;  // LCOLF_DEFAULT, LCOLF_INDRGB / CONSECRGB (loaded), LCOLF_RGB
     ULONG options = 0;
-    std::vector<ULONG> rgb;       // index -> 0xRRGGBB; empty for the default table
+    std::vector<ULONG> rgb;  // index -> 0xRRGGBB; empty for the default table
 };
 
 // The RGB value of the default table's index 0 to 15.
@@ -118,7 +118,7 @@ struct Attributes {
     MATRIXLF defaultView;   // model to default page
     ColourTable colours;
     bool clipPathSet = false;
-    Region clipPath;        // device coordinates, while clipPathSet
+    Region clipPath;  // device coordinates, while clipPathSet
 
     Attributes();  // the defaults of a new presentation space
 };
@@ -134,20 +134,20 @@ struct OpenFigure {
 // What a local identifier (1 to 254) of a presentation space names.
 struct SetId {
     enum class Kind : uint8_t { Font, Bitmap } kind = Kind::Font;
-    FATTRS attrs{};          // a font's request
-    STR8 name{};             // a font's logical name
-    LONG match = 0;          // a font's realised match number
-    HBITMAP bitmap = 0;      // a bitmap's handle
+    FATTRS attrs{};      // a font's request
+    STR8 name{};         // a font's logical name
+    LONG match = 0;      // a font's realised match number
+    HBITMAP bitmap = 0;  // a bitmap's handle
 };
 
 // One presentation space.  The record of a handle's slot is reused by later
 // presentation spaces, so a caller checks under the lock that the handle
 // still names it (LockPresSpace does).
 struct PresSpace {
-    std::mutex lock;  // guards every field
-    HPS handle = 0;   // 0 while the slot is free
-    std::shared_ptr<DeviceContext> dc;  // what it draws on; null when not associated
-    HDC hdc = 0;                        // the handle of dc, 0 for a window manager's own
+    std::mutex lock;                       // guards every field
+    HPS handle = 0;                        // 0 while the slot is free
+    std::shared_ptr<DeviceContext> dc;     // what it draws on; null when not associated
+    HDC hdc = 0;                           // the handle of dc, 0 for a window manager's own
     ULONG options = PU_PELS | GPIT_MICRO;  // GpiCreatePS's options as GpiQueryPS answers them
     SIZEL pageSize{0, 0};
     RECTL viewport{0, 0, 0, 0};  // page viewport, device coordinates
@@ -157,11 +157,11 @@ struct PresSpace {
     HRGN clipRegion = 0;              // set by GpiSetClipRegion, 0 none
     Region clipPels;                  // its pels (device coordinates) while set
     Attributes attrs;
-    std::vector<Attributes> saved;    // GpiSavePS's stack
-    OpenFigure path;                  // between GpiBeginPath and GpiEndPath
-    Shape closedPath;                 // path 1 once ended
+    std::vector<Attributes> saved;  // GpiSavePS's stack
+    OpenFigure path;                // between GpiBeginPath and GpiEndPath
+    Shape closedPath;               // path 1 once ended
     bool closedPathSet = false;
-    OpenFigure area;                  // between GpiBeginArea and GpiEndArea
+    OpenFigure area;  // between GpiBeginArea and GpiEndArea
     LONG charSet = LCID_DEFAULT;
     std::map<LONG, SetId> setIds;
     ULONG codePage = 850;
@@ -347,6 +347,13 @@ struct BitmapAccess {
     std::vector<ULONG> palette;  // RGB of each index for 1, 4 and 8 bits per pel
 };
 BitmapAccess AccessBitmap(HBITMAP hbm);
+// Marks hbm as selected into a memory device context (or no longer); false
+// with PMERR_INV_HBITMAP recorded for a bad handle, or with
+// PMERR_BITMAP_IS_SELECTED when selecting a bitmap already selected.
+bool MarkBitmapSelected(HBITMAP hbm, bool selected);
+// The width and height of a live bitmap; false with PMERR_INV_HBITMAP
+// recorded for a bad handle.
+bool BitmapSize(HBITMAP hbm, SIZEL& out);
 
 // ---- Regions (region.cpp) -----------------------------------------------------------
 

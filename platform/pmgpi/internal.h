@@ -21,7 +21,7 @@
 #include "common/region.h"
 #include "pmgpi.h"
 
-typedef struct _cairo cairo_t;                  // as cairo.h declares them
+typedef struct _cairo cairo_t;  // as cairo.h declares them
 typedef struct _cairo_surface cairo_surface_t;
 
 namespace tsr::gpi {
@@ -84,7 +84,7 @@ private:
 struct ColourTable {
     LONG format = LCOLF_DEFAULT;  // LCOLF_DEFAULT, LCOLF_INDRGB / CONSECRGB (loaded), LCOLF_RGB
     ULONG options = 0;
-    std::vector<ULONG> rgb;       // index -> 0xRRGGBB; empty for the default table
+    std::vector<ULONG> rgb;  // index -> 0xRRGGBB; empty for the default table
 };
 
 // The RGB value of the default table's index 0 to 15.
@@ -118,7 +118,7 @@ struct Attributes {
     MATRIXLF defaultView;   // model to default page
     ColourTable colours;
     bool clipPathSet = false;
-    Region clipPath;        // device coordinates, while clipPathSet
+    Region clipPath;  // device coordinates, while clipPathSet
 
     Attributes();  // the defaults of a new presentation space
 };
@@ -127,27 +127,28 @@ struct Attributes {
 // while it is open add their outlines to it instead of drawing.
 struct OpenFigure {
     bool open = false;
-    ULONG options = 0;  // BA_ options of an area
+    ULONG options = 0;    // BA_ options of an area
+    bool figure = false;  // the last figure is open: the next line or curve continues it
     Shape shape;
 };
 
 // What a local identifier (1 to 254) of a presentation space names.
 struct SetId {
     enum class Kind : uint8_t { Font, Bitmap } kind = Kind::Font;
-    FATTRS attrs{};          // a font's request
-    STR8 name{};             // a font's logical name
-    LONG match = 0;          // a font's realised match number
-    HBITMAP bitmap = 0;      // a bitmap's handle
+    FATTRS attrs{};      // a font's request
+    STR8 name{};         // a font's logical name
+    LONG match = 0;      // a font's realised match number
+    HBITMAP bitmap = 0;  // a bitmap's handle
 };
 
 // One presentation space.  The record of a handle's slot is reused by later
 // presentation spaces, so a caller checks under the lock that the handle
 // still names it (LockPresSpace does).
 struct PresSpace {
-    std::mutex lock;  // guards every field
-    HPS handle = 0;   // 0 while the slot is free
-    std::shared_ptr<DeviceContext> dc;  // what it draws on; null when not associated
-    HDC hdc = 0;                        // the handle of dc, 0 for a window manager's own
+    std::mutex lock;                       // guards every field
+    HPS handle = 0;                        // 0 while the slot is free
+    std::shared_ptr<DeviceContext> dc;     // what it draws on; null when not associated
+    HDC hdc = 0;                           // the handle of dc, 0 for a window manager's own
     ULONG options = PU_PELS | GPIT_MICRO;  // GpiCreatePS's options as GpiQueryPS answers them
     SIZEL pageSize{0, 0};
     RECTL viewport{0, 0, 0, 0};  // page viewport, device coordinates
@@ -157,11 +158,11 @@ struct PresSpace {
     HRGN clipRegion = 0;              // set by GpiSetClipRegion, 0 none
     Region clipPels;                  // its pels (device coordinates) while set
     Attributes attrs;
-    std::vector<Attributes> saved;    // GpiSavePS's stack
-    OpenFigure path;                  // between GpiBeginPath and GpiEndPath
-    Shape closedPath;                 // path 1 once ended
+    std::vector<Attributes> saved;  // GpiSavePS's stack
+    OpenFigure path;                // between GpiBeginPath and GpiEndPath
+    Shape closedPath;               // path 1 once ended
     bool closedPathSet = false;
-    OpenFigure area;                  // between GpiBeginArea and GpiEndArea
+    OpenFigure area;  // between GpiBeginArea and GpiEndArea
     LONG charSet = LCID_DEFAULT;
     std::map<LONG, SetId> setIds;
     ULONG codePage = 850;
@@ -351,8 +352,19 @@ BitmapAccess AccessBitmap(HBITMAP hbm);
 // ---- Regions (region.cpp) -----------------------------------------------------------
 
 // Marks hrgn as the clip region of a presentation space (or no longer);
-// false for a bad handle or, when marking, a region already in use.
+// false for a bad handle or, when marking, a region already in use.  A
+// region the space made itself is destroyed when it is no longer in use.
 bool MarkClipRegion(HRGN hrgn, bool inUse);
+// A new region of pels that a presentation space makes its clip region
+// (the clip rectangle calls when it has none): in use and the space's own.
+// 0 with PMERR_HEAP_OUT_OF_MEMORY recorded.
+HRGN CreateClipRegion(const Region& pels);
+// Replaces the pels of a region in use as a clip region (the clip calls of
+// its presentation space); false for a bad handle.
+bool WriteClipRegion(HRGN hrgn, const Region& pels);
+// A region a presentation space made becomes the caller's (GpiSetClipRegion
+// hands it back); false for a bad handle.
+bool DisownClipRegion(HRGN hrgn);
 
 }  // namespace tsr::gpi
 

@@ -13,13 +13,6 @@ namespace {
 
 constinit Immortal<HandleTable<PresSpace>> presSpaceTable;
 
-// The kind of a clip region's pels (RGN_ values).
-LONG RegionKind(HRGN hrgn) {
-    if (hrgn == 0) return RGN_RECT;  // no clip region: the whole space
-    Region pels;
-    return ReadRegion(hrgn, pels) ? KindOfPels(pels) : RGN_ERROR;
-}
-
 }  // namespace
 
 PresSpace* LockPresSpace(HPS hps, std::unique_lock<std::mutex>& hold) {
@@ -82,31 +75,3 @@ bool QueryDrawTarget(HPS hps, DrawTarget& out) {
 }
 
 }  // namespace tsr::gpi
-
-using namespace tsr;
-using gpi::PresSpace;
-
-// The new region is claimed before the presentation space is locked and
-// the old one freed after, so no region call runs under a presentation
-// space's lock.
-LONG APIENTRY GpiSetClipRegion(HPS hps, HRGN hrgn, PHRGN phrgnOld) {
-    if (!gpi::LivePresSpace(hps)) return RGN_ERROR;
-    if (hrgn != 0 && !gpi::MarkClipRegion(hrgn, true)) return RGN_ERROR;
-    HRGN old = 0;
-    bool set = gpi::WithPresSpace(hps, false, [&](PresSpace& ps) {
-        old = ps.clipRegion;
-        ps.clipRegion = hrgn;
-        return true;
-    });
-    if (!set) {
-        if (hrgn != 0) gpi::MarkClipRegion(hrgn, false);
-        return RGN_ERROR;
-    }
-    if (old != 0) gpi::MarkClipRegion(old, false);
-    if (phrgnOld) *phrgnOld = old;
-    return gpi::RegionKind(hrgn);
-}
-
-HRGN APIENTRY GpiQueryClipRegion(HPS hps) {
-    return gpi::WithPresSpace(hps, HRGN{0}, [](PresSpace& ps) { return ps.clipRegion; });
-}

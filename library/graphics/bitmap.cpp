@@ -6,6 +6,7 @@
 #include <tessera/graphics.h>
 
 #include <cstring>
+#include <memory>
 #include <new>
 #include <vector>
 
@@ -82,16 +83,17 @@ HBITMAP CopyOfBitmap(HPS hps, HBITMAP source) {
     BitmapInfo info(depth <= 8 ? size_t{1} << depth : 0);
     std::memcpy(&info.header(), &header, sizeof header);
     size_t row = ((size_t{header.cBitCount} * header.cx + 31) / 8) & ~size_t{3};
-    std::vector<BYTE> bits(header.cy * header.cPlanes * row);
+    std::unique_ptr<BYTE[]> bits(new (std::nothrow) BYTE[header.cy * header.cPlanes * row]);
+    if (!bits) return 0;
     {
         wMemoryDevice device(nullptr);
         wPresSpace memory(&device, wPelUnits, 0, nullptr);
         GpiSetBitmap(memory.GetHandle(), source);
-        GpiQueryBitmapBits(memory.GetHandle(), 0, static_cast<LONG>(header.cy), bits.data(),
+        GpiQueryBitmapBits(memory.GetHandle(), 0, static_cast<LONG>(header.cy), bits.get(),
                            info.info());
         GpiSetBitmap(memory.GetHandle(), 0);
     }
-    return GpiCreateBitmap(hps, &info.header(), CBM_INIT, bits.data(), info.info());
+    return GpiCreateBitmap(hps, &info.header(), CBM_INIT, bits.get(), info.info());
 }
 
 }  // namespace

@@ -66,6 +66,10 @@ public:
     bool Empty() const { return ops_.empty(); }
     // Adds the shape to cr's path (cr in device space).
     void Replay(cairo_t* cr) const;
+    // The same with each open figure lengthened by `by` at both ends along
+    // its direction there; a figure of one point becomes a horizontal
+    // segment 2 * by long through it.
+    void ReplayLengthened(cairo_t* cr, double by) const;
     // A box that holds every point of the shape (its curves' control
     // points too); false for a shape without points.
     bool Bounds(PointD& low, PointD& high) const;
@@ -76,6 +80,10 @@ private:
         Op op;
         PointD p[3];
     };
+    static int Points(const Step& step);
+    void ReplaySteps(cairo_t* cr, size_t begin, size_t end) const;
+    void ReplayFigure(cairo_t* cr, size_t begin, size_t end, double by) const;
+
     std::vector<Step> ops_;
 };
 

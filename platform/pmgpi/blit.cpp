@@ -140,7 +140,7 @@ bool CopyBitmap(HBITMAP hbm, const RECTL* wanted, RECTL& source, Pels& out) {
 bool CopyFromSpace(HPS hps, const RECTL& rect, Pels& out) {
     return WithPresSpace(hps, false, [&](PresSpace& ps) {
         DrawTarget target;
-        if (!ps.dc || !ps.dc->Target(hps, target)) return false;
+        if (!TargetOf(ps, target)) return false;
         out.background = ImageInk(ps).backRgb;
         if (target.bitmap) {
             BitmapAccess access = AccessBitmap(target.bitmap);
@@ -208,9 +208,11 @@ struct PatternReader {
 
     ULONG At(LONG x, LONG y) const {
         if (halftone) return ((x + y) & 1) ? 0 : kAllBits;
-        const bool fore =
-            ink.pattern.solid || ink.pattern.Foreground(x - ink.reference.x, y - ink.reference.y);
-        return format.Operand(fore ? ink.rgb : ink.backRgb);
+        if (ink.pattern.solid) return format.Operand(ink.rgb);
+        const LONG px = x - ink.reference.x, py = y - ink.reference.y;
+        if (ink.pattern.image && ink.pattern.image->colour)
+            return format.Operand(ink.pattern.Colour(px, py));
+        return format.Operand(ink.pattern.Foreground(px, py) ? ink.rgb : ink.backRgb);
     }
 };
 
@@ -274,7 +276,7 @@ bool Colour(const PresSpace& ps, LONG colour, bool background, ULONG& rgb) {
 // The format of what ps draws on.
 bool TargetFormat(PresSpace& ps, Format& format) {
     DrawTarget target;
-    if (!ps.dc || !ps.dc->Target(ps.handle, target)) return false;
+    if (!TargetOf(ps, target)) return false;
     if (target.bitmap == 0) return true;
     BitmapAccess access = AccessBitmap(target.bitmap);
     if (!access.image) return false;
@@ -293,7 +295,7 @@ bool MakePattern(PresSpace& ps, const Transfer& t, PatternReader& pattern) {
         case PatternFill::AreaBackground:
             pattern.ink = AreaInk(ps);
             pattern.ink.rgb = pattern.ink.backRgb;
-            pattern.ink.pattern.solid = true;
+            pattern.ink.pattern = Pattern{};
             return true;
         case PatternFill::Area:
             pattern.ink = AreaInk(ps);
@@ -331,7 +333,7 @@ bool PlainCopy(const Transfer& t, uint8_t rop, const Pels* pels, const Format& f
            Width(t.source) == Width(t.target) && Height(t.source) == Height(t.target);
 }
 
-void PaintCopy(const Canvas& canvas, const Transfer& t, const Pels& pels) {
+void PaintCopy(Canvas& canvas, const Transfer& t, const Pels& pels) {
     const LONG dx = t.target.xLeft - t.source.xLeft, dy = t.target.yBottom - t.source.yBottom;
     const RECTL part{pels.rect.xLeft + dx, pels.rect.yBottom + dy, pels.rect.xRight + dx,
                      pels.rect.yTop + dy};
@@ -353,11 +355,12 @@ void PaintCopy(const Canvas& canvas, const Transfer& t, const Pels& pels) {
     cairo_restore(cr);
     cairo_pattern_destroy(pattern);
     cairo_surface_destroy(image);
+    canvas.Touch(part);
 }
 
 // Applies the operation pel by pel to the target pels in the canvas's
 // clip.  Throws std::bad_alloc.
-bool PaintPels(PresSpace& ps, const Canvas& canvas, const Transfer& t, const Pels* pels,
+bool PaintPels(PresSpace& ps, Canvas& canvas, const Transfer& t, const Pels* pels,
                const Format& format, uint8_t rop) {
     Region pelsDrawn = canvas.Clip();
     pelsDrawn.Intersect(Region(t.target));
@@ -388,6 +391,7 @@ bool PaintPels(PresSpace& ps, const Canvas& canvas, const Transfer& t, const Pel
             }
         }
     cairo_surface_mark_dirty(image);
+    canvas.Touch(box);
     return true;
 }
 

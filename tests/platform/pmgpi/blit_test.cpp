@@ -72,12 +72,8 @@ TEST_F(Blit, OperationsWithoutASourceNeedNoSourceSpace) {
 // The halftone pattern: its foreground and background colours alternate
 // from pel to pel.
 TEST_F(Blit, ThePatternIsTheAreaPattern) {
-    ScreenTest::Attributes(hps_, [](tsr::gpi::Attributes& a) {
-        a.colours.format = LCOLF_RGB;
-        a.area.lColor = 0xFFFFFF;
-        a.area.lBackColor = 0x0000FF;
-        a.area.usSymbol = PATSYM_HALFTONE;
-    });
+    RgbColours(hps_, 0xFFFFFF, 0x0000FF, 0, 0);
+    ASSERT_TRUE(GpiSetPattern(hps_, PATSYM_HALFTONE));
     POINTL points[] = {{0, 0}, {8, 8}};
     ASSERT_EQ(GpiBitBlt(hps_, 0, 2, points, ROP_PATCOPY, BBO_OR), GPI_OK);
     for (LONG y = 0; y < 8; ++y)
@@ -131,6 +127,57 @@ TEST_F(Blit, CompressingAMonochromeBitmapKeepsTheOnesOrTheZeros) {
     const ULONG expected[8] = {fore, fore, back, back, back, back, fore, fore};
     for (LONG x = 0; x < 8; ++x) EXPECT_EQ(Pel(x, 0), expected[x]) << "stretched " << x;
     EXPECT_TRUE(GpiDeleteBitmap(hbm));
+}
+
+TEST_F(Blit, AMemoryBitmapCopiesToTheWindowWhole) {
+    // 2 x 2: red, green on the bottom row, blue, white above.
+    const BYTE bits[16] = {0x00, 0x00, 0xFF, 0x00, 0xFF, 0x00, 0, 0,
+                           0xFF, 0x00, 0x00, 0xFF, 0xFF, 0xFF, 0, 0};
+    HBITMAP hbm = Bitmap(2, 2, 24, bits);
+    {
+        pmtest::MemorySpace memory(hbm);
+        POINTL points[] = {{10, 20}, {12, 22}, {0, 0}};  // (0, 0) to (cx, cy): all of it
+        ASSERT_EQ(GpiBitBlt(hps_, memory.Hps(), 3, points, ROP_SRCCOPY, BBO_IGNORE), GPI_OK);
+    }
+    EXPECT_EQ(Pel(10, 20), 0xFF0000u);
+    EXPECT_EQ(Pel(11, 20), 0x00FF00u);
+    EXPECT_EQ(Pel(10, 21), 0x0000FFu);
+    EXPECT_EQ(Pel(11, 21), 0xFFFFFFu);
+    EXPECT_EQ(Pel(12, 21), 0u);
+    EXPECT_EQ(Pel(11, 22), 0u);
+    EXPECT_TRUE(GpiDeleteBitmap(hbm));
+}
+
+// Colour to monochrome: the source's image background colour becomes 0,
+// every other colour 1; monochrome to monochrome works on the bits.
+TEST_F(Blit, MonochromeTargetsTakeBits) {
+    const ULONG zero = 0x000080, one = 0xFFFF80;  // the target bitmap's two colours
+    const BYTE cleared[4] = {};
+    HBITMAP target = Bitmap(4, 1, 1, cleared, {zero, one});
+    RgbColours(hps_, 0, 0, 0xFFFFFF, 0x0000FF);
+    Paint(RECTL{0, 0, 4, 1}, 0x0000FF);
+    Paint(RECTL{1, 0, 2, 1}, 0xFF0000);
+    Paint(RECTL{3, 0, 4, 1}, 0x000000);
+    const BYTE bits[4] = {0xC0, 0, 0, 0};  // 1100
+    HBITMAP source = Bitmap(4, 1, 1, bits, {0, 0xFFFFFF});
+    {
+        pmtest::MemorySpace memory(target);
+        POINTL points[] = {{0, 0}, {4, 1}, {0, 0}};
+        ASSERT_EQ(GpiBitBlt(memory.Hps(), hps_, 3, points, ROP_SRCCOPY, BBO_OR), GPI_OK);
+        const ULONG fromColour[4] = {zero, one, zero, one};
+        for (LONG x = 0; x < 4; ++x) EXPECT_EQ(pmtest::BitmapPel(target, x, 0), fromColour[x]) << x;
+        pmtest::MemorySpace mono(source);
+        ASSERT_EQ(GpiBitBlt(memory.Hps(), mono.Hps(), 3, points, ROP_SRCINVERT, BBO_OR), GPI_OK);
+        const ULONG xored[4] = {one, zero, zero, one};  // 0101 ^ 1100
+        for (LONG x = 0; x < 4; ++x) EXPECT_EQ(pmtest::BitmapPel(target, x, 0), xored[x]) << x;
+        // And back to colour: 1 pels in the window's image colour.
+        POINTL back[] = {{0, 5}, {4, 6}, {0, 0}};
+        ASSERT_EQ(GpiBitBlt(hps_, memory.Hps(), 3, back, ROP_SRCCOPY, BBO_OR), GPI_OK);
+        const ULONG shown[4] = {0xFFFFFF, 0x0000FF, 0x0000FF, 0xFFFFFF};
+        for (LONG x = 0; x < 4; ++x) EXPECT_EQ(Pel(x, 5), shown[x]) << x;
+    }
+    EXPECT_TRUE(GpiDeleteBitmap(source));
+    EXPECT_TRUE(GpiDeleteBitmap(target));
 }
 
 TEST_F(Blit, ATransferDrawsOnlyWithinTheClip) {

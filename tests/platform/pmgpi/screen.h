@@ -48,6 +48,46 @@ inline void PaintPels(HPS hps, const RECTL& rect, ULONG rgb) {
     ASSERT_TRUE(tsr::gpi::DrawOn(hps, draw, &fill));
 }
 
+// A memory device context and a micro space in pels on it with hbm
+// selected.
+class MemorySpace {
+public:
+    explicit MemorySpace(HBITMAP hbm) {
+        PSZ data[4] = {nullptr, const_cast<PSZ>(tsr::Psz("DISPLAY")), nullptr, nullptr};
+        hdc_ = DevOpenDC(0, OD_MEMORY, tsr::Psz("*"), 4, data, 0);
+        SIZEL size{0, 0};
+        hps_ = GpiCreatePS(0, hdc_, &size, PU_PELS | GPIT_MICRO | GPIA_ASSOC);
+        EXPECT_NE(hps_, 0u);
+        EXPECT_NE(GpiSetBitmap(hps_, hbm), HBM_ERROR);
+    }
+    ~MemorySpace() {
+        GpiSetBitmap(hps_, 0);
+        GpiDestroyPS(hps_);
+        DevCloseDC(hdc_);
+    }
+    MemorySpace(const MemorySpace&) = delete;
+    MemorySpace& operator=(const MemorySpace&) = delete;
+
+    HPS Hps() const { return hps_; }
+
+private:
+    HDC hdc_ = 0;
+    HPS hps_ = 0;
+};
+
+// The colour of pel (x, y) of a bitmap.
+inline ULONG BitmapPel(HBITMAP hbm, LONG x, LONG y) {
+    tsr::gpi::BitmapAccess access = tsr::gpi::AccessBitmap(hbm);
+    EXPECT_NE(access.image, nullptr);
+    if (!access.image) return 0xDEADBEEF;
+    cairo_surface_flush(access.image);
+    const int height = cairo_image_surface_get_height(access.image);
+    const unsigned char* row =
+        cairo_image_surface_get_data(access.image) +
+        size_t(height - 1 - y) * size_t(cairo_image_surface_get_stride(access.image));
+    return reinterpret_cast<const uint32_t*>(row)[x] & 0xFFFFFF;
+}
+
 class ScreenTest : public QueueTest {
 protected:
     static constexpr LONG kX = 200, kY = 100, kCx = 64, kCy = 48;
@@ -75,23 +115,17 @@ protected:
     // Sets the pels of rect (window coordinates, exclusive) to rgb.
     void Paint(const RECTL& rect, ULONG rgb) { PaintPels(hps_, rect, rgb); }
 
-    // Changes the drawing state of hps directly.
-    template <typename Change>
-    static void Attributes(HPS hps, Change change) {
-        ASSERT_TRUE(tsr::gpi::WithPresSpace(hps, false, [&](tsr::gpi::PresSpace& ps) {
-            change(ps.attrs);
-            return true;
-        }));
-    }
     // RGB mode, with the area and image colours given.
     static void RgbColours(HPS hps, ULONG area, ULONG areaBack, ULONG image, ULONG imageBack) {
-        Attributes(hps, [&](tsr::gpi::Attributes& a) {
-            a.colours.format = LCOLF_RGB;
-            a.area.lColor = LONG(area);
-            a.area.lBackColor = LONG(areaBack);
-            a.image.lColor = LONG(image);
-            a.image.lBackColor = LONG(imageBack);
-        });
+        ASSERT_TRUE(GpiCreateLogColorTable(hps, 0, LCOLF_RGB, 0, 0, nullptr));
+        AREABUNDLE areaBundle{};
+        areaBundle.lColor = LONG(area);
+        areaBundle.lBackColor = LONG(areaBack);
+        ASSERT_TRUE(GpiSetAttrs(hps, PRIM_AREA, ABB_COLOR | ABB_BACK_COLOR, 0, &areaBundle));
+        IMAGEBUNDLE imageBundle{};
+        imageBundle.lColor = LONG(image);
+        imageBundle.lBackColor = LONG(imageBack);
+        ASSERT_TRUE(GpiSetAttrs(hps, PRIM_IMAGE, IBB_COLOR | IBB_BACK_COLOR, 0, &imageBundle));
     }
 
     // A bitmap of cx x cy pels from bits (rows from the bottom, each padded

@@ -45,8 +45,7 @@ TEST_F(Drawing, FillRectTakesSystemColoursAndColourTableIndexes) {
     ASSERT_TRUE(WinFillRect(hps_, &rect, SYSCLR_ACTIVEBORDER));
     EXPECT_EQ(Pel(1, 1), SysColour(SYSCLR_ACTIVEBORDER));
     HPS indexed = WinGetPS(hwnd_);  // the default colour table
-    ULONG red = 0;
-    ASSERT_TRUE(tsr::gpi::ResolveColour(tsr::gpi::ColourTable{}, CLR_RED, false, red));
+    const ULONG red = ULONG(GpiQueryRGBColor(indexed, 0, CLR_RED));
     ASSERT_TRUE(WinFillRect(indexed, &rect, CLR_RED));
     EXPECT_EQ(Pel(0, 0), red);
     WinGetLastError(hab_);
@@ -103,7 +102,9 @@ TEST_F(Drawing, BorderSidesAndInterior) {
 TEST_F(Drawing, BorderModesAndSizes) {
     // The area mix: XOR of clrFore.
     Paint(RECTL{0, 0, 16, 16}, kBlue);
-    Attributes(hps_, [](tsr::gpi::Attributes& a) { a.area.usMixMode = FM_XOR; });
+    AREABUNDLE xor_{};
+    xor_.usMixMode = FM_XOR;
+    ASSERT_TRUE(GpiSetAttrs(hps_, PRIM_AREA, ABB_MIX_MODE, 0, &xor_));
     RECTL r{0, 0, 4, 4};
     ASSERT_TRUE(WinDrawBorder(hps_, &r, 1, 1, LONG(kRed), 0, DB_AREAMIXMODE));
     EXPECT_EQ(Pel(0, 0), kRed ^ kBlue);

@@ -16,6 +16,7 @@
 #include <cairo.h>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <optional>
 #include <vector>
@@ -77,8 +78,8 @@ Format FormatOf(const BitmapAccess& access) {
 struct Pels {
     RECTL rect{0, 0, 0, 0};  // the source's coordinates, exclusive
     bool mono = false;
-    std::optional<ULONG> background;  // a colour source's image background colour
-    std::vector<uint32_t> values;
+    std::optional<ULONG> background;     // a colour source's image background colour
+    std::unique_ptr<uint32_t[]> values;  // not cleared first: every one is copied
 
     bool Has(LONG x, LONG y) const {
         return x >= rect.xLeft && x < rect.xRight && y >= rect.yBottom && y < rect.yTop;
@@ -98,17 +99,17 @@ void CopyImage(cairo_surface_t* image, POINTL origin, const RECTL& wanted, const
     const RECTL extent{-origin.x, -origin.y, cx - origin.x, cy - origin.y};
     out.rect = Intersection(wanted, extent);
     out.mono = format.mono;
-    out.values.clear();
+    out.values.reset();
     if (EmptyRect(out.rect)) {
         out.rect = RECTL{0, 0, 0, 0};
         return;
     }
     const size_t width = size_t(Width(out.rect));
-    out.values.resize(width * size_t(Height(out.rect)));
+    out.values = std::make_unique_for_overwrite<uint32_t[]>(width * size_t(Height(out.rect)));
     cairo_surface_flush(image);
     const unsigned char* data = cairo_image_surface_get_data(image);
     const int stride = cairo_image_surface_get_stride(image);
-    uint32_t* to = out.values.data();
+    uint32_t* to = out.values.get();
     for (LONG y = out.rect.yTop - 1; y >= out.rect.yBottom; --y, to += width) {
         const auto* from = reinterpret_cast<const uint32_t*>(
                                data + size_t(cy - 1 - (origin.y + y)) * size_t(stride)) +
@@ -338,9 +339,9 @@ void PaintCopy(Canvas& canvas, const Transfer& t, const Pels& pels) {
     const RECTL part{pels.rect.xLeft + dx, pels.rect.yBottom + dy, pels.rect.xRight + dx,
                      pels.rect.yTop + dy};
     const int width = Width(part), height = Height(part);
-    cairo_surface_t* image = cairo_image_surface_create_for_data(
-        reinterpret_cast<unsigned char*>(const_cast<uint32_t*>(pels.values.data())),
-        CAIRO_FORMAT_RGB24, width, height, width * 4);
+    cairo_surface_t* image =
+        cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(pels.values.get()),
+                                            CAIRO_FORMAT_RGB24, width, height, width * 4);
     cairo_pattern_t* pattern = cairo_pattern_create_for_surface(image);
     cairo_matrix_t m;
     cairo_matrix_init(&m, 1, 0, 0, -1, -part.xLeft, part.yTop);
@@ -404,7 +405,7 @@ LONG Draw(PresSpace& ps, const Transfer& t, const Pels* pels) {
     Canvas canvas(ps);
     if (!canvas.Ready()) return canvas.Failed() ? GPI_ERROR : GPI_OK;
     if (PlainCopy(t, rop, pels, format)) {
-        if (!pels->values.empty()) PaintCopy(canvas, t, *pels);
+        if (pels->values) PaintCopy(canvas, t, *pels);
         return GPI_OK;
     }
     return PaintPels(ps, canvas, t, pels, format, rop) ? GPI_OK : GPI_ERROR;

@@ -63,6 +63,22 @@ private:
     std::vector<std::string> files_;
 };
 
+// A bitmap file of one pel: the 12-byte header, a table of two RGB entries
+// and one row of bits; at base bytes into a bitmap array.
+std::string TinyBitmap(char base = 0) {
+    std::string file(
+        "BM\x24\0\0\0\0\0\0\0\x20\0\0\0"      // file header, bits at 32
+        "\x0c\0\0\0\x01\0\x01\0\x01\0\x01\0"  // 1 x 1, 1 plane, 1 bit
+        "\0\0\0\xff\xff\xff"                  // black, white
+        "\x80\0\0\0",
+        36);
+    file[10] = static_cast<char>(file[10] + base);
+    return file;
+}
+
+// The header of a bitmap array's only entry (the display size 0 x 0).
+std::string ArrayHeader() { return std::string("BA\x10\0\0\0\0\0\0\0\0\0\0\0", 14); }
+
 std::string ReadAll(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream text;
@@ -119,7 +135,7 @@ TEST(ResourceCompiler, RawDataWordsLongsAndBytes) {
 TEST(ResourceCompiler, FilesAreEmbeddedWhole) {
     Folder folder;
     folder.Write("arrow.ptr", std::string("PT\0\xff", 4));
-    folder.Write("image.bmp", "BM");
+    folder.Write("image.bmp", TinyBitmap());
     folder.Write("blob.dat", "");
     Compiled compiled = MustCompile(
         "POINTER 1 arrow.ptr\nICON 2 \"arrow.ptr\"\nBITMAP 3 PRELOAD image.bmp\nRESOURCE 300 4 "
@@ -131,7 +147,8 @@ TEST(ResourceCompiler, FilesAreEmbeddedWhole) {
     EXPECT_EQ(compiled.resources[1].type, 1u);
     EXPECT_EQ(compiled.resources[1].id, 2u);
     EXPECT_EQ(compiled.resources[2].type, 2u);
-    EXPECT_EQ(compiled.resources[2].data, (Bytes{'B', 'M'}));
+    const std::string bitmap = TinyBitmap();
+    EXPECT_EQ(compiled.resources[2].data, Bytes(bitmap.begin(), bitmap.end()));
     EXPECT_EQ(compiled.resources[3].type, 300u);
     EXPECT_TRUE(compiled.resources[3].data.empty());
     EXPECT_EQ(compiled.inputs.size(), 4u);
@@ -187,8 +204,14 @@ TEST(ResourceCompiler, ImagesMustBeOfTheirKind) {
         std::string error;  // empty: accepted
     };
     for (const Case& c : std::vector<Case>{
-             {"BITMAP", "BM\x10\0", ""},
-             {"BITMAP", "BA\x10\0", ""},
+             {"BITMAP", TinyBitmap(), ""},
+             {"BITMAP", ArrayHeader() + TinyBitmap(14), ""},
+             {"BITMAP", "BM\x10\0",
+              "test.rc:1: image is not a readable image: truncated file header"},
+             {"BITMAP", TinyBitmap().substr(0, 35),
+              "test.rc:1: image is not a readable image: truncated bits"},
+             {"BITMAP", ArrayHeader() + TinyBitmap(14).substr(0, 30),
+              "test.rc:1: image is not a readable image: truncated colour table"},
              {"BITMAP", png, "test.rc:1: image" + bitmapError},
              {"BITMAP", "PT\x10\0", "test.rc:1: image" + bitmapError},
              {"BITMAP", "B", "test.rc:1: image" + bitmapError},
@@ -243,11 +266,11 @@ int RunCompiler(const std::string& arguments) {
 
 TEST(ResourceCompiler, CommandWritesSourceAndDependencies) {
     Folder folder;
-    folder.Write("data.bin", "BMx");
+    folder.Write("data.bin", TinyBitmap());
     std::string script = folder.Write("ok.rc", "RCDATA 1 { 1 }\nBITMAP 2 data.bin\n");
     std::string output = folder.Name("ok.cpp"), depfile = folder.Name("ok.d");
     ASSERT_EQ(RunCompiler("-o " + output + " --depfile " + depfile + " " + script), 0);
-    EXPECT_NE(ReadAll(output).find("{2, 2, 3, kData0}"), std::string::npos);
+    EXPECT_NE(ReadAll(output).find("{2, 2, 36, kData0}"), std::string::npos);
     EXPECT_EQ(ReadAll(depfile), output + ": " + script + " " + folder.path() + "/data.bin\n");
 
     std::string bad = folder.Write("bad.rc", "STRINGTABLE BEGIN 1 END\n");

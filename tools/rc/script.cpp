@@ -16,8 +16,9 @@
 // sixteen entries of a length byte (text and NUL) and the text with its NUL;
 // a missing id is an empty entry (length 1).
 //
-// A BITMAP file must be a bitmap file or bitmap array; a POINTER or ICON file
-// a pointer or icon file, an array of them, or a PNG image (what the platform
+// A BITMAP file must be a bitmap file or bitmap array that the graphics'
+// reader reads whole (every entry of an array); a POINTER or ICON file a
+// pointer or icon file, an array of them, or a PNG image (what the platform
 // loads pointers from).  Error messages show the script's unprintable bytes
 // as \xHH.
 #include <algorithm>
@@ -29,6 +30,7 @@
 #include <optional>
 #include <set>
 
+#include "pmgpi/bitmapfile.h"
 #include "rc.h"
 
 namespace tsr::rc {
@@ -72,10 +74,20 @@ std::string Printable(const std::string& bytes) {
     return text;
 }
 
+// What is wrong with the contents of a file whose leading bytes are right,
+// or null.
+using ContentCheck = const char* (*)(const std::vector<uint8_t>& data);
+
+const char* CheckBitmap(const std::vector<uint8_t>& data) {
+    gpi::BitmapImage image;
+    return gpi::ReadBitmapFile(data.data(), data.size(), 0, 0, image);
+}
+
 // The images a file statement may embed, told by their leading bytes.
 struct ImageKind {
     const char* name;
     std::vector<std::string> signatures;
+    ContentCheck check = nullptr;
 
     bool Holds(const std::vector<uint8_t>& data) const {
         for (const std::string& signature : signatures)
@@ -87,7 +99,7 @@ struct ImageKind {
     }
 };
 
-const ImageKind kBitmapImage{"a bitmap (bitmap file or bitmap array)", {"BM", "BA"}};
+const ImageKind kBitmapImage{"a bitmap (bitmap file or bitmap array)", {"BM", "BA"}, CheckBitmap};
 const ImageKind kPointerImage{"a pointer or icon (pointer, icon, bitmap array or PNG file)",
                               {"PT", "CP", "IC", "CI", "BA", "\x89PNG\r\n\x1a\n"}};
 
@@ -407,6 +419,8 @@ private:
                                   std::istreambuf_iterator<char>());
         if (image && !image->Holds(data))
             return Fail(Printable(token_.text) + " is not " + image->name);
+        if (const char* fault = image && image->check ? image->check(data) : nullptr)
+            return Fail(Printable(token_.text) + " is not a readable image: " + fault);
         inputs_.push_back(path);
         Advance();
         if (!failure_) AddOnce(type, id, std::move(data), line);

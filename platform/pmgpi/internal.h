@@ -66,6 +66,9 @@ public:
     bool Empty() const { return ops_.empty(); }
     // Adds the shape to cr's path (cr in device space).
     void Replay(cairo_t* cr) const;
+    // A box that holds every point of the shape (its curves' control
+    // points too); false for a shape without points.
+    bool Bounds(PointD& low, PointD& high) const;
 
 private:
     enum class Op : uint8_t { Move, Line, Curve, Close };
@@ -203,22 +206,43 @@ inline PointD ToDevice(const PresSpace& ps, POINTL p) {
     return WorldToDevice(ps).Apply({double(p.x), double(p.y)});
 }
 
-// ---- Drawing (render.cpp) ----------------------------------------------------------
+// ---- Drawing (render.cpp, pattern.cpp, mix.cpp) ------------------------------------
+
+// The pels of a bitmap pattern, rows from the bottom: 0xRRGGBB values of a
+// colour pattern, 1 (foreground) or 0 (background) of a monochrome one.
+struct PatternImage {
+    LONG cx = 0, cy = 0;
+    bool colour = false;
+    std::vector<ULONG> pels;
+};
 
 // An 8 x 8 shade pattern, row 0 the bottom row, bit 7 the leftmost pel; or
-// a bitmap pattern (pattern.cpp).  A set bit takes the foreground.
+// a bitmap pattern.  A set bit (a monochrome bitmap's 1) takes the
+// foreground; a colour bitmap's pels take their own colours with the
+// foreground mix.  Coordinates are relative to the reference point and
+// wrap both ways.
 struct Pattern {
     bool solid = true;
     uint8_t rows[8] = {};
-    cairo_surface_t* bitmap = nullptr;  // a bitmap pattern's pels (rows from the top)
-    int cx = 8, cy = 8;
-    bool Foreground(LONG x, LONG y) const;  // x, y relative to the reference point
+    std::shared_ptr<const PatternImage> image;  // a bitmap pattern's pels
+
+    bool Foreground(LONG x, LONG y) const;
+    // A colour bitmap pattern's pel.
+    ULONG Colour(LONG x, LONG y) const;
+    // Whether no pel takes the foreground.
+    bool Blank() const;
 };
+// The shade of a PATSYM_ symbol in the default pattern set; solid for one
+// that names none.
+Pattern ShadePattern(LONG symbol);
+// A pattern of a copy of the pels of bitmap hbm; false for a bad handle
+// (PMERR_INV_HBITMAP recorded) or out of memory (recorded).
+bool BitmapPattern(HBITMAP hbm, Pattern& out);
 
 // What a primitive paints with: the foreground colour and mix where the
 // shape covers a pel (and the pattern's bit is set), the background colour
 // and mix where the pattern's bit is clear (or, for text, in the box of
-// the characters).
+// the characters).  Mixes are never FM_DEFAULT / BM_DEFAULT here.
 struct Ink {
     ULONG rgb = 0;
     LONG mix = FM_OVERPAINT;
@@ -227,7 +251,8 @@ struct Ink {
     Pattern pattern;
     POINTL reference{0, 0};  // device coordinates of the pattern's origin
 };
-// The ink of the line, area, character, marker or image attributes.
+// The ink of the line, area, character, marker or image attributes, their
+// colours resolved through the space's colour table.
 Ink LineInk(const PresSpace& ps);
 Ink AreaInk(const PresSpace& ps);
 Ink CharInk(const PresSpace& ps);
@@ -235,18 +260,26 @@ Ink MarkerInk(const PresSpace& ps);
 Ink ImageInk(const PresSpace& ps);
 
 // The one pel operation of every mix: FM_ (and BM_) value on source and
-// destination 0xRRGGBB values.
+// destination 0xRRGGBB values, bitwise on the 24 bits.  FM_DEFAULT
+// overpaints; BM_SRCTRANSPARENT, BM_DESTTRANSPARENT (the blits' own) and
+// unknown values leave the destination alone.
 ULONG MixPel(LONG mix, ULONG source, ULONG destination);
 // One ternary raster operation on pattern, source and destination values
 // (rop.cpp): bit (p << 2 | s << 1 | d) of rop for each bit.
 ULONG RopPel(uint8_t rop, ULONG pattern, ULONG source, ULONG destination);
 
+// A box of device space (low the lower-left corner).
+struct BoxD {
+    PointD low, high;
+};
+
 // A drawing call's access to the pels of a presentation space's device:
 // made under the space's lock, it finds the target (display surface or
 // bitmap), sets cr to device space (see PointD) clipped to the target's
-// clip, the clip region, the clip path and the graphics field, and on
-// destruction presents the pels it may have changed.  Ready() is false
-// when the space draws nowhere (nothing to do) or on failure (Failed()).
+// clip, the clip region, the clip path and the graphics field, antialiasing
+// off, and on destruction presents the pels it was told of (Touch).
+// Ready() is false when the space draws nowhere (nothing to do) or on
+// failure (Failed(), recorded).
 class Canvas {
 public:
     explicit Canvas(PresSpace& ps);
@@ -258,39 +291,64 @@ public:
     bool Failed() const { return failed_; }
     cairo_t* Cr() const { return cr_; }
     // The image drawn on (ARGB32 or RGB24, rows from the top), and where
-    // device pel (x, y) is in it.
+    // device pel (x, y) is in it (false outside it).
     cairo_surface_t* Image() const { return image_; }
     bool PelAt(LONG x, LONG y, int& column, int& row) const;
     // The pels the drawing may touch, device coordinates.
     const Region& Clip() const { return clip_; }
+    // Notes that the pels of box (device coordinates) may have changed.
+    void Touch(const RECTL& box);
 
 private:
-    struct Impl;
+    bool Open(PresSpace& ps);
+    bool OpenImage(const DrawTarget& target);
+    bool NarrowClip(const PresSpace& ps);
+
     cairo_t* cr_ = nullptr;
     cairo_surface_t* image_ = nullptr;
     bool failed_ = false;
     Region clip_;
-    std::unique_ptr<Impl> impl_;
+    POINTL origin_{0, 0};
+    int width_ = 0, height_ = 0;
+    display::SurfaceId surface_ = 0;
+    bool drawing_ = false;                 // between the driver's BeginDrawing and EndDrawing
+    std::unique_lock<std::mutex> bitmap_;  // the bitmap's, while drawing on one
+    RECTL touched_{0, 0, 0, 0};
 };
 
-// Paints with ink what draw(cr) covers: draw builds a path on cr (device
-// space) and fills or strokes it (the source is set to the ink's colour,
-// antialiasing off).  Exact for every mix and pattern.  False on failure
+// Paints with ink what cover(cr, context) covers: cover builds a path on cr
+// (device space) and fills or strokes it (the source is set to the ink's
+// colour, antialiasing off; coverage of half or more counts).  Exact for
+// every mix and pattern.  bounds, when given, holds all that cover may
+// paint: only that is presented (else the whole clip).  The form on a
+// presentation space makes a canvas for the one call; false on failure
 // (recorded).
 using Cover = void (*)(cairo_t* cr, const void* context);
-bool Paint(PresSpace& ps, const Ink& ink, Cover cover, const void* context);
-template <typename F>
-bool PaintWith(PresSpace& ps, const Ink& ink, const F& f) {
+bool Paint(Canvas& canvas, const Ink& ink, Cover cover, const void* context,
+           const BoxD* bounds = nullptr);
+bool Paint(PresSpace& ps, const Ink& ink, Cover cover, const void* context,
+           const BoxD* bounds = nullptr);
+template <typename Target, typename F>
+bool PaintWith(Target& target, const Ink& ink, const F& f, const BoxD* bounds = nullptr) {
     return Paint(
-        ps, ink, [](cairo_t* cr, const void* c) { (*static_cast<const F*>(c))(cr); }, &f);
+        target, ink, [](cairo_t* cr, const void* c) { (*static_cast<const F*>(c))(cr); }, &f,
+        bounds);
 }
-// Strokes shape with the line attributes (type, width, ends, joins).
+// Strokes shape as a cosmetic line with the line attributes: its type and
+// width (LINEWIDTH_NORMAL one pel, LINEWIDTH_THICK two), square ends that
+// take in both end pels, in the line ink.  For lines, arcs and boxes.
 bool StrokeShape(PresSpace& ps, const Shape& shape);
-// Fills shape with the area attributes; winding or alternate.
+bool StrokeShape(Canvas& canvas, const PresSpace& ps, const Shape& shape);
+// Strokes shape as a geometric line: the geometric width in world units,
+// the line ends and joins, solid, in the area ink (GpiStrokePath).
+bool StrokeWide(PresSpace& ps, const Shape& shape);
+// Fills shape with the area ink; winding or alternate.
 bool FillShape(PresSpace& ps, const Shape& shape, bool winding);
-// What a primitive does with its outline: adds it to the open path or area
-// and answers true, or strokes it (boundary) and/or fills it (closed
-// figures with DRO_FILL); answers GPI_OK or GPI_ERROR.
+bool FillShape(Canvas& canvas, const PresSpace& ps, const Shape& shape, bool winding);
+// What a primitive does with its outline: adds it to the open path or else
+// the open area, or fills it (closed figures with DRO_FILL) with the area
+// ink and then strokes it (boundary) with the line ink; answers GPI_OK or
+// GPI_ERROR (recorded).
 LONG DrawShape(PresSpace& ps, const Shape& outline, bool fill, bool stroke);
 
 // ---- Fonts (font.cpp) ------------------------------------------------------------------

@@ -197,7 +197,7 @@ public:
     // space unless options has bit 0 or 1); without a device the page is
     // 32767 x 32767 whatever pageSize says.
     wPresSpace(wDevice* device, wPageUnits units, unsigned short options,
-               wDimension* pageSize = nullptr);
+               wDimension* pageSize);
     // A space for drawing in window: the drag service's during this
     // process's drag, the window's cached one for options 0, else one of its
     // own on the window's device context.

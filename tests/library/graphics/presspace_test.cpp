@@ -11,6 +11,8 @@ namespace {
 
 using wPresSpaceTest = GraphicsTest;
 
+wDevice* const kNoDevice = nullptr;
+
 // A tool of no particular kind.
 class Tool : public wConnectedGraphicsTool {
 public:
@@ -23,7 +25,7 @@ bool Holds(wPresSpace& ps, wGraphicsTool* tool) {
 }
 
 TEST_F(wPresSpaceTest, HandsOutEachFontIdOnce) {
-    wPresSpace ps(nullptr, wPelUnits, 0);
+    wPresSpace ps(kNoDevice, wPelUnits, 0, nullptr);
     Tool tool(&ps);
     for (long id = 1; id <= 255; ++id) {
         ASSERT_EQ(ps.SetLCID(&tool), id);
@@ -98,7 +100,7 @@ TEST_F(wPresSpaceTest, DeviceSpaceIsMicroUnlessAskedOtherwise) {
 
 TEST_F(wPresSpaceTest, SpaceWithoutDeviceHasTheLargestPage) {
     wDimension page(200, 100);
-    wPresSpace ps(nullptr, wTwips, 0, &page);
+    wPresSpace ps(kNoDevice, wTwips, 0, &page);
     ASSERT_NE(ps.GetHandle(), 0u);
     EXPECT_EQ(ps.GetFlags(), uint32_t{wTwips});
     EXPECT_EQ(ps.GetDevice(), nullptr);
@@ -127,7 +129,7 @@ TEST_F(wPresSpaceTest, DestroyingTheSpaceDisconnectsItsTools) {
 }
 
 TEST_F(wPresSpaceTest, ToolsLeaveTheListWhenTheyGo) {
-    wPresSpace ps(nullptr, wPelUnits, 0);
+    wPresSpace ps(kNoDevice, wPelUnits, 0, nullptr);
     auto* tool = new Tool(&ps);
     Tool other(&ps);
     EXPECT_EQ(tool->GetToolFlags(), wGraphicsTool::toolConnected);
@@ -147,8 +149,8 @@ TEST_F(wPresSpaceTest, ToolsLeaveTheListWhenTheyGo) {
 // A tool that moves on must not be left in the list of the space it left:
 // that space, going, would forget the tool's new space.
 TEST_F(wPresSpaceTest, ToolMovedToAnotherSpaceLeavesTheFirst) {
-    auto* first = new wPresSpace(nullptr, wPelUnits, 0);
-    wPresSpace second(nullptr, wPelUnits, 0);
+    auto* first = new wPresSpace(kNoDevice, wPelUnits, 0, nullptr);
+    wPresSpace second(kNoDevice, wPelUnits, 0, nullptr);
     Tool tool(first);
     ASSERT_EQ(tool.ConnectTo(&second), 1);
     EXPECT_FALSE(Holds(*first, &tool));
@@ -161,7 +163,7 @@ TEST_F(wPresSpaceTest, ToolMovedToAnotherSpaceLeavesTheFirst) {
 // Reloading the bookkeeping disconnects the tools connected so far, so none
 // is left pointing at the space without being in its list.
 TEST_F(wPresSpaceTest, LoadPresAttributesStartsTheBookkeepingAgain) {
-    auto* ps = new wPresSpace(nullptr, wPelUnits, 0);
+    auto* ps = new wPresSpace(kNoDevice, wPelUnits, 0, nullptr);
     Tool tool(ps);
     ps->SetLCID(&tool);
     ps->SetNextSegment(9);
@@ -174,7 +176,7 @@ TEST_F(wPresSpaceTest, LoadPresAttributesStartsTheBookkeepingAgain) {
 }
 
 TEST_F(wPresSpaceTest, ReadsTheCharacterAngleAndShearOfTheSpace) {
-    wPresSpace ps(nullptr, wPelUnits, 0);
+    wPresSpace ps(kNoDevice, wPelUnits, 0, nullptr);
     EXPECT_EQ(ps.GetCharAngle(), wPointl(1, 0));
     EXPECT_EQ(ps.GetCharShear(), wPointl(0, 1));
     EXPECT_EQ(ps.GetCharBox(), wDimension(0, 0));
@@ -189,7 +191,7 @@ TEST_F(wPresSpaceTest, ReadsTheCharacterAngleAndShearOfTheSpace) {
 
 TEST_F(wPresSpaceTest, AssociatesWithDevices) {
     wMemoryDevice first(nullptr), second(nullptr);
-    wPresSpace ps(&first, wPelUnits, 1);
+    wPresSpace ps(&first, wPelUnits, 1, nullptr);
     ASSERT_EQ(ps.AssociateDevice(&second), TRUE);
     EXPECT_EQ(ps.GetDevice(), &second);
     EXPECT_EQ(second.GetPresSpace(), &ps);
@@ -245,7 +247,7 @@ TEST_F(wPresSpaceTest, LoadsResetsAndSwitchesTheColourTable) {
 }
 
 TEST_F(wPresSpaceTest, SetsColoursAndMixes) {
-    wPresSpace ps(nullptr, wPelUnits, 0);
+    wPresSpace ps(kNoDevice, wPelUnits, 0, nullptr);
     EXPECT_EQ(ps.SetColor(wColor(CLR_RED)), TRUE);
     EXPECT_EQ(ps.SetBackColor(wColor(CLR_BLUE)), TRUE);
     EXPECT_EQ(ps.SetMix(FM_XOR), TRUE);
@@ -257,7 +259,7 @@ TEST_F(wPresSpaceTest, SetsColoursAndMixes) {
 }
 
 TEST_F(wPresSpaceTest, SavesRestoresAndResetsTheState) {
-    wPresSpace ps(nullptr, wPelUnits, 0);
+    wPresSpace ps(kNoDevice, wPelUnits, 0, nullptr);
     HPS hps = ps.GetHandle();
     ps.SetColor(wColor(CLR_RED));
     long id = ps.PushState();
@@ -274,7 +276,7 @@ TEST_F(wPresSpaceTest, SavesRestoresAndResetsTheState) {
 }
 
 TEST_F(wPresSpaceTest, TransformsMoveScaleAndTurn) {
-    wPresSpace ps(nullptr, wPelUnits, 0);
+    wPresSpace ps(kNoDevice, wPelUnits, 0, nullptr);
     struct Case {
         const char* name;
         long (*set)(wPresSpace&);
@@ -316,7 +318,7 @@ TEST_F(wPresSpaceTest, TransformsMoveScaleAndTurn) {
 }
 
 TEST_F(wPresSpaceTest, AddedTransformsCombine) {
-    wPresSpace ps(nullptr, wPelUnits, 0);
+    wPresSpace ps(kNoDevice, wPelUnits, 0, nullptr);
     ps.SetModelTransl(wPointl(10, 0), wTransformReplace);
     ps.SetModelTransl(wPointl(0, 5), wTransformAdd);
     wPointl point(1, 1);
@@ -325,7 +327,7 @@ TEST_F(wPresSpaceTest, AddedTransformsCombine) {
 }
 
 TEST_F(wPresSpaceTest, WorldCoordinatesIncludeTheTranslation) {
-    wPresSpace ps(nullptr, wPelUnits, 0);
+    wPresSpace ps(kNoDevice, wPelUnits, 0, nullptr);
     ps.SetPageOrigin(wPointl(5, 7), wTransformReplace);
     ps.SetModelScale(wFixed(2.0), wFixed(2.0), wPointl(0, 0), wTransformReplace);
     EXPECT_EQ(wPointl(1, 2, &ps), wPointl(7, 11));
@@ -350,7 +352,7 @@ TEST_F(wPresSpaceTest, WorldCoordinatesIncludeTheTranslation) {
 }
 
 TEST_F(wPresSpaceTest, ViewportAndCurrentPosition) {
-    wPresSpace ps(nullptr, wPelUnits, 0);
+    wPresSpace ps(kNoDevice, wPelUnits, 0, nullptr);
     ASSERT_EQ(ps.SetViewportRectangle(wRectl(10, 20, 210, 120)), TRUE);
     EXPECT_EQ(ps.GetViewportRectangle(), wRectl(10, 20, 210, 120));
     POINTL at{7, 9};

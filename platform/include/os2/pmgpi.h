@@ -61,6 +61,7 @@ OS2_EXTERN_C_BEGIN
 #define PMERR_INV_CHAR_SET_ATTR 0x204E
 #define PMERR_INV_CHAR_SHEAR_ATTR 0x204F
 #define PMERR_INV_CLIP_PATH_OPTIONS 0x2050
+#define PMERR_INV_CODEPAGE 0x2051
 #define PMERR_INV_COLOR_ATTR 0x2052
 #define PMERR_INV_COLOR_DATA 0x2053
 #define PMERR_INV_COLOR_FORMAT 0x2054
@@ -1246,6 +1247,8 @@ typedef struct _FATTRS {
 #define QF_PRIVATE 0x0002L
 #define QF_NO_GENERIC 0x0004L
 #define QF_NO_DEVICE 0x0008L
+/* GpiDeleteSetId: every local identifier */
+#define LCID_ALL (-1L)
 /* GpiQuerySetIds types */
 #define LCIDT_FONT 6L
 #define LCIDT_BITMAP 7L

@@ -428,8 +428,8 @@ bool CurrentFont(const PresSpace& ps, RealFont& out) {
     if (!catalog) return false;
     LONG match = kSystemFontMatch;
     USHORT selection = 0;
-    auto set = ps.setIds.find(ps.charSet);
-    if (ps.charSet != LCID_DEFAULT && set != ps.setIds.end() &&
+    auto set = ps.setIds.find(ps.attrs.chars.usSet);
+    if (ps.attrs.chars.usSet != LCID_DEFAULT && set != ps.setIds.end() &&
         set->second.kind == SetId::Kind::Font) {
         match = set->second.match;
         selection = set->second.attrs.fsSelection;

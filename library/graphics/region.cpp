@@ -40,6 +40,11 @@ long wRegion::ReDefine(wRectl* rectangles, long count) {
     return GpiSetRegion(psHandle, handle, static_cast<LONG>(count), asRects(rectangles));
 }
 
+long wRegion::Fill(wFillPattern* pattern) {
+    if (pattern) pattern->SetAsCurrent();
+    return GpiPaintRegion(psHandle, handle);
+}
+
 long wRegion::PtInRegion(wPointl point) {
     return GpiPtInRegion(psHandle, handle, reinterpret_cast<PPOINTL>(&point)) == PRGN_INSIDE;
 }

@@ -89,12 +89,18 @@ LONG PaintPels(HPS hps, const Region& pels) {
         if (ps.area.open) return Refuse(PMERR_INV_IN_AREA, LONG{GPI_ERROR});
         if (ps.path.open) return Refuse(PMERR_INV_IN_PATH, LONG{GPI_ERROR});
         if (pels.Empty()) return GPI_OK;
-        const bool drawn = PaintWith(ps, AreaInk(ps), [&](cairo_t* cr) {
-            for (const RECTL& r : pels.Rects())
-                cairo_rectangle(cr, r.xLeft, r.yBottom, double(r.xRight) - r.xLeft,
-                                double(r.yTop) - r.yBottom);
-            cairo_fill(cr);
-        });
+        const RECTL box = pels.Box();
+        const BoxD bounds{{double(box.xLeft), double(box.yBottom)},
+                          {double(box.xRight), double(box.yTop)}};
+        const bool drawn = PaintWith(
+            ps, AreaInk(ps),
+            [&](cairo_t* cr) {
+                for (const RECTL& r : pels.Rects())
+                    cairo_rectangle(cr, r.xLeft, r.yBottom, double(r.xRight) - r.xLeft,
+                                    double(r.yTop) - r.yBottom);
+                cairo_fill(cr);
+            },
+            &bounds);
         return drawn ? GPI_OK : GPI_ERROR;
     });
 }

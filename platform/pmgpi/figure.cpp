@@ -127,20 +127,15 @@ struct Mask {
 // The device pels shape may cover (its extents and margin pels around
 // them) within the device.
 RECTL CoverBox(const PresSpace& ps, const Shape& shape, double margin) {
-    cairo_surface_t* scratch = cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1);
-    cairo_t* cr = cairo_create(scratch);
-    shape.Replay(cr);
-    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    cairo_path_extents(cr, &x0, &y0, &x1, &y1);
-    cairo_destroy(cr);
-    cairo_surface_destroy(scratch);
+    BoxD bounds;
+    PaddedBounds(shape, std::ceil(margin), bounds);
     const SIZEL size = DeviceSize(ps);
     auto clamp = [](double v, LONG limit) {
         return static_cast<LONG>(std::clamp(v, 0.0, static_cast<double>(limit)));
     };
-    margin = std::ceil(margin);
-    return RECTL{clamp(std::floor(x0) - margin, size.cx), clamp(std::floor(y0) - margin, size.cy),
-                 clamp(std::ceil(x1) + margin, size.cx), clamp(std::ceil(y1) + margin, size.cy)};
+    return RECTL{clamp(std::floor(bounds.low.x), size.cx), clamp(std::floor(bounds.low.y), size.cy),
+                 clamp(std::ceil(bounds.high.x), size.cx),
+                 clamp(std::ceil(bounds.high.y), size.cy)};
 }
 
 }  // namespace
@@ -178,9 +173,17 @@ void Outline::Close() {
 
 LONG Outline::Finish(bool fill, bool stroke) {
     if (open_ || own_.Empty()) return GPI_OK;
-    bool drawn = !fill || FillFigures(ps_, own_, FillRule{});
-    drawn = drawn && (!stroke || StrokeShape(ps_, own_));
+    Canvas canvas(ps_);
+    bool drawn = !fill || FillFigures(canvas, ps_, own_, FillRule{});
+    drawn = drawn && (!stroke || StrokeShape(canvas, ps_, own_));
     return drawn ? GPI_OK : GPI_ERROR;
+}
+
+bool PaddedBounds(const Shape& shape, double pad, BoxD& out) {
+    if (!shape.Bounds(out.low, out.high)) return false;
+    out.low = PointD{out.low.x - pad, out.low.y - pad};
+    out.high = PointD{out.high.x + pad, out.high.y + pad};
+    return true;
 }
 
 POINTL Nearest(PointD p) {
@@ -220,8 +223,16 @@ void CoverFigures(cairo_t* cr, const Shape& shape, FillRule rule) {
     cairo_restore(cr);
 }
 
+bool FillFigures(Canvas& canvas, const PresSpace& ps, const Shape& shape, FillRule rule) {
+    BoxD bounds;
+    if (!PaddedBounds(shape, 1, bounds)) return true;
+    return PaintWith(
+        canvas, AreaInk(ps), [&](cairo_t* cr) { CoverFigures(cr, shape, rule); }, &bounds);
+}
+
 bool FillFigures(PresSpace& ps, const Shape& shape, FillRule rule) {
-    return PaintWith(ps, AreaInk(ps), [&](cairo_t* cr) { CoverFigures(cr, shape, rule); });
+    Canvas canvas(ps);
+    return FillFigures(canvas, ps, shape, rule);
 }
 
 bool CoveredPels(const PresSpace& ps, const Shape& shape, double margin, Cover cover,

@@ -90,7 +90,11 @@ struct FillRule {
 // Covers on cr what shape fills.
 void CoverFigures(cairo_t* cr, const Shape& shape, FillRule rule);
 // Fills shape with the area attributes; false on failure (recorded).
+bool FillFigures(Canvas& canvas, const PresSpace& ps, const Shape& shape, FillRule rule);
 bool FillFigures(PresSpace& ps, const Shape& shape, FillRule rule);
+// The box that holds what shape covers, widened by pad pels; false for a
+// shape without points.
+bool PaddedBounds(const Shape& shape, double pad, BoxD& out);
 // The pels of the device of ps that cover(cr, context) covers, drawing
 // shape and reaching at most margin pels past it; false out of memory
 // (recorded).

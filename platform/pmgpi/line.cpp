@@ -43,13 +43,18 @@ void AddBox(Outline& outline, PointD a, PointD b, double h, double v) {
 
 // Fills the pels of an axis-aligned box from a to b (pel centres in
 // device space) and its edges: one rectangle, the fast way.
-bool FillAlignedBox(PresSpace& ps, PointD a, PointD b) {
-    const double l = std::min(a.x, b.x) - 0.5, r = std::max(a.x, b.x) + 0.5;
-    const double bottom = std::min(a.y, b.y) - 0.5, top = std::max(a.y, b.y) + 0.5;
-    return PaintWith(ps, AreaInk(ps), [&](cairo_t* cr) {
-        cairo_rectangle(cr, l, bottom, r - l, top - bottom);
-        cairo_fill(cr);
-    });
+LONG FillAlignedBox(PresSpace& ps, PointD a, PointD b) {
+    const BoxD box{{std::min(a.x, b.x) - 0.5, std::min(a.y, b.y) - 0.5},
+                   {std::max(a.x, b.x) + 0.5, std::max(a.y, b.y) + 0.5}};
+    const bool drawn = PaintWith(
+        ps, AreaInk(ps),
+        [&](cairo_t* cr) {
+            cairo_rectangle(cr, box.low.x, box.low.y, box.high.x - box.low.x,
+                            box.high.y - box.low.y);
+            cairo_fill(cr);
+        },
+        &box);
+    return drawn ? GPI_OK : GPI_ERROR;
 }
 
 bool CheckPoints(LONG count, const POINTL* points) {
@@ -127,12 +132,8 @@ extern "C" LONG APIENTRY GpiBox(HPS hps, LONG lControl, PPOINTL pptlPoint, LONG 
         Outline outline(ps);
         const Matrix& m = outline.ToDevice();
         const bool rounded = lHRound > 0 && lVRound > 0;
-        if (fill && !outline.Open() && !rounded && m.b == 0 && m.c == 0) {
-            if (!FillAlignedBox(ps, m.Apply(a), m.Apply(b))) return LONG{GPI_ERROR};
-            if (!stroke) return LONG{GPI_OK};
-            AddBox(outline, a, b, 0, 0);
-            return outline.Finish(false, true);
-        }
+        if (lControl == DRO_FILL && !outline.Open() && !rounded && m.b == 0 && m.c == 0)
+            return FillAlignedBox(ps, m.Apply(a), m.Apply(b));
         AddBox(outline, a, b, lHRound, lVRound);
         return outline.Finish(fill, stroke);
     });

@@ -139,8 +139,14 @@ LONG DrawMarkers(HPS hps, LONG count, const POINTL* points) {
             markers.centres.push_back({std::round(d.x) + 0.5, std::round(d.y) + 0.5});
         }
         ps.attrs.position = points[count - 1];
-        const bool drawn =
-            PaintWith(ps, MarkerInk(ps), [&](cairo_t* cr) { CoverMarkers(cr, markers); });
+        BoxD bounds{markers.centres[0], markers.centres[0]};
+        for (const PointD& c : markers.centres)
+            bounds = BoxD{{std::min(bounds.low.x, c.x), std::min(bounds.low.y, c.y)},
+                          {std::max(bounds.high.x, c.x), std::max(bounds.high.y, c.y)}};
+        bounds = BoxD{{bounds.low.x - markers.hx - 1, bounds.low.y - markers.hy - 1},
+                      {bounds.high.x + markers.hx + 1, bounds.high.y + markers.hy + 1}};
+        const bool drawn = PaintWith(
+            ps, MarkerInk(ps), [&](cairo_t* cr) { CoverMarkers(cr, markers); }, &bounds);
         return drawn ? GPI_OK : GPI_ERROR;
     });
 }

@@ -27,7 +27,8 @@ bool TakePath(PresSpace& ps, LONG lPath, Shape& out) {
     return true;
 }
 
-// A wide line: the geometric width, ends and joins, in world units.
+// A wide line as GpiStrokePath paints it (StrokeWide): the geometric
+// width, ends and joins, in world units.
 struct WideLine {
     const Shape* shape = nullptr;
     double width = 1;
@@ -66,12 +67,15 @@ void CoverWideLine(cairo_t* cr, const WideLine& wide) {
     cairo_restore(cr);
 }
 
+// cairo's default mitre limit: a mitre reaches at most this many half
+// widths from its corner.
+constexpr double kMitreReach = 10;
+
 // How far a wide line reaches past its path, device pels.
 double Reach(const WideLine& wide) {
-    if (!wide.scaled) return 1;
     const cairo_matrix_t& w = wide.world;
-    const double stretch = std::hypot(w.xx, w.yx) + std::hypot(w.xy, w.yy);
-    return wide.width * stretch;  // enough for mitres at the default limit's half
+    const double stretch = wide.scaled ? std::hypot(w.xx, w.yx) + std::hypot(w.xy, w.yy) : 1;
+    return wide.width * stretch * (wide.join == CAIRO_LINE_JOIN_MITER ? kMitreReach : 1) + 1;
 }
 
 FillRule FillRuleOf(LONG options) {
@@ -135,10 +139,7 @@ extern "C" LONG APIENTRY GpiStrokePath(HPS hps, LONG lPath, ULONG flOptions) {
     return Primitive(hps, LONG{GPI_ERROR}, [&](PresSpace& ps) -> LONG {
         Shape path;
         if (!TakePath(ps, lPath, path)) return GPI_ERROR;
-        const WideLine wide = WideLineOf(ps, path);
-        const bool drawn =
-            PaintWith(ps, AreaInk(ps), [&](cairo_t* cr) { CoverWideLine(cr, wide); });
-        return drawn ? GPI_OK : GPI_ERROR;
+        return StrokeWide(ps, path) ? GPI_OK : GPI_ERROR;
     });
 }
 

@@ -41,7 +41,9 @@ TEST_F(FontTest, PointSizeOnTheDevicesResolution) {
     EXPECT_EQ(font.ChangePointSize(wFixed(10.0)), 1);
     long side = tsr::graphics::PointSizePels(dpi, wFixed(10.0).raw) - 1;
     EXPECT_EQ(font.CharacterBoxSize(), wDimension(side, side));
-    if (dpi == 96) EXPECT_EQ(font.CharacterBoxSize(), wDimension(13, 13));
+    if (dpi == 96) {
+        EXPECT_EQ(font.CharacterBoxSize(), wDimension(13, 13));
+    }
     SIZEF box{};
     ASSERT_TRUE(GpiQueryCharBox(hps(), &box));
     EXPECT_EQ(box.cy >> 16, side);

@@ -60,7 +60,17 @@ TEST_F(FontTest, PitchKeepsItsRequest) {
     font.SetAsCurrent();
     EXPECT_EQ(font.ChangePitch(wFixed(10.0)), 1);
     EXPECT_EQ(font.RequestedPitch().raw, wFixed(10.0).raw);
-    EXPECT_GT(font.CharacterBoxSize().cx, 0);
+    LONG pelsPerMetre = 0;
+    ASSERT_TRUE(DevQueryCaps(GpiQueryDevice(hps()), CAPS_HORIZONTAL_RESOLUTION, 1, &pelsPerMetre));
+    // The average width of the font at a box of 62.5 gives the box width.
+    SIZEF large{4096000, 4096000};
+    ASSERT_TRUE(GpiSetCharBox(hps(), &large));
+    FONTMETRICS metrics{};
+    ASSERT_TRUE(GpiQueryFontMetrics(hps(), sizeof metrics, &metrics));
+    long width = tsr::graphics::PitchBoxWidth(tsr::graphics::PelsPerInch(pelsPerMetre),
+                                              wFixed(10.0).raw, metrics.lAveCharWidth);
+    EXPECT_EQ(font.CharacterBoxSize().cx, width);
+    EXPECT_GT(width, 0);
 }
 
 TEST_F(FontTest, TheFirstStandardFontIsTheDefaultFontWhateverItsRow) {

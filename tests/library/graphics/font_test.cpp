@@ -112,6 +112,25 @@ TEST_F(FontTest, FontFromADescription) {
     EXPECT_EQ(font.CharacterBoxSize(), wDimension(font.EmWidth(), font.CharacterBoxSize().cy));
 }
 
+TEST_F(FontTest, IndexBeyondTheTableIsTheDefaultFontAndNoDescriptionNoFont) {
+    wFont standard(wSystemProportional, 0, ps);
+    wFont beyond(static_cast<wStdFont>(wStdFontCount + 5), 0, ps);
+    EXPECT_EQ(beyond.Match(), standard.Match());
+    wFont none(static_cast<wFontDef*>(nullptr), ps);
+    EXPECT_EQ(none.Match(), 0);
+}
+
+TEST_F(FontTest, DestroyedFontGivesBackItsIdentifier) {
+    LONG before = GpiQueryNumberSetIds(hps());
+    {
+        wFont font(wSystemMonospaced10, 0, ps);
+        font.SetAsCurrent();
+        EXPECT_EQ(GpiQueryNumberSetIds(hps()), before + 1);
+        EXPECT_EQ(GpiQueryCharSet(hps()), font.GetLCID());
+    }
+    EXPECT_EQ(GpiQueryNumberSetIds(hps()), before);
+}
+
 TEST_F(FontTest, FontWithoutASpaceIsLeftDisconnected) {
     wFont font(wSystemProportional, 0, nullptr);
     EXPECT_EQ(font.GetPresSpace(), nullptr);

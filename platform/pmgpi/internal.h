@@ -66,6 +66,10 @@ public:
     bool Empty() const { return ops_.empty(); }
     // Adds the shape to cr's path (cr in device space).
     void Replay(cairo_t* cr) const;
+    // The same with each open figure lengthened by `by` at both ends along
+    // its direction there; a figure of one point becomes a horizontal
+    // segment 2 * by long through it.
+    void ReplayLengthened(cairo_t* cr, double by) const;
     // A box that holds every point of the shape (its curves' control
     // points too); false for a shape without points.
     bool Bounds(PointD& low, PointD& high) const;
@@ -76,6 +80,10 @@ private:
         Op op;
         PointD p[3];
     };
+    static int Points(const Step& step);
+    void ReplaySteps(cairo_t* cr, size_t begin, size_t end) const;
+    void ReplayFigure(cairo_t* cr, size_t begin, size_t end, double by) const;
+
     std::vector<Step> ops_;
 };
 
@@ -307,6 +315,14 @@ ULONG MixPel(LONG mix, ULONG source, ULONG destination);
 // One ternary raster operation on pattern, source and destination values
 // (rop.cpp): bit (p << 2 | s << 1 | d) of rop for each bit.
 ULONG RopPel(uint8_t rop, ULONG pattern, ULONG source, ULONG destination);
+// The same with rop chosen once, for many pels.
+using RopFunction = ULONG (*)(ULONG pattern, ULONG source, ULONG destination);
+RopFunction RopFor(uint8_t rop);
+// Whether the result of rop depends on the pattern, on the source, on the
+// destination.
+constexpr bool RopUsesPattern(uint8_t rop) { return ((rop >> 4 ^ rop) & 0x0F) != 0; }
+constexpr bool RopUsesSource(uint8_t rop) { return ((rop >> 2 ^ rop) & 0x33) != 0; }
+constexpr bool RopUsesDestination(uint8_t rop) { return ((rop >> 1 ^ rop) & 0x55) != 0; }
 
 // A box of device space (low the lower-left corner).
 struct BoxD {

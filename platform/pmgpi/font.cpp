@@ -252,7 +252,6 @@ bool ValidLcid(LONG lcid) { return lcid >= 1 && lcid <= 254; }
 // goes back to the default.
 void DeleteSetId(gpi::PresSpace& ps, LONG lcid) {
     ps.setIds.erase(lcid);
-    if (ps.attrs.chars.usSet == lcid) ps.attrs.chars.usSet = LCID_DEFAULT;
     for (USHORT* set : {&ps.attrs.chars.usSet, &ps.attrs.marker.usSet, &ps.attrs.area.usSet})
         if (*set == lcid) *set = LCID_DEFAULT;
 }

@@ -428,11 +428,14 @@ bool CurrentFont(const PresSpace& ps, RealFont& out) {
     if (!catalog) return false;
     LONG match = kSystemFontMatch;
     USHORT selection = 0;
-    auto set = ps.setIds.find(ps.attrs.chars.usSet);
-    if (ps.attrs.chars.usSet != LCID_DEFAULT && set != ps.setIds.end() &&
+    out.codePage = 0;
+    const LONG charSet = ps.attrs.chars.usSet;
+    auto set = ps.setIds.find(charSet);
+    if (charSet != LCID_DEFAULT && set != ps.setIds.end() &&
         set->second.kind == SetId::Kind::Font) {
         match = set->second.match;
         selection = set->second.attrs.fsSelection;
+        out.codePage = set->second.attrs.usCodePage;
     }
     const CatalogFont* font = FontByMatch(*catalog, match);
     if (!font) font = &catalog->fonts.front();

@@ -61,6 +61,7 @@ struct RealFont {
     int faceIndex = 0;               // its index in the catalog's faces
     unsigned simulate = 0;           // style bits cairo simulates
     USHORT selection = 0;            // FATTR_SEL_ bits requested (underscore, strikeout...)
+    USHORT codePage = 0;             // the font's code page, 0 for the space's
 };
 // The font of the presentation space's current character set (the system
 // font when it has none or the set is not a font); false with

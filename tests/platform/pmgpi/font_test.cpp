@@ -10,7 +10,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <mutex>
 #include <set>
 #include <string>
 #include <thread>
@@ -225,19 +224,11 @@ FATTRS Request(const char* face, USHORT selection = 0, USHORT use = 0) {
     return attrs;
 }
 
-// Makes lcid the character set (the bundle's call is another module's).
-void SelectCharSet(HPS hps, LONG lcid) {
-    std::unique_lock<std::mutex> hold;
-    tsr::gpi::PresSpace* ps = tsr::gpi::LockPresSpace(hps, hold);
-    ASSERT_NE(ps, nullptr);
-    ps->charSet = lcid;
-}
+void SelectCharSet(HPS hps, LONG lcid) { ASSERT_TRUE(GpiSetCharSet(hps, lcid)); }
 
 void SetBox(HPS hps, LONG cx, LONG cy) {
-    std::unique_lock<std::mutex> hold;
-    tsr::gpi::PresSpace* ps = tsr::gpi::LockPresSpace(hps, hold);
-    ASSERT_NE(ps, nullptr);
-    ps->attrs.chars.sizfxCell = {MAKEFIXED(cx, 0), MAKEFIXED(cy, 0)};
+    SIZEF box{MAKEFIXED(cx, 0), MAKEFIXED(cy, 0)};
+    ASSERT_TRUE(GpiSetCharBox(hps, &box));
 }
 
 FONTMETRICS Current(HPS hps) {

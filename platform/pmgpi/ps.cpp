@@ -181,7 +181,6 @@ bool QueryDrawTarget(HPS hps, DrawTarget& out) {
 using namespace tsr;
 using gpi::PresSpace;
 
-
 // A micro space must be associated at once.  The context is claimed before
 // the space is published, and the slot given back if it cannot be.
 HPS APIENTRY GpiCreatePS(HAB, HDC hdc, PSIZEL psizlSize, ULONG flOptions) {

@@ -87,20 +87,26 @@ TEST_F(BitmapTest, BltBitsToCopiesTheSourceRectangleToTheTargetRectangle) {
     auto source = WhiteCanvas(16);
     wPresSpace* from = source->MemoryPS();
     from->Erase(wRectl(2, 2, 6, 6), wColor(kRed));
-    ASSERT_NE(source->BltBitsTo(ps, wRectl(2, 2, 5, 5), wRectl(30, 40, 33, 43), ROP_SRCCOPY),
+    // The first rectangle is the bitmap's, the second the target's; the
+    // edges of the red square land inside the target, nothing outside it.
+    ASSERT_NE(source->BltBitsTo(ps, wRectl(2, 2, 6, 6), wRectl(30, 40, 34, 44), ROP_SRCCOPY),
               GPI_ERROR);
-    EXPECT_EQ(Pel(30, 40), kRed);
-    EXPECT_EQ(Pel(33, 43), kRed);
-    EXPECT_EQ(Pel(34, 43), kWhite);
-    EXPECT_EQ(Pel(30, 44), kWhite);
+    for (long i = 0; i < 4; ++i) {
+        EXPECT_EQ(Pel(30 + i, 40), kRed) << i;
+        EXPECT_EQ(Pel(30, 40 + i), kRed) << i;
+    }
+    EXPECT_EQ(Pel(35, 42), kWhite);
+    EXPECT_EQ(Pel(32, 45), kWhite);
     EXPECT_EQ(Pel(29, 40), kWhite);
+    EXPECT_EQ(Pel(30, 39), kWhite);
 
-    // And back: from the canvas into the memory bitmap at a point.
-    ASSERT_NE(source->BltBitsFrom(ps, wPointl(30, 40), wRectl(10, 10, 11, 11), ROP_SRCCOPY),
+    // And back: from the canvas into the memory bitmap from a point.
+    ASSERT_NE(source->BltBitsFrom(ps, wPointl(30, 40), wRectl(10, 10, 12, 12), ROP_SRCCOPY),
               GPI_ERROR);
     EXPECT_EQ(PelOf(from, 10, 10), kRed);
     EXPECT_EQ(PelOf(from, 11, 11), kRed);
-    EXPECT_EQ(PelOf(from, 12, 12), kWhite);
+    EXPECT_EQ(PelOf(from, 13, 13), kWhite);
+    EXPECT_EQ(PelOf(from, 9, 10), kWhite);
 }
 
 TEST_F(BitmapTest, CopyHasTheSamePels) {

@@ -126,7 +126,7 @@ struct Attributes {
     ARCPARAMS arc{1, 1, 0, 0};
     POINTL position{0, 0};  // the current position, world coordinates
     MATRIXLF model;         // world to model
-    MATRIXLF defaultView;   // model to default page
+    MATRIXLF defaultView;   // default page (= model: no viewing transform) to page
     ColourTable colours;
     bool clipPathSet = false;
     Region clipPath;  // device coordinates, while clipPathSet
@@ -155,13 +155,18 @@ struct SetId {
 // presentation spaces, so a caller checks under the lock that the handle
 // still names it (LockPresSpace does).
 struct PresSpace {
-    std::mutex lock;                       // guards every field
-    HPS handle = 0;                        // 0 while the slot is free
-    std::shared_ptr<DeviceContext> dc;     // what it draws on; null when not associated
-    HDC hdc = 0;                           // the handle of dc, 0 for a window manager's own
-    ULONG options = PU_PELS | GPIT_MICRO;  // GpiCreatePS's options as GpiQueryPS answers them
+    std::mutex lock;                    // guards every field
+    HPS handle = 0;                     // 0 while the slot is free
+    std::shared_ptr<DeviceContext> dc;  // what it draws on; null when not associated
+    HDC hdc = 0;  // the handle of dc (a cached space's: its window's), 0 for none
+    // A window manager's cached space (WinGetPS): it shares its window's
+    // context without holding the context's association.
+    bool cached = false;
+    // GpiCreatePS's units, format, type and GPIM_AREAEXCL; GpiQueryPS adds
+    // GPIA_ASSOC while associated.
+    ULONG options = PU_PELS | GPIT_MICRO;
     SIZEL pageSize{0, 0};
-    RECTL viewport{0, 0, 0, 0};  // page viewport, device coordinates
+    RECTL viewport{0, 0, 0, 0};  // page viewport, device coordinates, while viewportSet
     bool viewportSet = false;
     bool graphicsFieldSet = false;
     RECTL graphicsField{0, 0, 0, 0};  // page coordinates
@@ -172,9 +177,8 @@ struct PresSpace {
     OpenFigure path;                // between GpiBeginPath and GpiEndPath
     Shape closedPath;               // path 1 once ended
     bool closedPathSet = false;
-    OpenFigure area;  // between GpiBeginArea and GpiEndArea
-    LONG charSet = LCID_DEFAULT;
-    std::map<LONG, SetId> setIds;
+    OpenFigure area;               // between GpiBeginArea and GpiEndArea
+    std::map<LONG, SetId> setIds;  // the char set is attrs.chars.usSet
     ULONG codePage = 850;
 };
 
@@ -199,6 +203,29 @@ T Refuse(ULONG error, T fail) {
     return fail;
 }
 
+// Where ps draws now (its context's target; nothing for a space associated
+// with no context); false out of memory (recorded).
+bool TargetOf(const PresSpace& ps, DrawTarget& out);
+
+// Clears the association of the space hps with hdc if it still has it
+// (DevCloseDC closing its context); nothing is recorded (ps.cpp).
+void DropDevice(HPS hps, HDC hdc);
+
+// ---- Device contexts (dc.cpp) ---------------------------------------------------------
+
+// Whether hdc is an open device context; false with PMERR_INV_HDC
+// recorded.
+bool LiveDc(HDC hdc);
+// The object of an open device context, null for a bad handle
+// (PMERR_INV_HDC recorded).
+std::shared_ptr<DeviceContext> DcDevice(HDC hdc);
+// Associates hdc with hps: dc becomes its object; false for a bad handle
+// (PMERR_INV_HDC) or a context associated with another space
+// (PMERR_DC_IS_ASSOCIATED), recorded.
+bool ClaimDc(HDC hdc, HPS hps, std::shared_ptr<DeviceContext>& dc);
+// Ends the association of hdc with hps, if it has it.
+void ReleaseDc(HDC hdc, HPS hps);
+
 // ---- Coordinates (transform.cpp) -----------------------------------------------------
 
 // World to device space: model transform, default view transform, and the
@@ -206,9 +233,21 @@ T Refuse(ULONG error, T fail) {
 Matrix WorldToDevice(const PresSpace& ps);
 // Page to device alone.
 Matrix PageToDevice(const PresSpace& ps);
-// The device's size in pels and resolution in pels per metre (dc.cpp).
+// The device's size in pels and resolution in pels per metre and dots per
+// inch, both ways (dc.cpp): the display's for a space of no context, a
+// memory context's compatible device's (its size the selected bitmap's).
 SIZEL DeviceSize(const PresSpace& ps);
 LONG DevicePelsPerMetre(const PresSpace& ps);
+LONG DeviceDpi(const PresSpace& ps);
+// The page viewport in force: the one set, or the default of the units and
+// page size.
+RECTL PageViewport(const PresSpace& ps);
+// The device's size in the page units of ps (pels for PU_ARBITRARY): the
+// page size of a new space given 0 x 0.
+SIZEL DeviceSizeInUnits(const PresSpace& ps);
+// The page GpiSetPS and GpiResetPS(GRES_ALL) leave: the default viewport,
+// identity model and default view matrices, no graphics field.
+void ResetPage(PresSpace& ps);
 // A world point in device space.
 inline PointD ToDevice(const PresSpace& ps, POINTL p) {
     return WorldToDevice(ps).Apply({double(p.x), double(p.y)});

@@ -47,16 +47,25 @@ public:
 
 // A new presentation space on dc (null: out of memory); 0 with
 // PMERR_HEAP_OUT_OF_MEMORY recorded.  A cached micro space in pels, as
-// WinGetPS hands out.
-HPS CreatePresSpace(std::shared_ptr<DeviceContext> dc);
+// WinGetPS hands out, sharing hdc (the handle of dc, or 0) without holding
+// its association: GpiQueryDevice answers hdc.
+HPS CreatePresSpace(std::shared_ptr<DeviceContext> dc, HDC hdc = 0);
 
 // A device context handle for a window's context (WinOpenWindowDC): the
 // handle GpiCreatePS and GpiAssociate take, closed with CloseWindowDc when
-// the window goes.  0 with PMERR_HEAP_OUT_OF_MEMORY recorded.
+// the window goes.  One per window: while the window dc->Window() names
+// has one, its handle is answered and dc dropped.  0 with
+// PMERR_HEAP_OUT_OF_MEMORY (or, for a window that has gone,
+// PMERR_INVALID_HWND) recorded.
 HDC OpenWindowDc(std::shared_ptr<DeviceContext> dc);
-void CloseWindowDc(HDC hdc);
+// Closes the context of a window that is going, if it has one; a space
+// associated with it is no longer live.  Takes only a leaf lock (the
+// window manager may hold its own).
+void CloseWindowDc(HWND hwnd);
 // The window of a device context handle, 0 for none.
 HWND WindowOfDc(HDC hdc);
+// The device context handle of a window, 0 while it has none.
+HDC WindowDcOf(HWND hwnd);
 // Gives back a presentation space, live or not (its window may have gone);
 // its clip region becomes free again.  False with PMERR_INV_HPS
 // recorded for a handle that names none.

@@ -2,7 +2,7 @@
 // surface of its top-level window (the desktop's own surface for the
 // desktop), with the window's origin on it and its visible region as the
 // clip; the surfaces of top-level windows; WinGetPS, WinGetScreenPS and
-// WinReleasePS.
+// WinReleasePS; WinOpenWindowDC, WinQueryWindowDC and WinWindowFromDC.
 #include <memory>
 #include <new>
 
@@ -108,9 +108,24 @@ private:
     HWND hwnd_;
 };
 
+std::shared_ptr<gpi::DeviceContext> NewWindowDc(HWND hwnd) {
+    try {
+        return std::make_shared<WindowDc>(hwnd);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+
+// The window's context, opened at the first call.
+HDC OpenDc(HWND hwnd) {
+    HDC hdc = gpi::WindowDcOf(hwnd);
+    return hdc ? hdc : gpi::OpenWindowDc(NewWindowDc(hwnd));
+}
+
+// A cached space draws on the window's context.
 HPS NewPresSpace(HWND hwnd) {
-    return gpi::CreatePresSpace(
-        std::unique_ptr<gpi::DeviceContext>(new (std::nothrow) WindowDc(hwnd)));
+    const HDC hdc = OpenDc(hwnd);
+    return hdc ? gpi::CreatePresSpace(NewWindowDc(hwnd), hdc) : 0;
 }
 
 }  // namespace
@@ -156,3 +171,17 @@ extern "C" HPS APIENTRY WinGetScreenPS(HWND hwndDesktop) {
 
 // Gives back a presentation space even when its window has gone.
 extern "C" BOOL APIENTRY WinReleasePS(HPS hps) { return tsr::gpi::DestroyPresSpace(hps); }
+
+// One context per window, closed when the window is destroyed.
+extern "C" HDC APIENTRY WinOpenWindowDC(HWND hwnd) {
+    if (!FindWindowOrError(hwnd)) return 0;
+    return OpenDc(hwnd);
+}
+
+extern "C" HDC APIENTRY WinQueryWindowDC(HWND hwnd) {
+    if (!FindWindowOrError(hwnd)) return 0;
+    return tsr::gpi::WindowDcOf(hwnd);
+}
+
+// NULLHANDLE for a context of no window.
+extern "C" HWND APIENTRY WinWindowFromDC(HDC hdc) { return tsr::gpi::WindowOfDc(hdc); }

@@ -14,6 +14,7 @@
 #include "display/display.h"
 #include "input.h"
 #include "internal.h"
+#include "pmgpi/pmgpi.h"
 
 namespace tsr::win {
 namespace {
@@ -113,6 +114,7 @@ void Release(Window& window, HWND handle) {
     DropUpdate(window);
     window.presParams = {};
     DropSurface(window);
+    gpi::CloseWindowDc(handle);
     window.parent = window.top = window.bottom = window.above = window.below = nullptr;
     windowTable->Free(handle);
 }

@@ -1391,6 +1391,17 @@ typedef struct _DEVOPENSTRUC {
 #define CAPS_TECH_RASTER_PRINTER 3L
 #define CAPS_TECH_RASTER_CAMERA 4L
 #define CAPS_TECH_POSTSCRIPT 5L
+/* CAPS_IO_CAPS: what the device does besides drawing */
+#define CAPS_IO_DUMMY 1L       /* nothing: an information context */
+#define CAPS_IO_SUPPORTS_OP 2L /* output */
+#define CAPS_IO_SUPPORTS_IP 3L /* input */
+#define CAPS_IO_SUPPORTS_IO 4L /* both */
+/* CAPS_WINDOW_BYTE_ALIGNMENT */
+#define CAPS_BYTE_ALIGN_REQUIRED 0L
+#define CAPS_BYTE_ALIGN_RECOMMENDED 1L
+#define CAPS_BYTE_ALIGN_NOT_REQUIRED 2L
+/* CAPS_DEVICE_WINDOWING */
+#define CAPS_DEV_WINDOWING_SUPPORT 1L
 /* CAPS_COLOR_TABLE_SUPPORT */
 #define CAPS_COLTABL_RGB_8 0x0001L
 #define CAPS_COLTABL_RGB_8_PLUS 0x0002L

@@ -1,7 +1,10 @@
 // Drawing through a device context: a presentation space draws on the
 // surface, at the origin and within the clip that its context gives, and
-// within its own clip region, whoever made the context.
+// within its own clip region, whoever made the context.  Device contexts
+// of memory, information and printers: opening, closing, their
+// capabilities and escapes, the bitmap a memory context draws on.
 #include <os2/os2.h>
+#include <os2/tsrstr.h>
 
 #include <gtest/gtest.h>
 
@@ -9,8 +12,9 @@
 #include <cairo.h>
 #include <cstring>
 #include <memory>
+#include <vector>
 
-#include "platform/pmgpi/pmgpi.h"
+#include "platform/pmgpi/internal.h"
 
 namespace {
 
@@ -152,6 +156,132 @@ TEST_F(DeviceContext, ASurfaceThatHasGoneIsNoError) {
 TEST(DeviceContexts, NoContextNoSpace) {
     EXPECT_EQ(tsr::gpi::CreatePresSpace(nullptr), 0u);
     EXPECT_EQ(LastCode(), ULONG{PMERR_HEAP_OUT_OF_MEMORY});
+}
+
+// ---- Device context handles ------------------------------------------------------
+
+// A bitmap of cx x cy pels, 24 bits per pel (0 on failure).
+HBITMAP NewBitmap(HPS hps, ULONG cx, ULONG cy) {
+    BITMAPINFOHEADER2 header{};
+    header.cbFix = sizeof header;
+    header.cx = cx;
+    header.cy = cy;
+    header.cPlanes = 1;
+    header.cBitCount = 24;
+    return GpiCreateBitmap(hps, &header, 0, nullptr, nullptr);
+}
+
+// The pel (x, y) of a bitmap from its lower-left corner.
+ULONG BitmapPel(HBITMAP hbm, int x, int y) {
+    tsr::gpi::BitmapAccess access = tsr::gpi::AccessBitmap(hbm);
+    EXPECT_NE(access.image, nullptr);
+    if (!access.image) return kNone;
+    cairo_surface_flush(access.image);
+    const int height = cairo_image_surface_get_height(access.image);
+    const unsigned char* row =
+        cairo_image_surface_get_data(access.image) +
+        static_cast<size_t>(height - 1 - y) * cairo_image_surface_get_stride(access.image);
+    uint32_t pel = 0;
+    std::memcpy(&pel, row + static_cast<size_t>(x) * 4, sizeof pel);
+    return pel & 0xFFFFFF;
+}
+
+HDC OpenMemoryDc(HDC comp = 0) {
+    PSZ data[4] = {nullptr, const_cast<PSZ>(tsr::Psz("DISPLAY")), nullptr, nullptr};
+    return DevOpenDC(0, OD_MEMORY, tsr::Psz("*"), 4, data, comp);
+}
+
+// A memory context with a micro space in pels on it.
+class MemoryContext : public testing::Test {
+protected:
+    void SetUp() override {
+        hdc_ = OpenMemoryDc();
+        ASSERT_NE(hdc_, 0u);
+        SIZEL size{0, 0};
+        hps_ = GpiCreatePS(0, hdc_, &size, PU_PELS | GPIT_MICRO | GPIA_ASSOC);
+        ASSERT_NE(hps_, 0u);
+    }
+    void TearDown() override {
+        if (hps_) GpiSetBitmap(hps_, 0);
+        for (HBITMAP hbm : bitmaps_) GpiDeleteBitmap(hbm);
+        if (hps_) GpiDestroyPS(hps_);
+        if (hdc_) DevCloseDC(hdc_);
+    }
+    HBITMAP Bitmap(ULONG cx, ULONG cy) {
+        HBITMAP hbm = NewBitmap(hps_, cx, cy);
+        EXPECT_NE(hbm, 0u);
+        bitmaps_.push_back(hbm);
+        return hbm;
+    }
+
+    HDC hdc_ = 0;
+    HPS hps_ = 0;
+    std::vector<HBITMAP> bitmaps_;
+};
+
+TEST_F(MemoryContext, DrawsNowhereUntilABitmapIsSelectedThenOnIt) {
+    DrawTarget target;
+    ASSERT_TRUE(tsr::gpi::QueryDrawTarget(hps_, target));
+    EXPECT_EQ(target.bitmap, 0u);
+    EXPECT_EQ(target.surface, 0u);
+    ULONG rgb = kRed;
+    EXPECT_TRUE(tsr::gpi::DrawOn(hps_, FillAll, &rgb));  // nowhere: no error
+    HBITMAP hbm = Bitmap(20, 10);
+    EXPECT_EQ(GpiSetBitmap(hps_, hbm), 0u);
+    ASSERT_TRUE(tsr::gpi::QueryDrawTarget(hps_, target));
+    EXPECT_EQ(target.bitmap, hbm);
+    EXPECT_EQ(target.size.cx, 20);
+    EXPECT_EQ(target.size.cy, 10);
+    EXPECT_EQ(target.clip, tsr::Region(RECTL{0, 0, 20, 10}));
+    ASSERT_TRUE(tsr::gpi::DrawOn(hps_, DotAtOneTwo, nullptr));
+    EXPECT_EQ(BitmapPel(hbm, 1, 2), kRed);
+    EXPECT_EQ(BitmapPel(hbm, 2, 2), 0u);
+    EXPECT_EQ(BitmapPel(hbm, 1, 1), 0u);
+}
+
+TEST_F(MemoryContext, SelectingAnswersThePreviousBitmapAndOneBitmapHasOneContext) {
+    HBITMAP first = Bitmap(4, 4), second = Bitmap(6, 3);
+    EXPECT_EQ(GpiSetBitmap(hps_, first), 0u);
+    EXPECT_EQ(GpiSetBitmap(hps_, first), first);  // selected already: no change
+    // Selected here, it cannot be selected in another context.
+    HDC other = OpenMemoryDc();
+    SIZEL size{0, 0};
+    HPS otherPs = GpiCreatePS(0, other, &size, PU_PELS | GPIT_MICRO | GPIA_ASSOC);
+    ASSERT_NE(otherPs, 0u);
+    EXPECT_EQ(GpiSetBitmap(otherPs, first), HBM_ERROR);
+    EXPECT_EQ(LastCode(), ULONG{PMERR_BITMAP_IS_SELECTED});
+    EXPECT_EQ(GpiSetBitmap(hps_, second), first);
+    EXPECT_EQ(GpiSetBitmap(otherPs, first), 0u);  // free again
+    DrawTarget target;
+    ASSERT_TRUE(tsr::gpi::QueryDrawTarget(hps_, target));
+    EXPECT_EQ(target.bitmap, second);
+    EXPECT_EQ(target.size.cx, 6);
+    // Closing a context frees its bitmap.
+    EXPECT_TRUE(GpiDestroyPS(otherPs));
+    EXPECT_EQ(DevCloseDC(other), DEV_OK);
+    EXPECT_EQ(GpiSetBitmap(hps_, first), second);
+}
+
+TEST_F(MemoryContext, BadBitmapsAndContextsOfOtherKindsAreRefused) {
+    HBITMAP gone = NewBitmap(hps_, 2, 2);
+    ASSERT_TRUE(GpiDeleteBitmap(gone));
+    for (HBITMAP bad : {gone, HBITMAP{0x7FFF1234}}) {
+        EXPECT_EQ(GpiSetBitmap(hps_, bad), HBM_ERROR) << bad;
+        EXPECT_EQ(LastCode(), ULONG{PMERR_INV_HBITMAP}) << bad;
+    }
+    HBITMAP hbm = Bitmap(2, 2);
+    PSZ data[2] = {nullptr, const_cast<PSZ>(tsr::Psz("DISPLAY"))};
+    HDC info = DevOpenDC(0, OD_INFO, tsr::Psz("*"), 2, data, 0);
+    ASSERT_NE(info, 0u);
+    SIZEL size{0, 0};
+    HPS infoPs = GpiCreatePS(0, info, &size, PU_PELS | GPIT_MICRO | GPIA_ASSOC);
+    ASSERT_NE(infoPs, 0u);
+    EXPECT_EQ(GpiSetBitmap(infoPs, hbm), HBM_ERROR);
+    EXPECT_EQ(LastCode(), ULONG{PMERR_INCORRECT_DC_TYPE});
+    EXPECT_EQ(GpiSetBitmap(0, hbm), HBM_ERROR);
+    EXPECT_EQ(LastCode(), ULONG{PMERR_INV_HPS});
+    EXPECT_TRUE(GpiDestroyPS(infoPs));
+    EXPECT_EQ(DevCloseDC(info), DEV_OK);
 }
 
 }  // namespace

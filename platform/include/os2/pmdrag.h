@@ -192,10 +192,5 @@ BOOL APIENTRY DrgVerifyTrueType(PDRAGITEM pditem, PCSZ pszType);
 BOOL APIENTRY DrgVerifyRMF(PDRAGITEM pditem, PCSZ pszMech, PCSZ pszFmt);
 BOOL APIENTRY DrgVerifyNativeRMF(PDRAGITEM pditem, PCSZ pszRMF);
 
-/* A presentation space for drawing in hwnd while a drag runs (the drag
- * image is kept off it); DrgReleasePS gives it back. */
-HPS APIENTRY DrgGetPS(HWND hwnd);
-BOOL APIENTRY DrgReleasePS(HPS hps);
-
 OS2_EXTERN_C_END
 #endif

@@ -488,7 +488,7 @@ class wFont;
 class wBitmap;
 
 // The platform's foreground and background mix modes.
-enum wForgroundMix {
+enum wForgroundMix : int {
     wFmDefault = 0,
     wFmOr = 1,
     wFmOverpaint = 2,
@@ -507,7 +507,7 @@ enum wForgroundMix {
     wFmNotMaskSrc = 16,
     wFmOne = 17
 };
-enum wBackgroundMix {
+enum wBackgroundMix : int {
     wBmDefault = 0,
     wBmOr = 1,
     wBmOverpaint = 2,
@@ -516,21 +516,31 @@ enum wBackgroundMix {
     wBmSrcTransparent = 18,
     wBmDestTransparent = 19
 };
-enum wLineEndStyle { wLineEndDefault = 0, wLineEndFlat = 1, wLineEndSquare = 2, wLineEndRound = 3 };
-enum wLineJoinStyle {
+enum wLineEndStyle : int {
+    wLineEndDefault = 0,
+    wLineEndFlat = 1,
+    wLineEndSquare = 2,
+    wLineEndRound = 3
+};
+enum wLineJoinStyle : int {
     wLineJoinDefault = 0,
     wLineJoinBevel = 1,
     wLineJoinRound = 2,
     wLineJoinMitre = 3
 };
-enum wPenDrawOption { wDrawFill = 1, wDrawOutline = 2, wDrawOutlineFill = 3 };
+enum wPenDrawOption : int { wDrawFill = 1, wDrawOutline = 2, wDrawOutlineFill = 3 };
 // Fill and area modes.
-enum wPathDrawOption { wAlternate = 0, wWinding = 2 };
+enum wPathDrawOption : int { wAlternate = 0, wWinding = 2 };
 // The platform's clip-path options.
-enum wPathClipMode { wClipAlternate = 0, wClipWinding = 2, wClipAnd = 4, wClipExclusive = 8 };
-enum wTextDirection { wLeftToRight = 1, wTopToBottom = 2, wRightToLeft = 3, wBottomToTop = 4 };
+enum wPathClipMode : int { wClipAlternate = 0, wClipWinding = 2, wClipAnd = 4, wClipExclusive = 8 };
+enum wTextDirection : int {
+    wLeftToRight = 1,
+    wTopToBottom = 2,
+    wRightToLeft = 3,
+    wBottomToTop = 4
+};
 // The platform's shade pattern symbols.
-enum wShadePattern {
+enum wShadePattern : int {
     wPatDefault = 0,
     wPatDense1 = 1,
     wPatDense2 = 2,
@@ -722,7 +732,7 @@ public:
 };
 
 // The standard fonts: rows of the standard font table.
-enum wStdFont {
+enum wStdFont : int {
     wSystemProportional = 0,
     wCourier8 = 1,
     wCourier10 = 2,

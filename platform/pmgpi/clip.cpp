@@ -84,24 +84,12 @@ Region FrameOf(const Region& region, LONG cx, LONG cy) {
 
 // Paints pels (device coordinates) with the area attributes; regions are
 // painted outside areas and paths only.
-LONG PaintPels(HPS hps, const Region& pels) {
+LONG PaintRegionPels(HPS hps, const Region& pels) {
     return Primitive(hps, LONG{GPI_ERROR}, [&](PresSpace& ps) -> LONG {
         if (ps.area.open) return Refuse(PMERR_INV_IN_AREA, LONG{GPI_ERROR});
         if (ps.path.open) return Refuse(PMERR_INV_IN_PATH, LONG{GPI_ERROR});
-        if (pels.Empty()) return GPI_OK;
-        const RECTL box = pels.Box();
-        const BoxD bounds{{double(box.xLeft), double(box.yBottom)},
-                          {double(box.xRight), double(box.yTop)}};
-        const bool drawn = PaintWith(
-            ps, AreaInk(ps),
-            [&](cairo_t* cr) {
-                for (const RECTL& r : pels.Rects())
-                    cairo_rectangle(cr, r.xLeft, r.yBottom, double(r.xRight) - r.xLeft,
-                                    double(r.yTop) - r.yBottom);
-                cairo_fill(cr);
-            },
-            &bounds);
-        return drawn ? GPI_OK : GPI_ERROR;
+        Canvas canvas(ps);
+        return PaintPels(canvas, AreaInk(ps), pels) ? GPI_OK : GPI_ERROR;
     });
 }
 
@@ -116,8 +104,13 @@ using tsr::Region;
 // goes to the caller through phrgnOld, or is freed.
 extern "C" LONG APIENTRY GpiSetClipRegion(HPS hps, HRGN hrgn, PHRGN phrgnOld) {
     if (!LivePresSpace(hps)) return RGN_ERROR;
+    if (hrgn != 0 && !MarkClipRegion(hrgn, true)) return RGN_ERROR;
+    // While it is a clip region its pels cannot change.
     Region pels;
-    if (hrgn != 0 && (!MarkClipRegion(hrgn, true) || !ReadRegion(hrgn, pels))) return RGN_ERROR;
+    if (hrgn != 0 && !ReadRegion(hrgn, pels)) {
+        MarkClipRegion(hrgn, false);
+        return RGN_ERROR;
+    }
     const LONG kind = hrgn != 0 ? KindOfPels(pels) : RGN_RECT;
     HRGN old = 0;
     const bool set = WithPresSpace(hps, false, [&](PresSpace& ps) {
@@ -187,7 +180,7 @@ extern "C" LONG APIENTRY GpiQueryClipBox(HPS hps, PRECTL prclBound) {
 extern "C" LONG APIENTRY GpiPaintRegion(HPS hps, HRGN hrgn) {
     Region pels;
     if (!ReadRegion(hrgn, pels)) return GPI_ERROR;
-    return PaintPels(hps, pels);
+    return PaintRegionPels(hps, pels);
 }
 
 // The frame is thickness->cx pels wide at the sides and thickness->cy at
@@ -198,7 +191,7 @@ extern "C" LONG APIENTRY GpiFrameRegion(HPS hps, HRGN hrgn, PSIZEL thickness) {
     Region pels;
     if (!ReadRegion(hrgn, pels)) return GPI_ERROR;
     try {
-        return PaintPels(hps, FrameOf(pels, thickness->cx, thickness->cy));
+        return PaintRegionPels(hps, FrameOf(pels, thickness->cx, thickness->cy));
     } catch (const std::bad_alloc&) {
         return Refuse(PMERR_HEAP_OUT_OF_MEMORY, LONG{GPI_ERROR});
     }

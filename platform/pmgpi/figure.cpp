@@ -202,18 +202,20 @@ void EndFigure(PresSpace& ps) {
     open->figure = false;
 }
 
-// The boundary pels are those a line of one pel through the boundary
-// covers; round ends and joins reach the pel of every corner, and a figure
-// of one point covers its pel.
-void CoverFigures(cairo_t* cr, const Shape& shape, FillRule rule) {
+namespace {
+
+// The pels inside the figures (the path stays on cr).
+void CoverInside(cairo_t* cr, const Shape& shape, FillRule rule) {
     shape.Replay(cr);
     if (rule.closeFigures) CloseEveryFigure(cr);
     cairo_set_fill_rule(cr, rule.winding ? CAIRO_FILL_RULE_WINDING : CAIRO_FILL_RULE_EVEN_ODD);
-    if (!rule.boundary) {
-        cairo_fill(cr);
-        return;
-    }
     cairo_fill_preserve(cr);
+}
+
+// The boundary pels are those a line of one pel through the boundary
+// covers; round ends and joins reach the pel of every corner, and a figure
+// of one point covers its pel.  Strokes the path on cr.
+void StrokeBoundary(cairo_t* cr) {
     cairo_save(cr);
     cairo_set_line_width(cr, 1);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
@@ -223,11 +225,32 @@ void CoverFigures(cairo_t* cr, const Shape& shape, FillRule rule) {
     cairo_restore(cr);
 }
 
+// The figures with their boundary pels.
+void CoverWithBoundary(cairo_t* cr, const Shape& shape, FillRule rule) {
+    CoverInside(cr, shape, rule);
+    StrokeBoundary(cr);
+}
+
+// The boundary pels alone.
+void CoverBoundary(cairo_t* cr, const Shape& shape, FillRule rule) {
+    shape.Replay(cr);
+    if (rule.closeFigures) CloseEveryFigure(cr);
+    StrokeBoundary(cr);
+}
+
+}  // namespace
+
+// Without their boundary, figures paint the pels inside that the boundary
+// does not touch: a pel whose centre lies on an edge is boundary.
 bool FillFigures(Canvas& canvas, const PresSpace& ps, const Shape& shape, FillRule rule) {
+    if (!rule.boundary) {
+        Region pels;
+        return PelsOfFigures(ps, shape, rule, pels) && PaintPels(canvas, AreaInk(ps), pels);
+    }
     BoxD bounds;
     if (!PaddedBounds(shape, 1, bounds)) return true;
     return PaintWith(
-        canvas, AreaInk(ps), [&](cairo_t* cr) { CoverFigures(cr, shape, rule); }, &bounds);
+        canvas, AreaInk(ps), [&](cairo_t* cr) { CoverWithBoundary(cr, shape, rule); }, &bounds);
 }
 
 bool FillFigures(PresSpace& ps, const Shape& shape, FillRule rule) {
@@ -253,8 +276,40 @@ bool CoveredPels(const PresSpace& ps, const Shape& shape, double margin, Cover c
 }
 
 bool PelsOfFigures(const PresSpace& ps, const Shape& shape, FillRule rule, Region& out) {
-    return PelsCovered(
-        ps, shape, 1, [&](cairo_t* cr) { CoverFigures(cr, shape, rule); }, out);
+    if (rule.boundary)
+        return PelsCovered(
+            ps, shape, 1, [&](cairo_t* cr) { CoverWithBoundary(cr, shape, rule); }, out);
+    Region boundary;
+    auto inside = [&](cairo_t* cr) {
+        CoverInside(cr, shape, rule);
+        cairo_new_path(cr);
+    };
+    if (!PelsCovered(ps, shape, 1, inside, out) ||
+        !PelsCovered(
+            ps, shape, 1, [&](cairo_t* cr) { CoverBoundary(cr, shape, rule); }, boundary))
+        return false;
+    try {
+        out.Subtract(boundary);
+        return true;
+    } catch (const std::bad_alloc&) {
+        return Refuse(PMERR_HEAP_OUT_OF_MEMORY, false);
+    }
+}
+
+bool PaintPels(Canvas& canvas, const Ink& ink, const Region& pels) {
+    if (pels.Empty()) return true;
+    const RECTL box = pels.Box();
+    const BoxD bounds{{double(box.xLeft), double(box.yBottom)},
+                      {double(box.xRight), double(box.yTop)}};
+    return PaintWith(
+        canvas, ink,
+        [&](cairo_t* cr) {
+            for (const RECTL& r : pels.Rects())
+                cairo_rectangle(cr, r.xLeft, r.yBottom, double(r.xRight) - r.xLeft,
+                                double(r.yTop) - r.yBottom);
+            cairo_fill(cr);
+        },
+        &bounds);
 }
 
 Shape ShapeOfPels(const Region& pels) {

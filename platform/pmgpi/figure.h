@@ -87,8 +87,6 @@ struct FillRule {
     bool boundary = true;
     bool closeFigures = false;  // a path's figures may be open; an area's never are
 };
-// Covers on cr what shape fills.
-void CoverFigures(cairo_t* cr, const Shape& shape, FillRule rule);
 // Fills shape with the area attributes; false on failure (recorded).
 bool FillFigures(Canvas& canvas, const PresSpace& ps, const Shape& shape, FillRule rule);
 bool FillFigures(PresSpace& ps, const Shape& shape, FillRule rule);
@@ -108,6 +106,8 @@ bool PelsCovered(const PresSpace& ps, const Shape& shape, double margin, const F
 }
 // The pels of the device of ps that shape fills.
 bool PelsOfFigures(const PresSpace& ps, const Shape& shape, FillRule rule, Region& out);
+// Paints pels (device coordinates) with ink; false on failure (recorded).
+bool PaintPels(Canvas& canvas, const Ink& ink, const Region& pels);
 // The pels of a region as a shape that fills exactly them with its
 // boundary (rectangles through the centres of their edge pels).
 Shape ShapeOfPels(const Region& pels);

@@ -27,6 +27,7 @@ constexpr unsigned kStyles = 4;
 struct CatalogFont {
     FONTMETRICS metrics{};
     bool outline = true;             // scalable; false: a fixed (bitmap) size of a classic face
+    bool symbol = false;             // its characters are the symbol set's, not a code page's
     int faces[kStyles] = {};         // indexes into Catalog::faces, by style bits
     uint8_t simulate[kStyles] = {};  // style bits to simulate, by style bits
 };
@@ -92,6 +93,10 @@ void CopyName(char (&field)[N], const char* text) {
     std::memcpy(field, text, length);
     field[length] = '\0';
 }
+
+// The Unicode character of each byte of the symbol set (0 where it has
+// none): Greek letters on the Latin ones, mathematical signs and arrows.
+const char32_t* SymbolSetToUnicode();
 
 // Case-insensitive equality of two ASCII names.
 bool SameName(const char* a, const char* b);

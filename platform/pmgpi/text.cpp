@@ -166,7 +166,8 @@ bool ReadGlyphs(const PresSpace& ps, Layout& layout, const unsigned char* text, 
     FT_Face face = cairo_ft_scaled_font_lock_face(scaled.Get());
     if (!face) return Refuse(PMERR_FONT_NOT_LOADED, false);
     ULONG codePage = layout.font.codePage ? layout.font.codePage : ps.codePage;
-    const char32_t* table = CodePageToUnicode(codePage);
+    const char32_t* table =
+        layout.font.font->symbol ? SymbolSetToUnicode() : CodePageToUnicode(codePage);
     if (!table) table = CodePageToUnicode(kFontCodePage);
     bool ok = table != nullptr;
     const double em = face->units_per_EM ? face->units_per_EM : 2048;

@@ -25,8 +25,8 @@ TEST_F(BitmapTest, OneBitBitmapWithoutColoursIsBlackAndWhite) {
     wPresSpace* bits = view.MemoryPS();
     bits->SetColorTable(wColorTabRGB);
     for (long x = 0; x < 8; ++x) {
-        EXPECT_EQ(Pel(bits, x, 0), x % 2 ? 0 : kWhite) << x;
-        EXPECT_EQ(Pel(bits, x, 1), kWhite) << x;
+        EXPECT_EQ(PelOf(bits, x, 0), x % 2 ? 0 : kWhite) << x;
+        EXPECT_EQ(PelOf(bits, x, 1), kWhite) << x;
     }
 }
 
@@ -35,8 +35,8 @@ TEST_F(BitmapTest, ColoursAndBitCounts) {
     wBitmap bitmap(wDimension(8, 2), checkerBits, colours, 1, ps);
     wMemoryBitmap view(&bitmap);
     view.MemoryPS()->SetColorTable(wColorTabRGB);
-    EXPECT_EQ(Pel(view.MemoryPS(), 0, 0), kBlue);
-    EXPECT_EQ(Pel(view.MemoryPS(), 1, 0), kRed);
+    EXPECT_EQ(PelOf(view.MemoryPS(), 0, 0), kBlue);
+    EXPECT_EQ(PelOf(view.MemoryPS(), 1, 0), kRed);
 
     for (short count : {2, 0, 16, 32}) {
         wBitmap none(wDimension(8, 2), checkerBits, nullptr, count, ps);
@@ -87,20 +87,26 @@ TEST_F(BitmapTest, BltBitsToCopiesTheSourceRectangleToTheTargetRectangle) {
     auto source = WhiteCanvas(16);
     wPresSpace* from = source->MemoryPS();
     from->Erase(wRectl(2, 2, 6, 6), wColor(kRed));
-    ASSERT_NE(source->BltBitsTo(ps, wRectl(2, 2, 5, 5), wRectl(30, 40, 33, 43), ROP_SRCCOPY),
+    // The first rectangle is the bitmap's, the second the target's; the
+    // edges of the red square land inside the target, nothing outside it.
+    ASSERT_NE(source->BltBitsTo(ps, wRectl(2, 2, 6, 6), wRectl(30, 40, 34, 44), ROP_SRCCOPY),
               GPI_ERROR);
-    EXPECT_EQ(Pel(30, 40), kRed);
-    EXPECT_EQ(Pel(33, 43), kRed);
-    EXPECT_EQ(Pel(34, 43), kWhite);
-    EXPECT_EQ(Pel(30, 44), kWhite);
+    for (long i = 0; i < 4; ++i) {
+        EXPECT_EQ(Pel(30 + i, 40), kRed) << i;
+        EXPECT_EQ(Pel(30, 40 + i), kRed) << i;
+    }
+    EXPECT_EQ(Pel(35, 42), kWhite);
+    EXPECT_EQ(Pel(32, 45), kWhite);
     EXPECT_EQ(Pel(29, 40), kWhite);
+    EXPECT_EQ(Pel(30, 39), kWhite);
 
-    // And back: from the canvas into the memory bitmap at a point.
-    ASSERT_NE(source->BltBitsFrom(ps, wPointl(30, 40), wRectl(10, 10, 11, 11), ROP_SRCCOPY),
+    // And back: from the canvas into the memory bitmap from a point.
+    ASSERT_NE(source->BltBitsFrom(ps, wPointl(30, 40), wRectl(10, 10, 12, 12), ROP_SRCCOPY),
               GPI_ERROR);
-    EXPECT_EQ(Pel(from, 10, 10), kRed);
-    EXPECT_EQ(Pel(from, 11, 11), kRed);
-    EXPECT_EQ(Pel(from, 12, 12), kWhite);
+    EXPECT_EQ(PelOf(from, 10, 10), kRed);
+    EXPECT_EQ(PelOf(from, 11, 11), kRed);
+    EXPECT_EQ(PelOf(from, 13, 13), kWhite);
+    EXPECT_EQ(PelOf(from, 9, 10), kWhite);
 }
 
 TEST_F(BitmapTest, CopyHasTheSamePels) {
@@ -112,8 +118,8 @@ TEST_F(BitmapTest, CopyHasTheSamePels) {
     EXPECT_EQ(copy.BitmapSize(), wDimension(8, 2));
     wMemoryBitmap view(&copy);
     view.MemoryPS()->SetColorTable(wColorTabRGB);
-    EXPECT_EQ(Pel(view.MemoryPS(), 0, 0), kWhite);
-    EXPECT_EQ(Pel(view.MemoryPS(), 1, 0), 0);
+    EXPECT_EQ(PelOf(view.MemoryPS(), 0, 0), kWhite);
+    EXPECT_EQ(PelOf(view.MemoryPS(), 1, 0), 0);
 }
 
 TEST_F(BitmapTest, MemoryBitmapSharingAHandleLeavesItToItsOwner) {

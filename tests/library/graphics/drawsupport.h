@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 namespace drawtest {
 
@@ -26,14 +27,38 @@ inline std::unique_ptr<wMemoryBitmap> WhiteCanvas(long side = kSide) {
     auto canvas = std::make_unique<wMemoryBitmap>(wDimension(side, side));
     wPresSpace* ps = canvas->MemoryPS();
     ps->SetColorTable(wColorTabRGB);
-    ps->Erase(wRectl(0, 0, side, side), wColor(kWhite));
+    HPS hps = static_cast<HPS>(ps->GetHandle());
+    long state = ps->PushState();
+    GpiSetColor(hps, kWhite);
+    POINTL corner{0, 0};
+    GpiMove(hps, &corner);
+    corner = POINTL{static_cast<LONG>(side - 1), static_cast<LONG>(side - 1)};
+    GpiBox(hps, DRO_FILL, &corner, 0, 0);
+    ps->RestoreState(state);
     return canvas;
 }
 
-// The RGB value of a pel of ps (device coordinates = world coordinates).
-inline long Pel(wPresSpace* ps, long x, long y) {
-    POINTL point{static_cast<LONG>(x), static_cast<LONG>(y)};
-    return GpiQueryPel(static_cast<HPS>(ps->GetHandle()), &point);
+// The RGB value of a pel of the bitmap selected in the memory space ps,
+// read from its bits (device coordinates).
+inline long PelOf(wPresSpace* ps, long x, long y) {
+    HPS hps = static_cast<HPS>(ps->GetHandle());
+    HBITMAP hbm = GpiSetBitmap(hps, 0);
+    GpiSetBitmap(hps, hbm);
+    BITMAPINFOHEADER2 header{};
+    header.cbFix = sizeof header;
+    if (hbm == 0 || hbm == HBM_ERROR || !GpiQueryBitmapInfoHeader(hbm, &header)) return -1;
+    if (x < 0 || y < 0 || x >= static_cast<long>(header.cx) || y >= static_cast<long>(header.cy))
+        return -1;
+    BITMAPINFO2 info{};
+    info.cbFix = sizeof(BITMAPINFOHEADER2);
+    info.cx = header.cx;
+    info.cy = header.cy;
+    info.cPlanes = 1;
+    info.cBitCount = 24;
+    std::vector<unsigned char> row((header.cx * 24 + 31) / 32 * 4);
+    if (GpiQueryBitmapBits(hps, static_cast<LONG>(y), 1, row.data(), &info) != 1) return -1;
+    const unsigned char* pel = &row[static_cast<size_t>(x) * 3];
+    return (long{pel[2]} << 16) | (long{pel[1]} << 8) | pel[0];
 }
 
 class DrawingTest : public ::testing::Test {
@@ -58,7 +83,7 @@ protected:
         WinTerminate(hab);
     }
 
-    long Pel(long x, long y) { return drawtest::Pel(ps, x, y); }
+    long Pel(long x, long y) { return PelOf(ps, x, y); }
     HPS hps() const { return static_cast<HPS>(ps->GetHandle()); }
 
     HAB hab = 0;

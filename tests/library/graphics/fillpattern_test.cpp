@@ -105,7 +105,7 @@ TEST_F(FillPatternTest, BitmapPatternInASecondSpaceTakesThatSpacesIdentifier) {
     ASSERT_EQ(pen.Box(wRectl(0, 0, 8, 8), wDrawFill, &pattern), GPI_OK);
     long coloured = 0;
     for (long y = 0; y < 8; ++y)
-        for (long x = 0; x < 8; ++x) coloured += Pel(other, x, y) != kWhite;
+        for (long x = 0; x < 8; ++x) coloured += PelOf(other, x, y) != kWhite;
     EXPECT_GT(coloured, 0);
     EXPECT_LT(coloured, 64);
 }
@@ -124,7 +124,9 @@ TEST_F(FillPatternTest, FontPatternNeedsTheFontsIdentifier) {
     wFont font(wSystemMonospaced10, 0, ps);
     wFillPattern pattern(ps);
     ASSERT_NE(font.GetLCID(), 0);
-    EXPECT_EQ(pattern.SetPattern(&font, 'A'), GpiSetPattern(hps(), 'A'));
+    EXPECT_EQ(pattern.SetPattern(&font, 'A'), 1);
+    EXPECT_EQ(GpiQueryPatternSet(hps()), font.GetLCID());
+    EXPECT_EQ(GpiQueryPattern(hps()), 'A');
     EXPECT_EQ(pattern.PatternSet(), font.GetLCID());
     EXPECT_EQ(pattern.PatternSymbol(), 'A');
     EXPECT_EQ(pattern.SetPattern(static_cast<wFont*>(nullptr), 'A'), 0);

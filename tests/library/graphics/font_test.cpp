@@ -41,7 +41,9 @@ TEST_F(FontTest, PointSizeOnTheDevicesResolution) {
     EXPECT_EQ(font.ChangePointSize(wFixed(10.0)), 1);
     long side = tsr::graphics::PointSizePels(dpi, wFixed(10.0).raw) - 1;
     EXPECT_EQ(font.CharacterBoxSize(), wDimension(side, side));
-    if (dpi == 96) EXPECT_EQ(font.CharacterBoxSize(), wDimension(13, 13));
+    if (dpi == 96) {
+        EXPECT_EQ(font.CharacterBoxSize(), wDimension(13, 13));
+    }
     SIZEF box{};
     ASSERT_TRUE(GpiQueryCharBox(hps(), &box));
     EXPECT_EQ(box.cy >> 16, side);
@@ -58,7 +60,17 @@ TEST_F(FontTest, PitchKeepsItsRequest) {
     font.SetAsCurrent();
     EXPECT_EQ(font.ChangePitch(wFixed(10.0)), 1);
     EXPECT_EQ(font.RequestedPitch().raw, wFixed(10.0).raw);
-    EXPECT_GT(font.CharacterBoxSize().cx, 0);
+    LONG pelsPerMetre = 0;
+    ASSERT_TRUE(DevQueryCaps(GpiQueryDevice(hps()), CAPS_HORIZONTAL_RESOLUTION, 1, &pelsPerMetre));
+    // The average width of the font at a box of 62.5 gives the box width.
+    SIZEF large{4096000, 4096000};
+    ASSERT_TRUE(GpiSetCharBox(hps(), &large));
+    FONTMETRICS metrics{};
+    ASSERT_TRUE(GpiQueryFontMetrics(hps(), sizeof metrics, &metrics));
+    long width = tsr::graphics::PitchBoxWidth(tsr::graphics::PelsPerInch(pelsPerMetre),
+                                              wFixed(10.0).raw, metrics.lAveCharWidth);
+    EXPECT_EQ(font.CharacterBoxSize().cx, width);
+    EXPECT_GT(width, 0);
 }
 
 TEST_F(FontTest, TheFirstStandardFontIsTheDefaultFontWhateverItsRow) {
@@ -98,6 +110,25 @@ TEST_F(FontTest, FontFromADescription) {
     EXPECT_NE(font.Match(), 0);
     EXPECT_EQ(font.Selection() & (FM_SEL_ITALIC | FM_SEL_BOLD), def->fsSelection & 0x21);
     EXPECT_EQ(font.CharacterBoxSize(), wDimension(font.EmWidth(), font.CharacterBoxSize().cy));
+}
+
+TEST_F(FontTest, IndexBeyondTheTableIsTheDefaultFontAndNoDescriptionNoFont) {
+    wFont standard(wSystemProportional, 0, ps);
+    wFont beyond(static_cast<wStdFont>(wStdFontCount + 5), 0, ps);
+    EXPECT_EQ(beyond.Match(), standard.Match());
+    wFont none(static_cast<wFontDef*>(nullptr), ps);
+    EXPECT_EQ(none.Match(), 0);
+}
+
+TEST_F(FontTest, DestroyedFontGivesBackItsIdentifier) {
+    LONG before = GpiQueryNumberSetIds(hps());
+    {
+        wFont font(wSystemMonospaced10, 0, ps);
+        font.SetAsCurrent();
+        EXPECT_EQ(GpiQueryNumberSetIds(hps()), before + 1);
+        EXPECT_EQ(GpiQueryCharSet(hps()), font.GetLCID());
+    }
+    EXPECT_EQ(GpiQueryNumberSetIds(hps()), before);
 }
 
 TEST_F(FontTest, FontWithoutASpaceIsLeftDisconnected) {

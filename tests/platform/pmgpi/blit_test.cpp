@@ -180,6 +180,26 @@ TEST_F(Blit, MonochromeTargetsTakeBits) {
     EXPECT_TRUE(GpiDeleteBitmap(target));
 }
 
+// Twice the size: the world rectangle (1, 1) to (2, 2), both corners
+// included, is the device's (2, 2) to (6, 6), upper-right excluded.
+TEST_F(Blit, WorldCoordinatesGoThroughTheTransforms) {
+    const BYTE bits[16] = {0x00, 0x00, 0xFF, 0x00, 0xFF, 0x00, 0, 0,
+                           0xFF, 0x00, 0x00, 0xFF, 0xFF, 0xFF, 0, 0};
+    HBITMAP hbm = Bitmap(2, 2, 24, bits);
+    MATRIXLF twice{MAKEFIXED(2, 0), 0, 0, 0, MAKEFIXED(2, 0), 0, 0, 0, 1};
+    ASSERT_TRUE(GpiSetModelTransformMatrix(hps_, 9, &twice, TRANSFORM_REPLACE));
+    POINTL points[] = {{1, 1}, {2, 2}, {0, 0}, {2, 2}};
+    ASSERT_EQ(GpiWCBitBlt(hps_, hbm, 4, points, ROP_SRCCOPY, BBO_IGNORE), GPI_OK);
+    const ULONG colours[4] = {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF};
+    for (LONG y = 0; y < 4; ++y)
+        for (LONG x = 0; x < 4; ++x)
+            EXPECT_EQ(Pel(2 + x, 2 + y), colours[(y / 2) * 2 + x / 2]) << x << "," << y;
+    EXPECT_EQ(Pel(6, 2), 0u);
+    EXPECT_EQ(Pel(2, 6), 0u);
+    EXPECT_EQ(Pel(1, 1), 0u);
+    EXPECT_TRUE(GpiDeleteBitmap(hbm));
+}
+
 TEST_F(Blit, ATransferDrawsOnlyWithinTheClip) {
     RECTL invalid{8, 8, 12, 12};
     ASSERT_TRUE(WinInvalidateRect(hwnd_, &invalid, FALSE));

@@ -43,7 +43,14 @@ protected:
         ASSERT_NE(hps_, 0u);
         Fill(kBase);
     }
+    // The attributes the tests change go back to a new space's: a slot's
+    // record may serve the next space.
     void TearDown() override {
+        if (hps_)
+            WithPs([](tsr::gpi::PresSpace& ps) {
+                ps.attrs = tsr::gpi::Attributes{};
+                ps.setIds.clear();
+            });
         if (hps_) WinReleasePS(hps_);
         if (hwnd_) WinDestroyWindow(hwnd_);
         pmtest::QueueTest::TearDown();

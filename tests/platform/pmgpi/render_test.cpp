@@ -140,7 +140,6 @@ TEST_F(Render, AClipOfSeveralRectanglesLimitsTheExactPath) {
     EXPECT_EQ(Pel(5, 5), kBase);
     EXPECT_EQ(Pel(4, 0), kBase);
     EXPECT_EQ(Pel(20, 20), kBase);
-    WithPs([](PresSpace& ps) { ps.attrs = tsr::gpi::Attributes{}; });
 }
 
 // ---- Strokes, fills and DrawShape ------------------------------------------------------

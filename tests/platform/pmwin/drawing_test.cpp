@@ -38,6 +38,17 @@ TEST_F(Drawing, FillRectPaintsInsideItsLeftAndBottomEdgesOnly) {
     EXPECT_EQ(Pel(4, 5), 0u);
 }
 
+TEST_F(Drawing, RectanglesAreInWorldCoordinates) {
+    MATRIXLF twice{MAKEFIXED(2, 0), 0, 0, 0, MAKEFIXED(2, 0), 0, 0, 0, 1};
+    ASSERT_TRUE(GpiSetModelTransformMatrix(hps_, 9, &twice, TRANSFORM_REPLACE));
+    RECTL rect{1, 1, 3, 2};
+    ASSERT_TRUE(WinFillRect(hps_, &rect, LONG(kGreen)));
+    ExpectRect(RECTL{2, 2, 6, 4}, kGreen, "twice the size");
+    EXPECT_EQ(Pel(6, 2), 0u);
+    EXPECT_EQ(Pel(2, 4), 0u);
+    EXPECT_EQ(Pel(1, 2), 0u);
+}
+
 TEST_F(Drawing, FillRectTakesSystemColoursAndColourTableIndexes) {
     RECTL rect{0, 0, 2, 2};
     ASSERT_TRUE(WinFillRect(hps_, &rect, SYSCLR_WINDOW));

@@ -112,6 +112,21 @@ TEST_F(TextPenTest, DisplayWritesInThePenColour) {
     EXPECT_EQ(Pel(60, 60), kWhite);
 }
 
+TEST_F(TextPenTest, TextInARectangleTakesThePensColours) {
+    wTextPen pen(ps);
+    pen.SetColor(kBlue);
+    wRectl area(0, 0, 40, 30);
+    EXPECT_EQ(pen.Printf(area, DT_LEFT | DT_BOTTOM, "%s", "WW"), 2);
+    long blue = 0, outside = 0;
+    for (long y = 0; y < kSide; ++y)
+        for (long x = 0; x < kSide; ++x) {
+            bool in = x < 40 && y < 30;
+            (in ? blue : outside) += Pel(x, y) == kBlue;
+        }
+    EXPECT_GT(blue, 10);
+    EXPECT_EQ(outside, 0);
+}
+
 TEST_F(TextPenTest, AssignmentCopiesColoursMixesAndDirectionOnly) {
     wTextPen source;
     source.SetColor(kRed);

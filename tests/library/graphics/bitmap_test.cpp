@@ -170,6 +170,9 @@ TEST_F(BitmapTest, ConnectingToTheSameSpaceAnswers1AndToAnotherClearsTheIdentifi
     EXPECT_EQ(bitmap.ConnectTo(ps), 1);
     ps->SetLCID(&bitmap);
     EXPECT_NE(bitmap.GetLCID(), 0);
+    EXPECT_EQ(bitmap.ConnectTo(nullptr), 0);  // nothing to connect to: it stays
+    EXPECT_NE(bitmap.GetLCID(), 0);
+    EXPECT_EQ(bitmap.GetPresSpace(), ps);
     auto other = WhiteCanvas();
     bitmap.SetColor(kRed);
     EXPECT_EQ(bitmap.ConnectTo(other->MemoryPS()), 0);

@@ -333,8 +333,8 @@ public:
 
 protected:
     // A record of a context opened elsewhere.
-    wDevice(wGraphicsDevice type, uint32_t context, uint32_t keepOpen)
-        : keepOpen(keepOpen), context(context), type(type) {}
+    wDevice(wGraphicsDevice kind, uint32_t hdc, uint32_t keep)
+        : keepOpen(keep), context(hdc), type(kind) {}
 
     uint32_t keepOpen = 0;
     uint32_t context = 0;

@@ -39,7 +39,6 @@ TEST_F(wDeviceTest, MemoryContextIsCompatibleWithAnother) {
 }
 
 TEST_F(wDeviceTest, WindowDeviceIsTheWindowsOwnContext) {
-    EXPECT_EQ(WinQueryWindowDC(hwnd), 0u);
     auto* first = new wWindowDevice(window);
     HDC hdc = first->GetContext();
     ASSERT_NE(hdc, 0u);

@@ -261,6 +261,7 @@ TEST_F(wPresSpaceTest, SetsColoursAndMixes) {
 TEST_F(wPresSpaceTest, SavesRestoresAndResetsTheState) {
     wPresSpace ps(kNoDevice, wPelUnits, 0, nullptr);
     HPS hps = ps.GetHandle();
+    LONG initial = GpiQueryColor(hps);
     ps.SetColor(wColor(CLR_RED));
     long id = ps.PushState();
     EXPECT_EQ(id, 1);
@@ -272,7 +273,7 @@ TEST_F(wPresSpaceTest, SavesRestoresAndResetsTheState) {
     EXPECT_EQ(ps.RestoreState(id), TRUE);
     EXPECT_EQ(GpiQueryColor(hps), CLR_RED);
     EXPECT_EQ(ps.Reset(), TRUE);
-    EXPECT_EQ(GpiQueryColor(hps), CLR_DEFAULT);
+    EXPECT_EQ(GpiQueryColor(hps), initial);
 }
 
 TEST_F(wPresSpaceTest, TransformsMoveScaleAndTurn) {

@@ -138,7 +138,8 @@ struct Attributes {
 // while it is open add their outlines to it instead of drawing.
 struct OpenFigure {
     bool open = false;
-    ULONG options = 0;  // BA_ options of an area
+    ULONG options = 0;    // BA_ options of an area
+    bool figure = false;  // the last figure is open: the next line or curve continues it
     Shape shape;
 };
 
@@ -463,8 +464,19 @@ bool BitmapSize(HBITMAP hbm, SIZEL& out);
 // ---- Regions (region.cpp) -----------------------------------------------------------
 
 // Marks hrgn as the clip region of a presentation space (or no longer);
-// false for a bad handle or, when marking, a region already in use.
+// false for a bad handle or, when marking, a region already in use.  A
+// region the space made itself is destroyed when it is no longer in use.
 bool MarkClipRegion(HRGN hrgn, bool inUse);
+// A new region of pels that a presentation space makes its clip region
+// (the clip rectangle calls when it has none): in use and the space's own.
+// 0 with PMERR_HEAP_OUT_OF_MEMORY recorded.
+HRGN CreateClipRegion(const Region& pels);
+// Replaces the pels of a region in use as a clip region (the clip calls of
+// its presentation space); false for a bad handle.
+bool WriteClipRegion(HRGN hrgn, const Region& pels);
+// A region a presentation space made becomes the caller's (GpiSetClipRegion
+// hands it back); false for a bad handle.
+bool DisownClipRegion(HRGN hrgn);
 
 }  // namespace tsr::gpi
 

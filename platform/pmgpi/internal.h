@@ -66,6 +66,10 @@ public:
     bool Empty() const { return ops_.empty(); }
     // Adds the shape to cr's path (cr in device space).
     void Replay(cairo_t* cr) const;
+    // The same with each open figure lengthened by `by` at both ends along
+    // its direction there; a figure of one point becomes a horizontal
+    // segment 2 * by long through it.
+    void ReplayLengthened(cairo_t* cr, double by) const;
     // A box that holds every point of the shape (its curves' control
     // points too); false for a shape without points.
     bool Bounds(PointD& low, PointD& high) const;
@@ -76,6 +80,10 @@ private:
         Op op;
         PointD p[3];
     };
+    static int Points(const Step& step);
+    void ReplaySteps(cairo_t* cr, size_t begin, size_t end) const;
+    void ReplayFigure(cairo_t* cr, size_t begin, size_t end, double by) const;
+
     std::vector<Step> ops_;
 };
 
@@ -130,7 +138,8 @@ struct Attributes {
 // while it is open add their outlines to it instead of drawing.
 struct OpenFigure {
     bool open = false;
-    ULONG options = 0;  // BA_ options of an area
+    ULONG options = 0;    // BA_ options of an area
+    bool figure = false;  // the last figure is open: the next line or curve continues it
     Shape shape;
 };
 
@@ -455,8 +464,19 @@ bool BitmapSize(HBITMAP hbm, SIZEL& out);
 // ---- Regions (region.cpp) -----------------------------------------------------------
 
 // Marks hrgn as the clip region of a presentation space (or no longer);
-// false for a bad handle or, when marking, a region already in use.
+// false for a bad handle or, when marking, a region already in use.  A
+// region the space made itself is destroyed when it is no longer in use.
 bool MarkClipRegion(HRGN hrgn, bool inUse);
+// A new region of pels that a presentation space makes its clip region
+// (the clip rectangle calls when it has none): in use and the space's own.
+// 0 with PMERR_HEAP_OUT_OF_MEMORY recorded.
+HRGN CreateClipRegion(const Region& pels);
+// Replaces the pels of a region in use as a clip region (the clip calls of
+// its presentation space); false for a bad handle.
+bool WriteClipRegion(HRGN hrgn, const Region& pels);
+// A region a presentation space made becomes the caller's (GpiSetClipRegion
+// hands it back); false for a bad handle.
+bool DisownClipRegion(HRGN hrgn);
 
 }  // namespace tsr::gpi
 

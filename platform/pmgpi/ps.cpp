@@ -16,13 +16,6 @@ namespace {
 
 constinit Immortal<HandleTable<PresSpace>> presSpaceTable;
 
-// The kind of a clip region's pels (RGN_ values).
-LONG RegionKind(HRGN hrgn) {
-    if (hrgn == 0) return RGN_RECT;  // no clip region: the whole space
-    Region pels;
-    return ReadRegion(hrgn, pels) ? KindOfPels(pels) : RGN_ERROR;
-}
-
 // The state of a new space on dc (hdc its handle), whatever the slot's
 // previous occupant left.
 void Prepare(PresSpace& ps, std::shared_ptr<DeviceContext> dc, HDC hdc, bool cached,
@@ -188,38 +181,6 @@ bool QueryDrawTarget(HPS hps, DrawTarget& out) {
 
 using namespace tsr;
 using gpi::PresSpace;
-
-// The new region is claimed before the presentation space is locked and
-// the old one freed after, so no region call runs under a presentation
-// space's lock.
-LONG APIENTRY GpiSetClipRegion(HPS hps, HRGN hrgn, PHRGN phrgnOld) {
-    if (!gpi::LivePresSpace(hps)) return RGN_ERROR;
-    if (hrgn != 0 && !gpi::MarkClipRegion(hrgn, true)) return RGN_ERROR;
-    // While it is a clip region its pels cannot change.
-    tsr::Region pels;
-    if (hrgn != 0 && !gpi::ReadRegion(hrgn, pels)) {
-        gpi::MarkClipRegion(hrgn, false);
-        return RGN_ERROR;
-    }
-    HRGN old = 0;
-    bool set = gpi::WithPresSpace(hps, false, [&](PresSpace& ps) {
-        old = ps.clipRegion;
-        ps.clipRegion = hrgn;
-        ps.clipPels = std::move(pels);
-        return true;
-    });
-    if (!set) {
-        if (hrgn != 0) gpi::MarkClipRegion(hrgn, false);
-        return RGN_ERROR;
-    }
-    if (old != 0) gpi::MarkClipRegion(old, false);
-    if (phrgnOld) *phrgnOld = old;
-    return gpi::RegionKind(hrgn);
-}
-
-HRGN APIENTRY GpiQueryClipRegion(HPS hps) {
-    return gpi::WithPresSpace(hps, HRGN{0}, [](PresSpace& ps) { return ps.clipRegion; });
-}
 
 // A micro space must be associated at once.  The context is claimed before
 // the space is published, and the slot given back if it cannot be.

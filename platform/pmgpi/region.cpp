@@ -13,7 +13,8 @@ namespace {
 
 struct RegionSlot {
     Region pels;
-    bool clip = false;  // the clip region of a presentation space
+    bool clip = false;       // the clip region of a presentation space
+    bool spaceOwns = false;  // made by the space it clips, freed with its use
 };
 
 // Every region call holds the lock from finding its handles to its end, so
@@ -131,11 +132,48 @@ bool WriteRegion(HRGN hrgn, const Region& pels) {
 bool MarkClipRegion(HRGN hrgn, bool inUse) {
     return WithRegion(
         0, hrgn, false,
-        [inUse](RegionSlot& slot) {
+        [inUse, hrgn](RegionSlot& slot) {
             slot.clip = inUse;
+            if (!inUse && slot.spaceOwns) {
+                slot = RegionSlot{};
+                regions->handles.Free(hrgn);
+            }
             return true;
         },
         inUse ? Use::Change : Use::Read);
+}
+
+HRGN CreateClipRegion(const Region& pels) {
+    try {
+        std::lock_guard<std::mutex> hold(regions->lock);
+        RegionSlot* slot = nullptr;
+        HRGN hrgn = regions->handles.Allocate(&slot);
+        if (!hrgn) {
+            Fail(PMERR_HEAP_OUT_OF_MEMORY);
+            return 0;
+        }
+        slot->pels = pels;
+        slot->clip = true;
+        slot->spaceOwns = true;
+        return hrgn;
+    } catch (const std::bad_alloc&) {
+        Fail(PMERR_HEAP_OUT_OF_MEMORY);
+        return 0;
+    }
+}
+
+bool WriteClipRegion(HRGN hrgn, const Region& pels) {
+    return WithRegion(0, hrgn, false, [&pels](RegionSlot& slot) {
+        slot.pels = pels;
+        return true;
+    });
+}
+
+bool DisownClipRegion(HRGN hrgn) {
+    return WithRegion(0, hrgn, false, [](RegionSlot& slot) {
+        slot.spaceOwns = false;
+        return true;
+    });
 }
 
 }  // namespace tsr::gpi
@@ -156,6 +194,7 @@ extern "C" HRGN APIENTRY GpiCreateRegion(HPS hps, LONG lCount, PRECTL arclRectan
         }
         slot->pels = std::move(pels);
         slot->clip = false;
+        slot->spaceOwns = false;
         return hrgn;
     } catch (const std::bad_alloc&) {
         Fail(PMERR_HEAP_OUT_OF_MEMORY);

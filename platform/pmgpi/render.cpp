@@ -226,20 +226,22 @@ struct CosmeticStroke {
     bool dashed;
 };
 
-// Square ends take in both end pels, so each dash is drawn a pel shorter
-// and each gap a pel longer.  An even width is centred between pels.
+// Each figure is lengthened by half a pel at its open ends, so that flat
+// ends take in both end pels; ties of pel centres on the edges of the
+// stroke go to the pels above and to the right.
+constexpr double kTieBreak = 1.0 / 64;
 void CoverCosmetic(cairo_t* cr, const void* context) {
     const auto& stroke = *static_cast<const CosmeticStroke*>(context);
-    if (std::fmod(stroke.width, 2) == 0) cairo_translate(cr, 0.5, 0.5);
-    stroke.shape->Replay(cr);
+    cairo_translate(cr, kTieBreak, kTieBreak);
+    stroke.shape->ReplayLengthened(cr, 0.5);
     cairo_set_line_width(cr, stroke.width);
-    cairo_set_line_cap(cr, CAIRO_LINE_CAP_SQUARE);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_MITER);
     cairo_set_miter_limit(cr, 2);
     if (stroke.dashed) {
         double runs[6];
         for (int i = 0; i < stroke.dashes.count; ++i)
-            runs[i] = stroke.dashes.runs[i] * stroke.width + (i % 2 ? 1 : -1);
+            runs[i] = stroke.dashes.runs[i] * stroke.width;
         cairo_set_dash(cr, runs, stroke.dashes.count, 0);
     }
     cairo_stroke(cr);

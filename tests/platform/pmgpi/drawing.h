@@ -1,0 +1,101 @@
+// The fixture of the drawing tests: a window on the headless screen, its
+// presentation space cleared to white, the pels read back from the screen.
+#ifndef TESSERA_TEST_PMGPI_DRAWING_H
+#define TESSERA_TEST_PMGPI_DRAWING_H
+
+#include <os2/tsrdisplay.h>
+#include <os2/tsrstr.h>
+
+#include <cairo.h>
+
+#include "platform/pmgpi/internal.h"
+#include "tests/platform/pmwin/support.h"
+
+namespace gpitest {
+
+constexpr ULONG kWhite = 0xFFFFFF, kBlack = 0x000000, kRed = 0xFF0000, kBlue = 0x0000FF,
+                kGreen = 0x00FF00;
+
+inline MRESULT EXPENTRY PlainProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+    return WinDefWindowProc(hwnd, msg, mp1, mp2);
+}
+
+class Drawing : public pmtest::QueueTest {
+protected:
+    static constexpr LONG kX = 40, kY = 30;      // where the window is on the screen
+    static constexpr LONG kCx = 240, kCy = 200;  // its size
+
+    void SetUp() override {
+        pmtest::QueueTest::SetUp();
+        ASSERT_TRUE(WinRegisterClass(hab_, tsr::Psz("GpiDrawingTest"), PlainProc, 0, 0));
+        hwnd_ = WinCreateWindow(HWND_DESKTOP, tsr::Psz("GpiDrawingTest"), tsr::Psz(""), WS_VISIBLE,
+                                kX, kY, kCx, kCy, 0, HWND_TOP, 1, nullptr, nullptr);
+        ASSERT_NE(hwnd_, 0u);
+        hps_ = WinGetPS(hwnd_);
+        ASSERT_NE(hps_, 0u);
+        Clear();
+        // A space of the cache may come with an earlier one's state: start
+        // afresh.  Lines black, areas red: one can tell them apart.
+        tsr::gpi::WithPresSpace(hps_, false, [](tsr::gpi::PresSpace& ps) {
+            ps.attrs = tsr::gpi::Attributes();
+            ps.attrs.line.lColor = CLR_BLACK;
+            ps.attrs.area.lColor = CLR_RED;
+            ps.path = tsr::gpi::OpenFigure{};
+            ps.area = tsr::gpi::OpenFigure{};
+            ps.closedPath.Clear();
+            ps.closedPathSet = false;
+            return true;
+        });
+        WinGetLastError(hab_);
+    }
+    void TearDown() override {
+        if (hps_) WinReleasePS(hps_);
+        if (hwnd_) WinDestroyWindow(hwnd_);
+        pmtest::QueueTest::TearDown();
+    }
+
+    // Everything the space may draw on, white.
+    void Clear() {
+        ASSERT_TRUE(tsr::gpi::DrawOn(
+            hps_,
+            [](cairo_t* cr, void*) {
+                cairo_set_source_rgb(cr, 1, 1, 1);
+                cairo_paint(cr);
+            },
+            nullptr));
+    }
+
+    // Changes the attributes of the space directly.
+    template <typename F>
+    void Attrs(F f) {
+        tsr::gpi::WithPresSpace(hps_, false, [&](tsr::gpi::PresSpace& ps) {
+            f(ps.attrs);
+            return true;
+        });
+    }
+
+    POINTL Position() {
+        POINTL at{-1, -1};
+        Attrs([&](tsr::gpi::Attributes& a) { at = a.position; });
+        return at;
+    }
+
+    // The pel at (x, y) of the window.
+    ULONG Pel(LONG x, LONG y) {
+        ULONG rgb = 0xDEADBEEF;
+        EXPECT_TRUE(TsrQueryPel(kX + x, kY + y, &rgb)) << x << "," << y;
+        return rgb;
+    }
+
+    void Move(LONG x, LONG y) {
+        POINTL p{x, y};
+        ASSERT_TRUE(GpiMove(hps_, &p));
+    }
+
+    HWND hwnd_ = 0;
+    HPS hps_ = 0;
+};
+
+}  // namespace gpitest
+
+#endif

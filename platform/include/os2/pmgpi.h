@@ -61,6 +61,7 @@ OS2_EXTERN_C_BEGIN
 #define PMERR_INV_CHAR_SET_ATTR 0x204E
 #define PMERR_INV_CHAR_SHEAR_ATTR 0x204F
 #define PMERR_INV_CLIP_PATH_OPTIONS 0x2050
+#define PMERR_INV_CODEPAGE 0x2051
 #define PMERR_INV_COLOR_ATTR 0x2052
 #define PMERR_INV_COLOR_DATA 0x2053
 #define PMERR_INV_COLOR_FORMAT 0x2054
@@ -1192,14 +1193,24 @@ BOOL APIENTRY GpiQueryBitmapDimension(HBITMAP hbm, PSIZEL psizlBitmapDimension);
 LONG APIENTRY GpiSetPel(HPS hps, PPOINTL pptlPoint);
 LONG APIENTRY GpiQueryPel(HPS hps, PPOINTL pptlPoint);
 /* Transfers a rectangle: aptlPoints holds the target's lower-left and
- * upper-right corners (device coordinates, inclusive), then the source's
- * lower-left corner, then (lCount 4) its upper-right corner for a stretch;
- * lCount 3 for ROPs without a source needs only the target.  lRop is one
- * of the 256 ternary raster operations. */
+ * upper-right corners (device coordinates; the lower-left pel included,
+ * the upper-right corner excluded, so (0, 0) and (cx, cy) cover a cx x cy
+ * bitmap), then the source's lower-left corner, then (lCount 4) its
+ * upper-right corner for a stretch (mirrored along an axis where the two
+ * rectangles' corners run in opposite directions).  An operation without
+ * a source needs only the target (lCount 2, hpsSource ignored).  lRop is
+ * one of the 256 ternary raster operations; flOptions BBO_OR or BBO_AND
+ * keeps the 1 or 0 pels of a monochrome source that compression drops
+ * (BBO_IGNORE, and every colour source, takes the nearest pel).  A
+ * monochrome source's 1 pels take the target's image colour, its 0 pels
+ * the image background colour; a colour source on a monochrome target
+ * gives 0 where it has its space's image background colour, else 1. */
 LONG APIENTRY GpiBitBlt(HPS hpsTarget, HPS hpsSource, LONG lCount, PPOINTL aptlPoints, LONG lRop,
                         ULONG flOptions);
 /* As GpiBitBlt from a bitmap, the target given in world coordinates
- * (exclusive upper-right corner) and the source in the bitmap's pels. */
+ * (both corners included, as in GpiBox) and the source in the bitmap's
+ * pels (the upper-right corner excluded).  GpiDrawBits: the same from
+ * bits in memory in the format pbmiInfoTable gives. */
 LONG APIENTRY GpiWCBitBlt(HPS hpsTarget, HBITMAP hbmSource, LONG lCount, PPOINTL aptlPoints,
                           LONG lRop, ULONG flOptions);
 LONG APIENTRY GpiDrawBits(HPS hps, PVOID pBits, PBITMAPINFO2 pbmiInfoTable, LONG lCount,
@@ -1253,6 +1264,8 @@ typedef struct _FATTRS {
 #define QF_PRIVATE 0x0002L
 #define QF_NO_GENERIC 0x0004L
 #define QF_NO_DEVICE 0x0008L
+/* GpiDeleteSetId: every local identifier */
+#define LCID_ALL (-1L)
 /* GpiQuerySetIds types */
 #define LCIDT_FONT 6L
 #define LCIDT_BITMAP 7L

@@ -47,6 +47,24 @@ TEST_F(TextPenTest, PenDownAppliesTheCharacterAttributes) {
     EXPECT_EQ(pen.MaxDescender(), metrics.lMaxDescender);
 }
 
+TEST_F(TextPenTest, PenDownWithAFontConnectsItAndTakesItsMetrics) {
+    wFont font(wSystemMonospaced12, 0, nullptr);
+    ASSERT_EQ(font.GetPresSpace(), nullptr);
+    wTextPen pen(ps);
+    pen.PenDown(&font);
+    EXPECT_EQ(font.GetPresSpace(), ps);
+    EXPECT_EQ(pen.Font(), &font);
+    EXPECT_EQ(GpiQueryCharSet(hps()), font.GetLCID());
+    EXPECT_EQ(pen.AveCharWidth(), font.AveCharWidth());
+    EXPECT_EQ(pen.MaxCharHeight(), font.MaxCharHeight());
+    EXPECT_EQ(pen.EmWidth(), font.EmWidth());
+    EXPECT_EQ(pen.MaxDescender(), font.MaxDescender());
+    // Put down again, the connected font is made current again.
+    GpiSetCharSet(hps(), LCID_DEFAULT);
+    pen.PenDown(&font);
+    EXPECT_EQ(GpiQueryCharSet(hps()), font.GetLCID());
+}
+
 TEST_F(TextPenTest, BaselineAngleOfADisconnectedPenIsAppliedAtPenDown) {
     wTextPen pen;
     EXPECT_EQ(pen.SetBaselineAngle(wPointl(1, 1)), 0);

@@ -135,13 +135,19 @@ TEST_F(TextPenTest, TextInARectangleTakesThePensColours) {
     pen.SetColor(kBlue);
     wRectl area(0, 0, 40, 30);
     EXPECT_EQ(pen.Printf(area, DT_LEFT | DT_BOTTOM, "%s", "WW"), 2);
-    long blue = 0, outside = 0;
+    // Text is smoothed when overpainted: the pels it touches are blue or
+    // blend blue into the white.
+    long inked = 0, blue = 0, outside = 0;
     for (long y = 0; y < kSide; ++y)
         for (long x = 0; x < kSide; ++x) {
+            long pel = Pel(x, y);
             bool in = x < 40 && y < 30;
-            (in ? blue : outside) += Pel(x, y) == kBlue;
+            if (pel != kWhite) (in ? inked : outside) += 1;
+            if (pel != kWhite && (pel & 0xFF) != 0xFF) ADD_FAILURE() << "not blue at " << x;
+            blue += pel == kBlue;
         }
-    EXPECT_GT(blue, 10);
+    EXPECT_GT(inked, 10);
+    EXPECT_GT(blue, 0);
     EXPECT_EQ(outside, 0);
 }
 

@@ -104,8 +104,13 @@ using tsr::Region;
 // goes to the caller through phrgnOld, or is freed.
 extern "C" LONG APIENTRY GpiSetClipRegion(HPS hps, HRGN hrgn, PHRGN phrgnOld) {
     if (!LivePresSpace(hps)) return RGN_ERROR;
+    if (hrgn != 0 && !MarkClipRegion(hrgn, true)) return RGN_ERROR;
+    // While it is a clip region its pels cannot change.
     Region pels;
-    if (hrgn != 0 && (!MarkClipRegion(hrgn, true) || !ReadRegion(hrgn, pels))) return RGN_ERROR;
+    if (hrgn != 0 && !ReadRegion(hrgn, pels)) {
+        MarkClipRegion(hrgn, false);
+        return RGN_ERROR;
+    }
     const LONG kind = hrgn != 0 ? KindOfPels(pels) : RGN_RECT;
     HRGN old = 0;
     const bool set = WithPresSpace(hps, false, [&](PresSpace& ps) {

@@ -315,6 +315,14 @@ ULONG MixPel(LONG mix, ULONG source, ULONG destination);
 // One ternary raster operation on pattern, source and destination values
 // (rop.cpp): bit (p << 2 | s << 1 | d) of rop for each bit.
 ULONG RopPel(uint8_t rop, ULONG pattern, ULONG source, ULONG destination);
+// The same with rop chosen once, for many pels.
+using RopFunction = ULONG (*)(ULONG pattern, ULONG source, ULONG destination);
+RopFunction RopFor(uint8_t rop);
+// Whether the result of rop depends on the pattern, on the source, on the
+// destination.
+constexpr bool RopUsesPattern(uint8_t rop) { return ((rop >> 4 ^ rop) & 0x0F) != 0; }
+constexpr bool RopUsesSource(uint8_t rop) { return ((rop >> 2 ^ rop) & 0x33) != 0; }
+constexpr bool RopUsesDestination(uint8_t rop) { return ((rop >> 1 ^ rop) & 0x55) != 0; }
 
 // A box of device space (low the lower-left corner).
 struct BoxD {

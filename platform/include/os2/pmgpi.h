@@ -1185,14 +1185,24 @@ BOOL APIENTRY GpiQueryBitmapDimension(HBITMAP hbm, PSIZEL psizlBitmapDimension);
 LONG APIENTRY GpiSetPel(HPS hps, PPOINTL pptlPoint);
 LONG APIENTRY GpiQueryPel(HPS hps, PPOINTL pptlPoint);
 /* Transfers a rectangle: aptlPoints holds the target's lower-left and
- * upper-right corners (device coordinates, inclusive), then the source's
- * lower-left corner, then (lCount 4) its upper-right corner for a stretch;
- * lCount 3 for ROPs without a source needs only the target.  lRop is one
- * of the 256 ternary raster operations. */
+ * upper-right corners (device coordinates; the lower-left pel included,
+ * the upper-right corner excluded, so (0, 0) and (cx, cy) cover a cx x cy
+ * bitmap), then the source's lower-left corner, then (lCount 4) its
+ * upper-right corner for a stretch (mirrored along an axis where the two
+ * rectangles' corners run in opposite directions).  An operation without
+ * a source needs only the target (lCount 2, hpsSource ignored).  lRop is
+ * one of the 256 ternary raster operations; flOptions BBO_OR or BBO_AND
+ * keeps the 1 or 0 pels of a monochrome source that compression drops
+ * (BBO_IGNORE, and every colour source, takes the nearest pel).  A
+ * monochrome source's 1 pels take the target's image colour, its 0 pels
+ * the image background colour; a colour source on a monochrome target
+ * gives 0 where it has its space's image background colour, else 1. */
 LONG APIENTRY GpiBitBlt(HPS hpsTarget, HPS hpsSource, LONG lCount, PPOINTL aptlPoints, LONG lRop,
                         ULONG flOptions);
 /* As GpiBitBlt from a bitmap, the target given in world coordinates
- * (exclusive upper-right corner) and the source in the bitmap's pels. */
+ * (both corners included, as in GpiBox) and the source in the bitmap's
+ * pels (the upper-right corner excluded).  GpiDrawBits: the same from
+ * bits in memory in the format pbmiInfoTable gives. */
 LONG APIENTRY GpiWCBitBlt(HPS hpsTarget, HBITMAP hbmSource, LONG lCount, PPOINTL aptlPoints,
                           LONG lRop, ULONG flOptions);
 LONG APIENTRY GpiDrawBits(HPS hps, PVOID pBits, PBITMAPINFO2 pbmiInfoTable, LONG lCount,

@@ -1,8 +1,12 @@
 // Presentation spaces of the screen and of windows: handles, their errors,
-// clip regions and the paint clip.
+// clip regions and the paint clip; spaces made with GpiCreatePS on memory,
+// window and no contexts: association, page units and size, saving,
+// restoring and resetting their state, erasing; window device contexts.
 #include <os2/tsrstr.h>
 
 #include <atomic>
+#include <cairo.h>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -243,6 +247,414 @@ TEST_F(PresSpace, ManyThreadsGetAndReleaseAtOnce) {
     }
     for (auto& thread : threads) thread->Join();
     EXPECT_EQ(failures.load(), 0);
+}
+
+// ---- Spaces of GpiCreatePS -----------------------------------------------------------
+
+constexpr ULONG kMicro = GPIT_MICRO | GPIA_ASSOC;
+
+HDC OpenMemoryDc() { return DevOpenDC(0, OD_MEMORY, tsr::Psz("*"), 0, nullptr, 0); }
+
+SIZEL ScreenSize() {
+    SIZEL size{0, 0};
+    tsr::display::TheDriver().screenSize(size.cx, size.cy);
+    return size;
+}
+
+// The pel (x, y) of a bitmap from its lower-left corner.
+ULONG BitmapPel(HBITMAP hbm, int x, int y) {
+    tsr::gpi::BitmapAccess access = tsr::gpi::AccessBitmap(hbm);
+    if (!access.image) return 0xFFFFFFFF;
+    cairo_surface_flush(access.image);
+    const int height = cairo_image_surface_get_height(access.image);
+    const unsigned char* row =
+        cairo_image_surface_get_data(access.image) +
+        static_cast<size_t>(height - 1 - y) * cairo_image_surface_get_stride(access.image);
+    uint32_t pel = 0;
+    std::memcpy(&pel, row + static_cast<size_t>(x) * 4, sizeof pel);
+    return pel & 0xFFFFFF;
+}
+
+TEST_F(PresSpace, AMemorySpaceAnswersItsOptionsDeviceAndPageSize) {
+    HDC hdc = OpenMemoryDc();
+    ASSERT_NE(hdc, 0u);
+    SIZEL size{0, 0};
+    HPS hps = GpiCreatePS(hab_, hdc, &size, PU_PELS | kMicro);
+    ASSERT_NE(hps, 0u);
+    SIZEL page{-1, -1};
+    EXPECT_EQ(GpiQueryPS(hps, &page), ULONG{PU_PELS | kMicro});
+    EXPECT_EQ(page.cx, ScreenSize().cx);  // no bitmap yet: the display's size
+    EXPECT_EQ(page.cy, ScreenSize().cy);
+    EXPECT_EQ(GpiQueryDevice(hps), hdc);
+    SIZEL given{300, 200};
+    HPS normal = GpiCreatePS(hab_, 0, &given, PU_LOMETRIC | GPIF_LONG);
+    ASSERT_NE(normal, 0u);
+    EXPECT_EQ(GpiQueryPS(normal, &page), ULONG{PU_LOMETRIC | GPIF_LONG});
+    EXPECT_EQ(page.cx, 300);
+    EXPECT_EQ(page.cy, 200);
+    EXPECT_EQ(GpiQueryDevice(normal), 0u);
+    EXPECT_TRUE(GpiDestroyPS(normal));
+    EXPECT_TRUE(GpiDestroyPS(hps));
+    EXPECT_FALSE(GpiDestroyPS(hps));
+    EXPECT_EQ(LastCode(), PMERR_INV_HPS);
+    EXPECT_EQ(DevCloseDC(hdc), DEV_OK);
+}
+
+TEST_F(PresSpace, CreationRefusesBadOptionsSizesAndContexts) {
+    HDC hdc = OpenMemoryDc();
+    HDC closed = OpenMemoryDc();
+    ASSERT_EQ(DevCloseDC(closed), DEV_OK);
+    SIZEL zero{0, 0}, negative{-1, 5}, wide{40000, 5};
+    struct Case {
+        HDC hdc;
+        SIZEL* size;
+        ULONG options;
+        ULONG error;
+    } cases[] = {
+        {hdc, &zero, 0 | kMicro, PMERR_INV_OR_INCOMPAT_OPTIONS},            // no units
+        {hdc, &zero, PU_PELS | GPIT_MICRO, PMERR_INV_OR_INCOMPAT_OPTIONS},  // micro, no context
+        {hdc, &zero, PU_PELS | GPIF_SHORT | GPIF_LONG | kMicro, PMERR_INV_OR_INCOMPAT_OPTIONS},
+        {hdc, &zero, PU_PELS | GPIT_INK | kMicro, PMERR_INV_OR_INCOMPAT_OPTIONS},
+        {hdc, &zero, PU_PELS | 0x10000 | kMicro, PMERR_INV_OR_INCOMPAT_OPTIONS},
+        {hdc, nullptr, PU_PELS | kMicro, PMERR_INV_PS_SIZE},
+        {hdc, &negative, PU_PELS | kMicro, PMERR_INV_PS_SIZE},
+        {hdc, &wide, PU_PELS | GPIF_SHORT | kMicro, PMERR_INV_PS_SIZE},
+        {0, &zero, PU_PELS | kMicro, PMERR_INV_HDC},
+        {closed, &zero, PU_PELS | kMicro, PMERR_INV_HDC},
+        {closed, &zero, PU_PELS, PMERR_INV_HDC},
+        {0x7FFF1234, &zero, PU_PELS | GPIA_ASSOC, PMERR_INV_HDC},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(GpiCreatePS(hab_, c.hdc, c.size, c.options), 0u) << std::hex << c.options;
+        EXPECT_EQ(LastCode(), c.error) << std::hex << c.options;
+    }
+    // None of them kept the context.
+    HPS hps = GpiCreatePS(hab_, hdc, &zero, PU_PELS | kMicro);
+    EXPECT_NE(hps, 0u);
+    EXPECT_TRUE(GpiDestroyPS(hps));
+    EXPECT_EQ(DevCloseDC(hdc), DEV_OK);
+}
+
+// A context serves one space at a time; a space one context.
+TEST_F(PresSpace, AssociationRules) {
+    HDC first = OpenMemoryDc(), second = OpenMemoryDc();
+    SIZEL zero{0, 0};
+    HPS a = GpiCreatePS(hab_, first, &zero, PU_PELS | kMicro);
+    ASSERT_NE(a, 0u);
+    EXPECT_EQ(GpiCreatePS(hab_, first, &zero, PU_PELS | kMicro), 0u);
+    EXPECT_EQ(LastCode(), PMERR_DC_IS_ASSOCIATED);
+    HPS b = GpiCreatePS(hab_, 0, &zero, PU_PELS);
+    ASSERT_NE(b, 0u);
+    EXPECT_FALSE(GpiAssociate(b, first));
+    EXPECT_EQ(LastCode(), PMERR_DC_IS_ASSOCIATED);
+    EXPECT_FALSE(GpiAssociate(a, second));
+    EXPECT_EQ(LastCode(), PMERR_PS_IS_ASSOCIATED);
+    EXPECT_TRUE(GpiAssociate(a, first));  // the one it has
+    EXPECT_FALSE(GpiAssociate(b, 0x7FFF0001));
+    EXPECT_EQ(LastCode(), PMERR_INV_HDC);
+    // Dissociated, a's context is free for b.
+    EXPECT_TRUE(GpiAssociate(a, 0));
+    EXPECT_EQ(GpiQueryDevice(a), 0u);
+    SIZEL page;
+    EXPECT_EQ(GpiQueryPS(a, &page) & GPIA_ASSOC, 0u);
+    EXPECT_TRUE(GpiAssociate(a, 0));  // none again
+    EXPECT_TRUE(GpiAssociate(b, first));
+    EXPECT_EQ(GpiQueryDevice(b), first);
+    EXPECT_TRUE(GpiAssociate(a, second));
+    // Destroying a space frees its context.
+    EXPECT_TRUE(GpiDestroyPS(b));
+    EXPECT_TRUE(GpiAssociate(a, 0));
+    EXPECT_TRUE(GpiAssociate(a, first));
+    EXPECT_TRUE(GpiDestroyPS(a));
+    EXPECT_EQ(DevCloseDC(first), DEV_OK);
+    EXPECT_EQ(DevCloseDC(second), DEV_OK);
+}
+
+// Closing the context of a space leaves the space associated with none.
+TEST_F(PresSpace, ClosingTheContextOfASpaceDissociatesIt) {
+    HDC hdc = OpenMemoryDc();
+    SIZEL zero{0, 0};
+    HPS hps = GpiCreatePS(hab_, hdc, &zero, PU_PELS | kMicro);
+    ASSERT_NE(hps, 0u);
+    HBITMAP hbm = 0;
+    {
+        BITMAPINFOHEADER2 header{};
+        header.cbFix = sizeof header;
+        header.cx = 4;
+        header.cy = 4;
+        header.cPlanes = 1;
+        header.cBitCount = 24;
+        hbm = GpiCreateBitmap(hps, &header, 0, nullptr, nullptr);
+    }
+    ASSERT_NE(hbm, 0u);
+    ASSERT_EQ(GpiSetBitmap(hps, hbm), 0u);
+    EXPECT_EQ(DevCloseDC(hdc), DEV_OK);
+    EXPECT_EQ(GpiQueryDevice(hps), 0u);
+    EXPECT_TRUE(GpiErase(hps));  // draws nowhere
+    EXPECT_EQ(GpiSetBitmap(hps, 0), HBM_ERROR);
+    EXPECT_EQ(LastCode(), PMERR_INCORRECT_DC_TYPE);
+    EXPECT_EQ(DevCloseDC(hdc), DEV_ERROR);
+    EXPECT_EQ(LastCode(), PMERR_INV_HDC);
+    EXPECT_TRUE(GpiDeleteBitmap(hbm));  // no longer selected
+    EXPECT_TRUE(GpiDestroyPS(hps));
+}
+
+TEST_F(PresSpace, AWindowHasOneContextUntilItGoes) {
+    EXPECT_EQ(WinQueryWindowDC(hwnd_), 0u);
+    HDC hdc = WinOpenWindowDC(hwnd_);
+    ASSERT_NE(hdc, 0u);
+    EXPECT_EQ(WinOpenWindowDC(hwnd_), hdc);
+    EXPECT_EQ(WinQueryWindowDC(hwnd_), hdc);
+    EXPECT_EQ(WinWindowFromDC(hdc), hwnd_);
+    HDC memory = OpenMemoryDc();
+    EXPECT_EQ(WinWindowFromDC(memory), 0u);
+    EXPECT_EQ(DevCloseDC(memory), DEV_OK);
+    // A window's context stays while the window does.
+    EXPECT_EQ(DevCloseDC(hdc), DEV_ERROR);
+    EXPECT_EQ(LastCode(), PMERR_INCORRECT_DC_TYPE);
+    SIZEL zero{0, 0};
+    HPS hps = GpiCreatePS(hab_, hdc, &zero, PU_PELS | kMicro);
+    ASSERT_NE(hps, 0u);
+    EXPECT_EQ(GpiQueryDevice(hps), hdc);
+    SIZEL page;
+    EXPECT_EQ(GpiQueryPS(hps, &page), ULONG{PU_PELS | kMicro});
+    EXPECT_EQ(page.cx, ScreenSize().cx);
+    tsr::gpi::DrawTarget target;
+    ASSERT_TRUE(tsr::gpi::QueryDrawTarget(hps, target));
+    EXPECT_EQ(target.clip, tsr::Region(RECTL{0, 0, 50, 40}));
+    EXPECT_EQ(tsr::gpi::PresSpaceWindow(hps), hwnd_);
+    ASSERT_TRUE(WinDestroyWindow(hwnd_));
+    const HWND gone = hwnd_;
+    hwnd_ = 0;
+    EXPECT_EQ(WinWindowFromDC(hdc), 0u);
+    EXPECT_EQ(WinQueryWindowDC(gone), 0u);
+    EXPECT_EQ(LastCode(), PMERR_INVALID_HWND);
+    EXPECT_EQ(WinOpenWindowDC(gone), 0u);
+    EXPECT_EQ(GpiQueryDevice(hps), HDC_ERROR);
+    EXPECT_EQ(LastCode(), PMERR_INV_HPS);
+    EXPECT_TRUE(GpiDestroyPS(hps));
+    EXPECT_EQ(GpiCreatePS(hab_, hdc, &zero, PU_PELS | kMicro), 0u);
+    EXPECT_EQ(LastCode(), PMERR_INV_HDC);
+}
+
+// WinGetPS's space is a micro space in pels on the window's context, which
+// it shares without holding it.
+TEST_F(PresSpace, ACachedSpaceDrawsOnTheWindowsContext) {
+    HPS cached = WinGetPS(hwnd_);
+    ASSERT_NE(cached, 0u);
+    const HDC hdc = GpiQueryDevice(cached);
+    EXPECT_NE(hdc, 0u);
+    EXPECT_EQ(WinQueryWindowDC(hwnd_), hdc);
+    SIZEL page;
+    EXPECT_EQ(GpiQueryPS(cached, &page), ULONG{PU_PELS | kMicro});
+    SIZEL zero{0, 0};
+    HPS own = GpiCreatePS(hab_, hdc, &zero, PU_PELS | kMicro);
+    EXPECT_NE(own, 0u);
+    EXPECT_FALSE(GpiAssociate(cached, 0));
+    EXPECT_EQ(LastCode(), PMERR_PS_IS_ASSOCIATED);
+    // Units may change (the class library does so for a cached space).
+    EXPECT_TRUE(GpiSetPS(cached, &page, PU_TWIPS | GPIM_AREAEXCL));
+    SIZEL after;
+    EXPECT_EQ(GpiQueryPS(cached, &after) & 0x1C, ULONG{PU_TWIPS});
+    EXPECT_EQ(after.cx, page.cx);
+    EXPECT_TRUE(GpiDestroyPS(own));
+    EXPECT_TRUE(WinReleasePS(cached));
+}
+
+TEST_F(PresSpace, SetPsChangesUnitsAndSizeAndResetsThePage) {
+    HDC hdc = OpenMemoryDc();
+    SIZEL size{100, 100};
+    HPS hps = GpiCreatePS(hab_, hdc, &size, PU_PELS | kMicro);
+    ASSERT_NE(hps, 0u);
+    RECTL viewport{10, 10, 60, 60};
+    ASSERT_TRUE(GpiSetPageViewport(hps, &viewport));
+    MATRIXLF shift = tsr::gpi::IdentityMatrixLf();
+    shift.lM31 = 7;
+    ASSERT_TRUE(GpiSetDefaultViewMatrix(hps, 9, &shift, TRANSFORM_REPLACE));
+    SIZEL zero{0, 0};
+    ASSERT_TRUE(GpiSetPS(hps, &zero, PU_LOMETRIC | GPIM_AREAEXCL));
+    SIZEL page;
+    EXPECT_EQ(GpiQueryPS(hps, &page), ULONG{PU_LOMETRIC | GPIM_AREAEXCL | kMicro});
+    const SIZEL screen = ScreenSize();
+    EXPECT_EQ(page.cx, (screen.cx * 254 + 48) / 96);
+    EXPECT_EQ(page.cy, (screen.cy * 254 + 48) / 96);
+    MATRIXLF view;
+    ASSERT_TRUE(GpiQueryDefaultViewMatrix(hps, 9, &view));
+    EXPECT_EQ(view.lM31, 0);
+    RECTL now;
+    ASSERT_TRUE(GpiQueryPageViewport(hps, &now));
+    EXPECT_EQ(now.xLeft, 0);
+    EXPECT_EQ(now.xRight, screen.cx);
+    EXPECT_FALSE(GpiSetPS(hps, &zero, PU_PELS | GPIT_MICRO));
+    EXPECT_EQ(LastCode(), PMERR_INV_OR_INCOMPAT_OPTIONS);
+    EXPECT_FALSE(GpiSetPS(hps, &zero, 0));
+    EXPECT_EQ(LastCode(), PMERR_INV_OR_INCOMPAT_OPTIONS);
+    SIZEL negative{-5, 5};
+    EXPECT_FALSE(GpiSetPS(hps, &negative, PU_PELS));
+    EXPECT_EQ(LastCode(), PMERR_INV_PS_SIZE);
+    EXPECT_FALSE(GpiSetPS(hps, nullptr, PU_PELS));
+    EXPECT_EQ(LastCode(), PMERR_INV_PS_SIZE);
+    EXPECT_EQ(GpiQueryPS(hps, nullptr), ULONG{GPI_ERROR});
+    EXPECT_TRUE(GpiDestroyPS(hps));
+    EXPECT_EQ(DevCloseDC(hdc), DEV_OK);
+}
+
+// A space of its own on a memory context, in pels.
+class OwnSpace : public PresSpace {
+protected:
+    void SetUp() override {
+        PresSpace::SetUp();
+        hdc_ = OpenMemoryDc();
+        SIZEL zero{0, 0};
+        hps_ = GpiCreatePS(hab_, hdc_, &zero, PU_PELS | kMicro);
+        ASSERT_NE(hps_, 0u);
+    }
+    void TearDown() override {
+        if (hps_) GpiSetBitmap(hps_, 0);
+        if (hbm_) GpiDeleteBitmap(hbm_);
+        if (hps_) GpiDestroyPS(hps_);
+        if (hdc_) DevCloseDC(hdc_);
+        PresSpace::TearDown();
+    }
+    void SelectBitmap(ULONG cx, ULONG cy) {
+        BITMAPINFOHEADER2 header{};
+        header.cbFix = sizeof header;
+        header.cx = cx;
+        header.cy = cy;
+        header.cPlanes = 1;
+        header.cBitCount = 24;
+        hbm_ = GpiCreateBitmap(hps_, &header, 0, nullptr, nullptr);
+        ASSERT_NE(hbm_, 0u);
+        ASSERT_EQ(GpiSetBitmap(hps_, hbm_), 0u);
+    }
+
+    HDC hdc_ = 0;
+    HPS hps_ = 0;
+    HBITMAP hbm_ = 0;
+};
+
+// Saves record the colour set before each; restores go to an absolute
+// depth or back a number of saves.
+TEST_F(OwnSpace, SaveAndRestoreByDepthAndRelatively) {
+    const LONG colours[] = {CLR_RED, CLR_GREEN, CLR_BLUE};
+    for (LONG i = 0; i < 3; ++i) {
+        ASSERT_TRUE(GpiSetColor(hps_, colours[i]));
+        EXPECT_EQ(GpiSavePS(hps_), i + 1);
+    }
+    ASSERT_TRUE(GpiSetColor(hps_, CLR_YELLOW));
+    for (LONG bad : {0L, 4L, -4L}) {
+        EXPECT_FALSE(GpiRestorePS(hps_, bad)) << bad;
+        EXPECT_EQ(LastCode(), PMERR_INV_ID) << bad;
+    }
+    EXPECT_EQ(GpiQueryColor(hps_), CLR_YELLOW);
+    EXPECT_TRUE(GpiRestorePS(hps_, 2));
+    EXPECT_EQ(GpiQueryColor(hps_), CLR_GREEN);
+    EXPECT_FALSE(GpiRestorePS(hps_, 2));  // gone with the restore
+    EXPECT_EQ(LastCode(), PMERR_INV_ID);
+    EXPECT_EQ(GpiSavePS(hps_), 2);
+    EXPECT_TRUE(GpiRestorePS(hps_, -2));
+    EXPECT_EQ(GpiQueryColor(hps_), CLR_RED);
+    EXPECT_FALSE(GpiRestorePS(hps_, -1));
+    EXPECT_EQ(LastCode(), PMERR_INV_ID);
+}
+
+TEST_F(OwnSpace, SaveKeepsTransformsPositionAndBundles) {
+    MATRIXLF shift = tsr::gpi::IdentityMatrixLf();
+    shift.lM32 = 9;
+    ASSERT_TRUE(GpiSetModelTransformMatrix(hps_, 9, &shift, TRANSFORM_REPLACE));
+    POINTL at{3, 4};
+    ASSERT_TRUE(GpiSetCurrentPosition(hps_, &at));
+    ASSERT_TRUE(GpiSetLineType(hps_, LINETYPE_DOT));
+    ASSERT_EQ(GpiSavePS(hps_), 1);
+    MATRIXLF identity = tsr::gpi::IdentityMatrixLf();
+    ASSERT_TRUE(GpiSetModelTransformMatrix(hps_, 9, &identity, TRANSFORM_REPLACE));
+    POINTL origin{0, 0};
+    ASSERT_TRUE(GpiSetCurrentPosition(hps_, &origin));
+    ASSERT_TRUE(GpiSetLineType(hps_, LINETYPE_SOLID));
+    ASSERT_TRUE(GpiRestorePS(hps_, -1));
+    MATRIXLF m;
+    ASSERT_TRUE(GpiQueryModelTransformMatrix(hps_, 9, &m));
+    EXPECT_EQ(m.lM32, 9);
+    POINTL now;
+    ASSERT_TRUE(GpiQueryCurrentPosition(hps_, &now));
+    EXPECT_EQ(now.x, 3);
+    EXPECT_EQ(now.y, 4);
+    EXPECT_EQ(GpiQueryLineType(hps_), LINETYPE_DOT);
+}
+
+TEST_F(OwnSpace, ResetPsAttributesOrAll) {
+    ASSERT_TRUE(GpiSetColor(hps_, CLR_RED));
+    ASSERT_TRUE(GpiSetMix(hps_, FM_XOR));
+    ASSERT_EQ(GpiSavePS(hps_), 1);
+    RECTL viewport{0, 0, 20, 20};
+    ASSERT_TRUE(GpiSetPageViewport(hps_, &viewport));
+    RECTL rect{0, 0, 5, 5};
+    HRGN hrgn = GpiCreateRegion(0, 1, &rect);
+    ASSERT_EQ(GpiSetClipRegion(hps_, hrgn, nullptr), RGN_RECT);
+    EXPECT_FALSE(GpiResetPS(hps_, 3));
+    EXPECT_EQ(LastCode(), PMERR_INV_RESET_OPTIONS);
+    ASSERT_TRUE(GpiResetPS(hps_, GRES_ATTRS));
+    EXPECT_EQ(GpiQueryColor(hps_), CLR_NEUTRAL);
+    EXPECT_EQ(GpiQueryMix(hps_), FM_OVERPAINT);
+    EXPECT_EQ(GpiQueryClipRegion(hps_), hrgn);  // kept
+    RECTL now;
+    ASSERT_TRUE(GpiQueryPageViewport(hps_, &now));
+    EXPECT_EQ(now.xRight, 20);
+    ASSERT_TRUE(GpiResetPS(hps_, GRES_ALL));
+    EXPECT_EQ(GpiQueryClipRegion(hps_), 0u);
+    EXPECT_TRUE(GpiDestroyRegion(0, hrgn));  // no longer a clip region
+    EXPECT_FALSE(GpiRestorePS(hps_, -1));    // nothing saved
+    ASSERT_TRUE(GpiQueryPageViewport(hps_, &now));
+    EXPECT_EQ(now.xRight, ScreenSize().cx);
+}
+
+// GpiErase paints the colour of index 0 within the clipping.
+TEST_F(OwnSpace, EraseFillsWithIndexZeroWithinTheClip) {
+    SelectBitmap(8, 6);
+    ASSERT_TRUE(GpiErase(hps_));
+    EXPECT_EQ(BitmapPel(hbm_, 0, 0), tsr::gpi::DefaultColour(0));
+    EXPECT_EQ(BitmapPel(hbm_, 7, 5), tsr::gpi::DefaultColour(0));
+    LONG table[] = {0x123456};
+    ASSERT_TRUE(GpiCreateLogColorTable(hps_, 0, LCOLF_CONSECRGB, 0, 1, table));
+    RECTL rect{2, 2, 4, 3};
+    HRGN hrgn = GpiCreateRegion(0, 1, &rect);
+    ASSERT_EQ(GpiSetClipRegion(hps_, hrgn, nullptr), RGN_RECT);
+    ASSERT_TRUE(GpiErase(hps_));
+    EXPECT_EQ(BitmapPel(hbm_, 2, 2), 0x123456u);
+    EXPECT_EQ(BitmapPel(hbm_, 3, 2), 0x123456u);
+    EXPECT_EQ(BitmapPel(hbm_, 4, 2), tsr::gpi::DefaultColour(0));
+    EXPECT_EQ(BitmapPel(hbm_, 2, 3), tsr::gpi::DefaultColour(0));
+    ASSERT_EQ(GpiSetClipRegion(hps_, 0, nullptr), RGN_RECT);
+    EXPECT_TRUE(GpiDestroyRegion(0, hrgn));
+}
+
+TEST_F(OwnSpace, ControlCallsRefuseBadAndStaleHandles) {
+    SIZEL zero{0, 0};
+    HPS gone = GpiCreatePS(hab_, 0, &zero, PU_PELS);
+    ASSERT_TRUE(GpiDestroyPS(gone));
+    for (HPS bad : {HPS{0}, gone, HPS{0x7FFF1234}}) {
+        SIZEL page;
+        EXPECT_FALSE(GpiDestroyPS(bad));
+        EXPECT_EQ(LastCode(), PMERR_INV_HPS);
+        EXPECT_FALSE(GpiAssociate(bad, hdc_));
+        EXPECT_EQ(LastCode(), PMERR_INV_HPS);
+        EXPECT_EQ(GpiQueryDevice(bad), HDC_ERROR);
+        EXPECT_EQ(LastCode(), PMERR_INV_HPS);
+        EXPECT_EQ(GpiQueryPS(bad, &page), ULONG{GPI_ERROR});
+        EXPECT_EQ(LastCode(), PMERR_INV_HPS);
+        EXPECT_FALSE(GpiSetPS(bad, &zero, PU_PELS));
+        EXPECT_EQ(LastCode(), PMERR_INV_HPS);
+        EXPECT_FALSE(GpiResetPS(bad, GRES_ALL));
+        EXPECT_EQ(LastCode(), PMERR_INV_HPS);
+        EXPECT_EQ(GpiSavePS(bad), GPI_ALTERROR);
+        EXPECT_EQ(LastCode(), PMERR_INV_HPS);
+        EXPECT_FALSE(GpiRestorePS(bad, -1));
+        EXPECT_EQ(LastCode(), PMERR_INV_HPS);
+        EXPECT_FALSE(GpiErase(bad));
+        EXPECT_EQ(LastCode(), PMERR_INV_HPS);
+        EXPECT_EQ(GpiSetBitmap(bad, 0), HBM_ERROR);
+        EXPECT_EQ(LastCode(), PMERR_INV_HPS);
+    }
 }
 
 }  // namespace

@@ -12,7 +12,10 @@
 // is nearer the colour of index 0 than that of index 1.  Bits read in
 // another format with a table use the standard table of that size: black
 // and white; the sixteen colours of the classic display in its order; or
-// those sixteen, a 6 x 6 x 6 cube and 24 greys.
+// those sixteen, a 6 x 6 x 6 cube and 24 greys.  In 32 bits a pel is
+// blue, green, red and a byte written 0 and ignored when read.  A bitmap
+// is at most 32767 pels a side and 2 ** 28 pels in all; larger ones are
+// refused (PMERR_INSUFFICIENT_MEMORY) before anything is allocated.
 #include <os2/doscalls.h>
 
 #include <algorithm>

@@ -7,6 +7,7 @@
 
 #include <os2/pmgpi.h>
 
+#include <cstdint>
 #include <memory>
 
 #include "common/region.h"
@@ -86,6 +87,50 @@ bool QueryDrawTarget(HPS hps, DrawTarget& out);
 // memory (recorded).
 using DrawFunction = void (*)(cairo_t* cr, void* context);
 bool DrawOn(HPS hps, DrawFunction draw, void* context);
+
+// ---- Drawing for the window manager's calls (blit.cpp) ----------------------
+
+// The RGB value of a system colour (a SYSCLR_ index), and changing it;
+// false for an index that names none.
+bool QuerySystemColour(LONG index, ULONG& rgb);
+bool ChangeSystemColour(LONG index, ULONG rgb);
+
+// The pattern of a fill or transfer: the area attributes (colours and
+// pattern), the area background colour alone, a colour attribute of the
+// space's colour table, or a mask of every other pel (a checkerboard).
+enum class PatternFill : uint8_t { Area, AreaBackground, Colour, Halftone };
+
+// A raster operation on a rectangle of pattern and destination, or the
+// area attributes' foreground mix (areaMix).
+struct RectangleFill {
+    uint8_t rop = 0xF0;  // ROP_PATCOPY
+    bool areaMix = false;
+    PatternFill pattern = PatternFill::Colour;
+    LONG colour = 0;  // for PatternFill::Colour
+};
+// Applies fill to rect (world coordinates, right and top edges excluded)
+// of a live presentation space; GPI_OK, or GPI_ERROR recorded.
+LONG FillRectangle(HPS hps, const RECTL& rect, const RectangleFill& fill);
+
+// A bitmap drawn with a raster operation of source, pattern and
+// destination: the part of it (its pels, right and top edges excluded) at
+// a world point one pel for pel, or stretched into a world rectangle (both
+// corners included).  A monochrome bitmap's 1 and 0 pels take the colour
+// attributes fore and back, or the image colours.
+struct BitmapDrawing {
+    HBITMAP bitmap = 0;
+    const RECTL* part = nullptr;  // null: the whole bitmap
+    bool stretch = false;
+    POINTL at{0, 0};
+    RECTL into{0, 0, 0, 0};
+    uint8_t rop = 0xCC;  // ROP_SRCCOPY
+    bool halftone = false;  // the pattern is PatternFill::Halftone's
+    bool imageColours = false;
+    LONG fore = 0, back = 0;
+};
+// GPI_OK, or GPI_ERROR recorded (PMERR_INV_HPS, PMERR_INV_HBITMAP,
+// PMERR_INV_COLOR_ATTR, PMERR_INSUFFICIENT_MEMORY).
+LONG DrawBitmap(HPS hps, const BitmapDrawing& drawing);
 
 // ---- Regions -----------------------------------------------------------------
 

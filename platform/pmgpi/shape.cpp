@@ -65,8 +65,23 @@ void Shape::Append(const Shape& other) {
     ops_.insert(ops_.end(), other.ops_.begin(), other.ops_.end());
 }
 
-void Shape::Replay(cairo_t* cr) const {
-    for (const Step& s : ops_) {
+namespace {
+
+// The unit vector from p to q; false when they are the same point.
+bool Direction(PointD p, PointD q, PointD& out) {
+    const double dx = q.x - p.x, dy = q.y - p.y, length = std::hypot(dx, dy);
+    if (!(length > 0)) return false;
+    out = PointD{dx / length, dy / length};
+    return true;
+}
+
+}  // namespace
+
+void Shape::Replay(cairo_t* cr) const { ReplaySteps(cr, 0, ops_.size()); }
+
+void Shape::ReplaySteps(cairo_t* cr, size_t begin, size_t end) const {
+    for (size_t i = begin; i < end; ++i) {
+        const Step& s = ops_[i];
         switch (s.op) {
             case Op::Move:
                 cairo_move_to(cr, s.p[0].x, s.p[0].y);
@@ -84,12 +99,57 @@ void Shape::Replay(cairo_t* cr) const {
     }
 }
 
+int Shape::Points(const Step& step) {
+    return step.op == Op::Curve ? 3 : step.op == Op::Close ? 0 : 1;
+}
+
+void Shape::ReplayLengthened(cairo_t* cr, double by) const {
+    size_t begin = 0;
+    for (size_t i = 1; i <= ops_.size(); ++i)
+        if (i == ops_.size() || ops_[i].op == Op::Move) {
+            ReplayFigure(cr, begin, i, by);
+            begin = i;
+        }
+}
+
+// The points of the figure (curves' control points included) give its
+// directions at both ends: from its first point to the next distinct one,
+// and from the last distinct one to its last point.
+void Shape::ReplayFigure(cairo_t* cr, size_t begin, size_t end, double by) const {
+    bool closed = ops_[begin].op != Op::Move;
+    for (size_t i = begin; i < end; ++i) closed = closed || ops_[i].op == Op::Close;
+    if (closed || end - begin < 2) {
+        ReplaySteps(cr, begin, end);
+        return;
+    }
+    const PointD first = ops_[begin].p[0];
+    const Step& final = ops_[end - 1];
+    const PointD last = final.p[Points(final) - 1];
+    PointD head{1, 0}, tail{1, 0};
+    bool found = false;
+    for (size_t i = begin + 1; i < end && !found; ++i)
+        for (int k = 0; k < Points(ops_[i]) && !found; ++k)
+            found = Direction(first, ops_[i].p[k], head);
+    if (!found) {  // one point
+        cairo_move_to(cr, first.x - by, first.y);
+        cairo_line_to(cr, first.x + by, first.y);
+        return;
+    }
+    found = false;
+    for (size_t i = end; i-- > begin && !found;)
+        for (int k = Points(ops_[i]); k-- > 0 && !found;)
+            found = Direction(ops_[i].p[k], last, tail);
+    cairo_move_to(cr, first.x - head.x * by, first.y - head.y * by);
+    cairo_line_to(cr, first.x, first.y);
+    ReplaySteps(cr, begin + 1, end);
+    cairo_line_to(cr, last.x + tail.x * by, last.y + tail.y * by);
+}
+
 // A curve lies within the hull of its control points, so they bound it.
 bool Shape::Bounds(PointD& low, PointD& high) const {
     bool any = false;
     for (const Step& s : ops_) {
-        const int points = s.op == Op::Curve ? 3 : s.op == Op::Close ? 0 : 1;
-        for (int i = 0; i < points; ++i) {
+        for (int i = 0; i < Points(s); ++i) {
             const PointD p = s.p[i];
             if (!any) low = high = p;
             low = PointD{std::fmin(low.x, p.x), std::fmin(low.y, p.y)};

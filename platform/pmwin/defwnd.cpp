@@ -4,12 +4,31 @@
 
 using namespace tsr::win;
 
+namespace {
+
+// A window that does not paint is erased in the window colour and so
+// painted (on the platform a frame window erases its client when the
+// client answers WM_ERASEBACKGROUND with TRUE; without frame windows the
+// default procedure erases).  A paint whose region is already empty draws
+// nothing.  When no paint can begin, the window is still taken as painted.
+void Erase(HWND hwnd) {
+    RECTL box{0, 0, 0, 0};
+    const HPS hps = WinBeginPaint(hwnd, 0, &box);
+    if (hps == 0) {
+        WinValidateRect(hwnd, nullptr, FALSE);
+        return;
+    }
+    WinFillRect(hps, &box, SYSCLR_WINDOW);
+    WinEndPaint(hps);
+}
+
+}  // namespace
+
 extern "C" MRESULT APIENTRY WinDefWindowProc(HWND hwnd, ULONG msg, MPARAM, MPARAM) {
     if (!FindWindowOrError(hwnd)) return 0;
     // Closing a window ends its thread's message loop.
     if (msg == WM_CLOSE) WinPostMsg(hwnd, WM_QUIT, 0, 0);
-    // A window that does not paint is taken as painted.
-    if (msg == WM_PAINT) WinValidateRect(hwnd, nullptr, FALSE);
+    if (msg == WM_PAINT) Erase(hwnd);
     // The pointer over a window that sets none of its own is the arrow.
     if (msg == WM_MOUSEMOVE)
         WinSetPointer(HWND_DESKTOP, WinQuerySysPointer(HWND_DESKTOP, SPTR_ARROW, FALSE));

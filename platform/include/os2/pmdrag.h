@@ -164,6 +164,12 @@ ULONG APIENTRY DrgQueryStrName(HSTR hstr, ULONG cbBuffer, PSZ pBuffer);
 HWND APIENTRY DrgDrag(HWND hwndSource, PDRAGINFO pdinfo, PDRAGIMAGE pdimg, ULONG cdimg,
                       LONG vkTerminate, PVOID pRsvd);
 
+/* A presentation space for drawing in hwnd during a drag (the emphasis a
+ * target shows), as WinGetPS gives one; DrgReleasePS gives it back and
+ * refuses (PMERR_INV_HPS) a space that DrgGetPS did not hand out. */
+HPS APIENTRY DrgGetPS(HWND hwnd);
+BOOL APIENTRY DrgReleasePS(HPS hps);
+
 /* Transfers.  DrgAllocDragtransfer makes cdxfer zeroed records (cb set),
  * freed together by DrgFreeDragtransfer of the first.  DrgSendTransferMsg
  * sends the message and answers the reply.  DrgPostTransferMsg posts msg

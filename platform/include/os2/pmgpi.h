@@ -61,6 +61,7 @@ OS2_EXTERN_C_BEGIN
 #define PMERR_INV_CHAR_SET_ATTR 0x204E
 #define PMERR_INV_CHAR_SHEAR_ATTR 0x204F
 #define PMERR_INV_CLIP_PATH_OPTIONS 0x2050
+#define PMERR_INV_CODEPAGE 0x2051
 #define PMERR_INV_COLOR_ATTR 0x2052
 #define PMERR_INV_COLOR_DATA 0x2053
 #define PMERR_INV_COLOR_FORMAT 0x2054
@@ -366,8 +367,13 @@ BOOL APIENTRY GpiAssociate(HPS hps, HDC hdc);
 HDC APIENTRY GpiQueryDevice(HPS hps);
 /* The page size into psizlSize; answers the options word, GPI_ERROR on failure. */
 ULONG APIENTRY GpiQueryPS(HPS hps, PSIZEL psizlSize);
-/* Sets the page size and units (flOptions: PU_ and GPIM_AREAEXCL). */
+/* Sets the page size and units (flOptions: PU_ and GPIM_AREAEXCL); a size
+ * of 0 is the device's in the units.  The page viewport, the model and
+ * default view transforms and the graphics field are reset. */
 BOOL APIENTRY GpiSetPS(HPS hps, PSIZEL psizlSize, ULONG flOptions);
+/* GRES_ATTRS (and GRES_SEGMENTS) resets what GpiSavePS saves to a new
+ * space's; GRES_ALL also drops the saved states, an open path or area, the
+ * clip region and resets the page as GpiSetPS does. */
 BOOL APIENTRY GpiResetPS(HPS hps, ULONG flOptions);
 /* Saves the drawing state; answers the new depth (1 for the first save). */
 LONG APIENTRY GpiSavePS(HPS hps);
@@ -421,6 +427,8 @@ BOOL APIENTRY GpiSetModelTransformMatrix(HPS hps, LONG lCount, PMATRIXLF pmatlfA
 BOOL APIENTRY GpiQueryModelTransformMatrix(HPS hps, LONG lCount, PMATRIXLF pmatlfArray);
 BOOL APIENTRY GpiSetDefaultViewMatrix(HPS hps, LONG lCount, PMATRIXLF pmatlfArray, LONG lOptions);
 BOOL APIENTRY GpiQueryDefaultViewMatrix(HPS hps, LONG lCount, PMATRIXLF pmatlfArray);
+/* No presentation space keeps segments: every segment id is refused
+ * (PMERR_INV_ID). */
 BOOL APIENTRY GpiSetSegmentTransformMatrix(HPS hps, LONG lSegid, LONG lCount,
                                            PMATRIXLF pmatlfArray, LONG lOptions);
 BOOL APIENTRY GpiQuerySegmentTransformMatrix(HPS hps, LONG lSegid, LONG lCount,
@@ -1185,14 +1193,24 @@ BOOL APIENTRY GpiQueryBitmapDimension(HBITMAP hbm, PSIZEL psizlBitmapDimension);
 LONG APIENTRY GpiSetPel(HPS hps, PPOINTL pptlPoint);
 LONG APIENTRY GpiQueryPel(HPS hps, PPOINTL pptlPoint);
 /* Transfers a rectangle: aptlPoints holds the target's lower-left and
- * upper-right corners (device coordinates, inclusive), then the source's
- * lower-left corner, then (lCount 4) its upper-right corner for a stretch;
- * lCount 3 for ROPs without a source needs only the target.  lRop is one
- * of the 256 ternary raster operations. */
+ * upper-right corners (device coordinates; the lower-left pel included,
+ * the upper-right corner excluded, so (0, 0) and (cx, cy) cover a cx x cy
+ * bitmap), then the source's lower-left corner, then (lCount 4) its
+ * upper-right corner for a stretch (mirrored along an axis where the two
+ * rectangles' corners run in opposite directions).  An operation without
+ * a source needs only the target (lCount 2, hpsSource ignored).  lRop is
+ * one of the 256 ternary raster operations; flOptions BBO_OR or BBO_AND
+ * keeps the 1 or 0 pels of a monochrome source that compression drops
+ * (BBO_IGNORE, and every colour source, takes the nearest pel).  A
+ * monochrome source's 1 pels take the target's image colour, its 0 pels
+ * the image background colour; a colour source on a monochrome target
+ * gives 0 where it has its space's image background colour, else 1. */
 LONG APIENTRY GpiBitBlt(HPS hpsTarget, HPS hpsSource, LONG lCount, PPOINTL aptlPoints, LONG lRop,
                         ULONG flOptions);
 /* As GpiBitBlt from a bitmap, the target given in world coordinates
- * (exclusive upper-right corner) and the source in the bitmap's pels. */
+ * (both corners included, as in GpiBox) and the source in the bitmap's
+ * pels (the upper-right corner excluded).  GpiDrawBits: the same from
+ * bits in memory in the format pbmiInfoTable gives. */
 LONG APIENTRY GpiWCBitBlt(HPS hpsTarget, HBITMAP hbmSource, LONG lCount, PPOINTL aptlPoints,
                           LONG lRop, ULONG flOptions);
 LONG APIENTRY GpiDrawBits(HPS hps, PVOID pBits, PBITMAPINFO2 pbmiInfoTable, LONG lCount,
@@ -1246,6 +1264,8 @@ typedef struct _FATTRS {
 #define QF_PRIVATE 0x0002L
 #define QF_NO_GENERIC 0x0004L
 #define QF_NO_DEVICE 0x0008L
+/* GpiDeleteSetId: every local identifier */
+#define LCID_ALL (-1L)
 /* GpiQuerySetIds types */
 #define LCIDT_FONT 6L
 #define LCIDT_BITMAP 7L
@@ -1447,10 +1467,19 @@ typedef struct _DEVOPENSTRUC {
 #define DEVESC_RAWDATA 16303L
 #define DEVESC_SETMODE 16304L
 
+/* A memory context (compatible with hdcComp's device, the display for
+ * NULLHANDLE) draws on the bitmap GpiSetBitmap selects; an information
+ * context draws nowhere; metafile contexts are refused (PMERR_INV_DC_TYPE).
+ * Printer contexts (OD_QUEUED, OD_DIRECT, or OD_INFO of a driver other
+ * than "DISPLAY") stand for an A4 page at 300 dots per inch and draw
+ * nowhere for now. */
 HDC APIENTRY DevOpenDC(HAB hab, LONG lType, PCSZ pszToken, LONG lCount, PDEVOPENDATA pdopData,
                        HDC hdcComp);
 /* Closes a device context; answers a metafile handle for a metafile
- * context, else DEV_OK, or DEV_ERROR. */
+ * context, else DEV_OK, or DEV_ERROR.  A presentation space associated
+ * with it is left associated with none, a bitmap selected in it is free
+ * again; a window's context closes with its window (PMERR_INCORRECT_DC_TYPE
+ * here). */
 HMF APIENTRY DevCloseDC(HDC hdc);
 /* lCount capability values from index lStart into alArray. */
 BOOL APIENTRY DevQueryCaps(HDC hdc, LONG lStart, LONG lCount, PLONG alArray);

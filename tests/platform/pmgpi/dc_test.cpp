@@ -8,9 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cairo.h>
 #include <cstring>
+#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -282,6 +284,206 @@ TEST_F(MemoryContext, BadBitmapsAndContextsOfOtherKindsAreRefused) {
     EXPECT_EQ(LastCode(), ULONG{PMERR_INV_HPS});
     EXPECT_TRUE(GpiDestroyPS(infoPs));
     EXPECT_EQ(DevCloseDC(info), DEV_OK);
+}
+
+// ---- Opening, capabilities, escapes ------------------------------------------------
+
+constexpr LONG kCaps = CAPS_DEVICE_POLYSET_POINTS + 1;
+
+const tsr::display::Driver& Driver() { return tsr::display::TheDriver(); }
+
+struct CapsValues {
+    LONG v[kCaps];
+};
+
+CapsValues AllCaps(HDC hdc) {
+    CapsValues caps;
+    std::fill(std::begin(caps.v), std::end(caps.v), -12345);
+    EXPECT_TRUE(DevQueryCaps(hdc, 0, kCaps, caps.v));
+    return caps;
+}
+
+HDC OpenInfo(const char* driver) {
+    PSZ data[2] = {nullptr, const_cast<PSZ>(tsr::Psz(driver))};
+    return DevOpenDC(0, OD_INFO, tsr::Psz("*"), 2, data, 0);
+}
+
+TEST(DeviceCaps, TheDisplaysValues) {
+    HDC hdc = OpenMemoryDc();
+    ASSERT_NE(hdc, 0u);
+    const CapsValues caps = AllCaps(hdc);
+    LONG cx = 0, cy = 0;
+    Driver().screenSize(cx, cy);
+    const FONTMETRICS& font = tsr::gpi::SystemFont()->metrics;
+    struct Expect {
+        LONG index, value;
+    } expected[] = {
+        {CAPS_FAMILY, OD_MEMORY},
+        {CAPS_IO_CAPS, CAPS_IO_SUPPORTS_OP},
+        {CAPS_TECHNOLOGY, CAPS_TECH_RASTER_DISPLAY},
+        {CAPS_WIDTH, cx},
+        {CAPS_HEIGHT, cy},
+        {CAPS_HORIZONTAL_RESOLUTION, 3780},
+        {CAPS_VERTICAL_RESOLUTION, 3780},
+        {CAPS_CHAR_HEIGHT, font.lMaxBaselineExt},
+        {CAPS_CHAR_WIDTH, font.lAveCharWidth},
+        {CAPS_WIDTH_IN_CHARS, cx / font.lAveCharWidth},
+        {CAPS_HEIGHT_IN_CHARS, cy / font.lMaxBaselineExt},
+        {CAPS_COLORS, 16777216},
+        {CAPS_PHYS_COLORS, 16777216},
+        {CAPS_COLOR_PLANES, 1},
+        {CAPS_COLOR_BITCOUNT, 24},
+        {CAPS_COLOR_TABLE_SUPPORT, CAPS_COLTABL_RGB_8 | CAPS_COLTABL_TRUE_MIX},
+        {CAPS_MOUSE_BUTTONS, 0},
+        {CAPS_FOREGROUND_MIX_SUPPORT, CAPS_FM_OR | CAPS_FM_OVERPAINT | CAPS_FM_XOR |
+                                          CAPS_FM_LEAVEALONE | CAPS_FM_AND |
+                                          CAPS_FM_GENERAL_BOOLEAN},
+        {CAPS_BITMAP_FORMATS, 4},
+        {CAPS_RASTER_CAPS,
+         CAPS_RASTER_BITBLT | CAPS_RASTER_BITBLT_SCALING | CAPS_RASTER_SET_PEL | CAPS_RASTER_FONTS},
+        {CAPS_HORIZONTAL_FONT_RES, 96},
+        {CAPS_VERTICAL_FONT_RES, 96},
+        {CAPS_DEVICE_WINDOWING, CAPS_DEV_WINDOWING_SUPPORT},
+        {CAPS_LINEWIDTH_THICK, 2},
+    };
+    for (const Expect& e : expected) EXPECT_EQ(caps.v[e.index], e.value) << e.index;
+    // Every value is written, none negative.
+    for (LONG i = 0; i < kCaps; ++i) EXPECT_GE(caps.v[i], 0) << i;
+    EXPECT_EQ(DevCloseDC(hdc), DEV_OK);
+}
+
+// A memory context answers its compatible device's values and, with a
+// bitmap, the bitmap's size.
+TEST(DeviceCaps, PrinterAndMemoryContexts) {
+    DEVOPENSTRUC open{};
+    open.pszLogAddress = const_cast<PSZ>(tsr::Psz("LPT1Q"));
+    open.pszDriverName = const_cast<PSZ>(tsr::Psz("IBMNULL"));
+    HDC printer =
+        DevOpenDC(0, OD_QUEUED, tsr::Psz("*"), 2, reinterpret_cast<PDEVOPENDATA>(&open), 0);
+    HDC info = OpenInfo("IBMNULL");
+    HDC screenInfo = OpenInfo("DISPLAY");
+    HDC memory = OpenMemoryDc(printer);
+    for (HDC hdc : {printer, info, screenInfo, memory}) ASSERT_NE(hdc, 0u);
+    for (HDC hdc : {printer, info, memory}) {
+        const CapsValues caps = AllCaps(hdc);
+        EXPECT_EQ(caps.v[CAPS_TECHNOLOGY], CAPS_TECH_RASTER_PRINTER) << hdc;
+        EXPECT_EQ(caps.v[CAPS_WIDTH], 2480) << hdc;
+        EXPECT_EQ(caps.v[CAPS_HEIGHT], 3508) << hdc;
+        EXPECT_EQ(caps.v[CAPS_HORIZONTAL_RESOLUTION], 11811) << hdc;
+        EXPECT_EQ(caps.v[CAPS_VERTICAL_FONT_RES], 300) << hdc;
+        EXPECT_EQ(caps.v[CAPS_DEVICE_WINDOWING], 0) << hdc;
+    }
+    EXPECT_EQ(AllCaps(printer).v[CAPS_FAMILY], OD_QUEUED);
+    EXPECT_EQ(AllCaps(info).v[CAPS_IO_CAPS], CAPS_IO_DUMMY);
+    EXPECT_EQ(AllCaps(screenInfo).v[CAPS_TECHNOLOGY], CAPS_TECH_RASTER_DISPLAY);
+    // A memory context compatible with a memory context: the same device.
+    HDC second = OpenMemoryDc(memory);
+    EXPECT_EQ(AllCaps(second).v[CAPS_WIDTH], 2480);
+    SIZEL zero{0, 0};
+    HPS hps = GpiCreatePS(0, memory, &zero, PU_PELS | GPIT_MICRO | GPIA_ASSOC);
+    HBITMAP hbm = NewBitmap(hps, 30, 20);
+    ASSERT_EQ(GpiSetBitmap(hps, hbm), 0u);
+    const CapsValues caps = AllCaps(memory);
+    EXPECT_EQ(caps.v[CAPS_WIDTH], 30);
+    EXPECT_EQ(caps.v[CAPS_HEIGHT], 20);
+    EXPECT_EQ(caps.v[CAPS_VERTICAL_RESOLUTION], 11811);
+    EXPECT_EQ(GpiSetBitmap(hps, 0), hbm);
+    EXPECT_TRUE(GpiDeleteBitmap(hbm));
+    EXPECT_TRUE(GpiDestroyPS(hps));
+    for (HDC hdc : {printer, info, screenInfo, memory, second}) EXPECT_EQ(DevCloseDC(hdc), DEV_OK);
+}
+
+TEST(DeviceCaps, PartsOfTheTableAndRefusals) {
+    HDC hdc = OpenMemoryDc();
+    const CapsValues all = AllCaps(hdc);
+    LONG part[5] = {-1, -1, -1, -1, -1};
+    ASSERT_TRUE(DevQueryCaps(hdc, CAPS_LINEWIDTH_THICK, 5, part));
+    EXPECT_EQ(part[0], all.v[CAPS_LINEWIDTH_THICK]);
+    EXPECT_EQ(part[1], all.v[CAPS_DEVICE_POLYSET_POINTS]);
+    EXPECT_EQ(part[2], -1);  // past the last index: untouched
+    EXPECT_TRUE(DevQueryCaps(hdc, 3, 0, nullptr));
+    HDC closed = OpenMemoryDc();
+    ASSERT_EQ(DevCloseDC(closed), DEV_OK);
+    struct Case {
+        HDC hdc;
+        LONG start, count;
+        PLONG array;
+        ULONG error;
+    } cases[] = {
+        {hdc, -1, 1, part, PMERR_INV_LENGTH_OR_COUNT},
+        {hdc, kCaps, 1, part, PMERR_INV_LENGTH_OR_COUNT},
+        {hdc, 0, -1, part, PMERR_INV_LENGTH_OR_COUNT},
+        {hdc, 0, 2, nullptr, PMERR_INVALID_PARAMETERS},
+        {0, 0, 1, part, PMERR_INV_HDC},
+        {closed, 0, 1, part, PMERR_INV_HDC},
+        {0x7FFF0101, 0, 1, part, PMERR_INV_HDC},
+    };
+    for (const Case& c : cases) {
+        EXPECT_FALSE(DevQueryCaps(c.hdc, c.start, c.count, c.array)) << c.start << " " << c.count;
+        EXPECT_EQ(LastCode(), c.error) << c.start << " " << c.count;
+    }
+    EXPECT_EQ(DevCloseDC(hdc), DEV_OK);
+}
+
+TEST(DeviceContexts, OpeningRefusesBadTypesCountsAndData) {
+    PSZ data[2] = {nullptr, const_cast<PSZ>(tsr::Psz("DISPLAY"))};
+    HDC closed = OpenMemoryDc();
+    ASSERT_EQ(DevCloseDC(closed), DEV_OK);
+    struct Case {
+        LONG type, count;
+        PDEVOPENDATA data;
+        HDC comp;
+        ULONG error;
+    } cases[] = {
+        {OD_METAFILE, 2, data, 0, PMERR_INV_DC_TYPE},
+        {OD_METAFILE_NOQUERY, 2, data, 0, PMERR_INV_DC_TYPE},
+        {0, 2, data, 0, PMERR_INV_DC_TYPE},
+        {99, 2, data, 0, PMERR_INV_DC_TYPE},
+        {OD_INFO, -1, data, 0, PMERR_INV_LENGTH_OR_COUNT},
+        {OD_INFO, 10, data, 0, PMERR_INV_LENGTH_OR_COUNT},
+        {OD_INFO, 2, nullptr, 0, PMERR_INV_DC_DATA},
+        {OD_MEMORY, 0, nullptr, closed, PMERR_INV_HDC},
+        {OD_MEMORY, 0, nullptr, 0x7FFF0202, PMERR_INV_HDC},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(DevOpenDC(0, c.type, tsr::Psz("*"), c.count, c.data, c.comp), HDC{DEV_ERROR})
+            << c.type << " " << c.count;
+        EXPECT_EQ(LastCode(), c.error) << c.type << " " << c.count;
+    }
+    HDC direct = DevOpenDC(0, OD_DIRECT, tsr::Psz("*"), 0, nullptr, 0);
+    EXPECT_NE(direct, 0u);
+    EXPECT_EQ(DevCloseDC(direct), DEV_OK);
+    EXPECT_EQ(DevCloseDC(direct), DEV_ERROR);
+    EXPECT_EQ(LastCode(), ULONG{PMERR_INV_HDC});
+    // Stale handles of reused slots are refused.
+    HDC fresh = OpenMemoryDc();
+    EXPECT_NE(fresh, direct);
+    EXPECT_EQ(DevCloseDC(fresh), DEV_OK);
+}
+
+TEST(DeviceContexts, EscapesAnswerWhetherTheyExist) {
+    HDC hdc = OpenMemoryDc();
+    LONG code = DEVESC_QUERYESCSUPPORT;
+    EXPECT_EQ(DevEscape(hdc, DEVESC_QUERYESCSUPPORT, sizeof code, reinterpret_cast<PBYTE>(&code),
+                        nullptr, nullptr),
+              DEV_OK);
+    for (LONG other : {DEVESC_STARTDOC, DEVESC_NEWFRAME, 12345L}) {
+        code = other;
+        EXPECT_EQ(DevEscape(hdc, DEVESC_QUERYESCSUPPORT, sizeof code,
+                            reinterpret_cast<PBYTE>(&code), nullptr, nullptr),
+                  DEVESC_NOTIMPLEMENTED)
+            << other;
+        EXPECT_EQ(DevEscape(hdc, other, 0, nullptr, nullptr, nullptr), DEVESC_NOTIMPLEMENTED)
+            << other;
+    }
+    EXPECT_EQ(
+        DevEscape(hdc, DEVESC_QUERYESCSUPPORT, 2, reinterpret_cast<PBYTE>(&code), nullptr, nullptr),
+        DEVESC_ERROR);
+    EXPECT_EQ(LastCode(), ULONG{PMERR_INV_LENGTH_OR_COUNT});
+    EXPECT_EQ(DevEscape(hdc, DEVESC_QUERYESCSUPPORT, 4, nullptr, nullptr, nullptr), DEVESC_ERROR);
+    EXPECT_EQ(DevCloseDC(hdc), DEV_OK);
+    EXPECT_EQ(DevEscape(hdc, DEVESC_STARTDOC, 0, nullptr, nullptr, nullptr), DEVESC_ERROR);
+    EXPECT_EQ(LastCode(), ULONG{PMERR_INV_HDC});
 }
 
 }  // namespace

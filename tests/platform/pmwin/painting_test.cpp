@@ -6,6 +6,7 @@
 
 #include "platform/pmgpi/pmgpi.h"
 #include "recorder.h"
+#include "tests/platform/pmgpi/screen.h"
 
 using pmtest::QueueThread;
 using pmtest::Recorder;
@@ -334,6 +335,45 @@ TEST_F(Painting, BeginPaintKeepsAGivenPresentationSpaceAndClipsIt) {
     EXPECT_FALSE(WinQueryUpdateRect(hwnd, nullptr));
     EXPECT_TRUE(Painted().empty());
     EXPECT_TRUE(WinReleasePS(own));
+}
+
+// A window on the screen at (300, 200), all red, with nothing to paint.
+HWND RedWindow(HWND hwnd) {
+    HPS hps = WinGetPS(hwnd);
+    pmtest::PaintPels(hps, RECTL{0, 0, 40, 30}, 0xFF0000);
+    EXPECT_TRUE(WinReleasePS(hps));
+    return hwnd;
+}
+
+TEST_F(Painting, TheDefaultProcedureErasesWhatIsInvalidInTheWindowColour) {
+    HWND hwnd = RedWindow(Shown(HWND_DESKTOP, 300, 200, 40, 30));
+    RECTL invalid{5, 5, 15, 10};
+    ASSERT_TRUE(WinInvalidateRect(hwnd, &invalid, FALSE));
+    EXPECT_EQ(Painted(), std::vector<HWND>{hwnd});
+    const ULONG window = ULONG(WinQuerySysColor(HWND_DESKTOP, SYSCLR_WINDOW, 0));
+    EXPECT_EQ(pmtest::ScreenPel(305, 205), window);
+    EXPECT_EQ(pmtest::ScreenPel(314, 209), window);
+    EXPECT_EQ(pmtest::ScreenPel(315, 209), 0xFF0000u);
+    EXPECT_EQ(pmtest::ScreenPel(305, 210), 0xFF0000u);
+    EXPECT_FALSE(WinQueryUpdateRect(hwnd, nullptr)) << "and validated";
+}
+
+TEST_F(Painting, APaintWithNothingInvalidDrawsNothing) {
+    HWND hwnd = RedWindow(Shown(HWND_DESKTOP, 300, 200, 40, 30));
+    RECTL box{-1, -1, -1, -1};
+    HPS hps = WinBeginPaint(hwnd, 0, &box);
+    ASSERT_NE(hps, 0u);
+    ExpectRect(box, RECTL{0, 0, 0, 0}, "the empty box");
+    EXPECT_TRUE(DrawClip(hps).Empty());
+    RECTL all{0, 0, 40, 30};
+    EXPECT_TRUE(WinFillRect(hps, &all, SYSCLR_WINDOW));
+    pmtest::PaintPels(hps, all, 0x00FF00);
+    EXPECT_TRUE(WinEndPaint(hps));
+    EXPECT_EQ(pmtest::ScreenPel(300, 200), 0xFF0000u);
+    EXPECT_EQ(pmtest::ScreenPel(339, 229), 0xFF0000u);
+    // The default procedure's paint of a window already valid draws nothing either.
+    WinSendMsg(hwnd, WM_PAINT, nullptr, nullptr);
+    EXPECT_EQ(pmtest::ScreenPel(320, 215), 0xFF0000u);
 }
 
 TEST_F(Painting, InvalidatingWakesTheWindowsThread) {

@@ -1,0 +1,104 @@
+// Helpers of the drawing tests: a shown window with a presentation space
+// on the headless screen, white-box access to the space's record, and its
+// pels read back from the screen.
+#ifndef TESSERA_TEST_PMGPI_RENDER_SUPPORT_H
+#define TESSERA_TEST_PMGPI_RENDER_SUPPORT_H
+
+#include <os2/tsrdisplay.h>
+#include <os2/tsrstr.h>
+
+#include <cairo.h>
+
+#include "platform/pmgpi/internal.h"
+#include "tests/platform/pmwin/support.h"
+
+namespace gpitest {
+
+inline MRESULT EXPENTRY PlainProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+    return WinDefWindowProc(hwnd, msg, mp1, mp2);
+}
+
+// A window of kCx x kCy pels at (kX, kY) on the screen and a presentation
+// space of it, its pels filled with kBase at the start.
+class WindowSpace : public pmtest::QueueTest {
+public:
+    // The pel of the window at (x, y).
+    static ULONG Pel(LONG x, LONG y) {
+        ULONG rgb = 0xDEADBEEF;
+        EXPECT_TRUE(TsrQueryPel(kX + x, kY + y, &rgb)) << x << "," << y;
+        return rgb;
+    }
+
+protected:
+    static constexpr LONG kX = 300, kY = 200, kCx = 64, kCy = 48;
+    static constexpr ULONG kBase = 0x3366CC;
+
+    void SetUp() override {
+        pmtest::QueueTest::SetUp();
+        ASSERT_TRUE(WinRegisterClass(hab_, tsr::Psz("GpiRenderTest"), PlainProc, 0, 0));
+        hwnd_ = WinCreateWindow(HWND_DESKTOP, tsr::Psz("GpiRenderTest"), tsr::Psz(""), WS_VISIBLE,
+                                kX, kY, kCx, kCy, 0, HWND_TOP, 1, nullptr, nullptr);
+        ASSERT_NE(hwnd_, 0u);
+        hps_ = WinGetPS(hwnd_);
+        ASSERT_NE(hps_, 0u);
+        Fill(kBase);
+    }
+    // The attributes the tests change go back to a new space's: a slot's
+    // record may serve the next space.
+    void TearDown() override {
+        if (hps_)
+            WithPs([](tsr::gpi::PresSpace& ps) {
+                ps.attrs = tsr::gpi::Attributes{};
+                ps.setIds.clear();
+            });
+        if (hps_) WinReleasePS(hps_);
+        if (hwnd_) WinDestroyWindow(hwnd_);
+        pmtest::QueueTest::TearDown();
+    }
+
+    // Runs f(ps) under the lock of the space.
+    template <typename F>
+    void WithPs(F f) {
+        std::unique_lock<std::mutex> hold;
+        tsr::gpi::PresSpace* ps = tsr::gpi::LockPresSpace(hps_, hold);
+        ASSERT_NE(ps, nullptr);
+        f(*ps);
+    }
+
+    static tsr::gpi::Ink Solid(ULONG rgb, LONG mix = FM_OVERPAINT) {
+        tsr::gpi::Ink ink;
+        ink.rgb = rgb;
+        ink.mix = mix;
+        return ink;
+    }
+
+    // Paints ink over the pels of rect (device coordinates, right and top
+    // excluded).
+    bool PaintRect(const tsr::gpi::Ink& ink, RECTL rect) {
+        bool painted = false;
+        WithPs([&](tsr::gpi::PresSpace& ps) {
+            painted = tsr::gpi::PaintWith(ps, ink, [&](cairo_t* cr) {
+                cairo_rectangle(cr, rect.xLeft, rect.yBottom, double(rect.xRight) - rect.xLeft,
+                                double(rect.yTop) - rect.yBottom);
+                cairo_fill(cr);
+            });
+        });
+        return painted;
+    }
+    void Fill(ULONG rgb) { ASSERT_TRUE(PaintRect(Solid(rgb), RECTL{0, 0, kCx, kCy})); }
+
+    // Every pel of the window, rows from the bottom.
+    static std::vector<ULONG> Pels() {
+        std::vector<ULONG> pels;
+        for (LONG y = 0; y < kCy; ++y)
+            for (LONG x = 0; x < kCx; ++x) pels.push_back(Pel(x, y));
+        return pels;
+    }
+
+    HWND hwnd_ = 0;
+    HPS hps_ = 0;
+};
+
+}  // namespace gpitest
+
+#endif

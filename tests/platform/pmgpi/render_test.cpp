@@ -1,0 +1,295 @@
+// The render core: painting with inks through the canvas of a presentation
+// space (overpaint and the exact path of every mix and pattern), clipping,
+// strokes, fills, DrawShape, and the matrices.
+#include <cmath>
+
+#include "render_support.h"
+
+namespace {
+
+using gpitest::WindowSpace;
+using tsr::gpi::Ink;
+using tsr::gpi::PresSpace;
+
+constexpr ULONG kRed = 0xFF0000, kBlue = 0x0000FF, kWhite = 0xFFFFFF;
+
+class Render : public WindowSpace {};
+
+TEST_F(Render, OverpaintChangesThePelsCoveredAndNoOthers) {
+    ASSERT_TRUE(PaintRect(Solid(kRed), RECTL{10, 10, 20, 20}));
+    struct Probe {
+        LONG x, y;
+        ULONG rgb;
+    } probes[] = {{10, 10, kRed},  {19, 19, kRed}, {15, 12, kRed},  {9, 15, kBase},
+                  {20, 15, kBase}, {15, 9, kBase}, {15, 20, kBase}, {0, 0, kBase}};
+    for (const Probe& p : probes) EXPECT_EQ(Pel(p.x, p.y), p.rgb) << p.x << "," << p.y;
+}
+
+TEST_F(Render, EveryMixIsExactOnThePelsCoveredOnly) {
+    constexpr ULONG s = 0x0FF00F, d = kBase;
+    struct Case {
+        LONG mix;
+        ULONG expected;
+    } cases[] = {
+        {FM_OR, s | d},
+        {FM_XOR, s ^ d},
+        {FM_LEAVEALONE, d},
+        {FM_AND, s & d},
+        {FM_SUBTRACT, ~s & d},
+        {FM_MASKSRCNOT, s & ~d & 0xFFFFFF},
+        {FM_ZERO, 0},
+        {FM_NOTMERGESRC, ~(s | d) & 0xFFFFFF},
+        {FM_NOTXORSRC, ~(s ^ d) & 0xFFFFFF},
+        {FM_INVERT, ~d & 0xFFFFFF},
+        {FM_MERGESRCNOT, (s | ~d) & 0xFFFFFF},
+        {FM_NOTCOPYSRC, ~s & 0xFFFFFF},
+        {FM_MERGENOTSRC, (~s | d) & 0xFFFFFF},
+        {FM_NOTMASKSRC, ~(s & d) & 0xFFFFFF},
+        {FM_ONE, 0xFFFFFF},
+        {FM_OVERPAINT, s},
+        {FM_DEFAULT, s},
+    };
+    for (const Case& c : cases) {
+        Fill(d);
+        ASSERT_TRUE(PaintRect(Solid(s, c.mix), RECTL{5, 5, 15, 15})) << c.mix;
+        EXPECT_EQ(Pel(5, 5), c.expected) << "mix " << c.mix;
+        EXPECT_EQ(Pel(14, 14), c.expected) << "mix " << c.mix;
+        EXPECT_EQ(Pel(15, 15), d) << "outside, mix " << c.mix;
+        EXPECT_EQ(Pel(4, 10), d) << "outside, mix " << c.mix;
+    }
+}
+
+// A shape with curves, slants and a hole, drawn twice with XOR: every pel
+// of the window is as it was.
+TEST_F(Render, ExclusiveOrTwiceRestoresThePicture) {
+    ASSERT_TRUE(PaintRect(Solid(kRed), RECTL{0, 0, 30, 20}));
+    const std::vector<ULONG> before = Pels();
+    auto figure = [](cairo_t* cr) {
+        cairo_arc(cr, 30.3, 22.7, 17.2, 0, 2 * M_PI);
+        cairo_arc_negative(cr, 28, 20, 6, 0, -2 * M_PI);
+        cairo_fill(cr);
+        cairo_move_to(cr, 0.5, 47.5);
+        cairo_line_to(cr, 63.5, 3.2);
+        cairo_set_line_width(cr, 1);
+        cairo_stroke(cr);
+    };
+    WithPs([&](PresSpace& ps) {
+        ASSERT_TRUE(tsr::gpi::PaintWith(ps, Solid(0x00FFFF, FM_XOR), figure));
+    });
+    EXPECT_NE(Pels(), before);
+    EXPECT_EQ(Pel(30, 35), kBase ^ 0x00FFFF);
+    WithPs([&](PresSpace& ps) {
+        ASSERT_TRUE(tsr::gpi::PaintWith(ps, Solid(0x00FFFF, FM_XOR), figure));
+    });
+    EXPECT_EQ(Pels(), before);
+}
+
+// PATSYM_HALFTONE alternates pel by pel from the reference point: the
+// foreground where x + y (from it) is even, the background where odd, and
+// with BM_LEAVEALONE the background pels keep what was there.
+TEST_F(Render, AHalftoneAlternatesFromTheReferencePoint) {
+    for (LONG backMix : {BM_OVERPAINT, BM_LEAVEALONE}) {
+        Fill(kBase);
+        Ink ink = Solid(kRed);
+        ink.pattern = tsr::gpi::ShadePattern(PATSYM_HALFTONE);
+        ink.backRgb = kBlue;
+        ink.backMix = backMix;
+        ink.reference = POINTL{3, 5};
+        ASSERT_TRUE(PaintRect(ink, RECTL{0, 0, 20, 20}));
+        const ULONG back = backMix == BM_OVERPAINT ? kBlue : kBase;
+        for (LONG y = 0; y < 20; ++y)
+            for (LONG x = 0; x < 20; ++x)
+                ASSERT_EQ(Pel(x, y), (x - 3 + y - 5) % 2 == 0 ? kRed : back)
+                    << x << "," << y << " back mix " << backMix;
+        EXPECT_EQ(Pel(20, 0), kBase);
+    }
+}
+
+// The clip region's pels (device coordinates) narrow every paint, the
+// overpaint path's and the exact path's alike.
+TEST_F(Render, TheClipRegionsPelsLimitPainting) {
+    RECTL rect{5, 5, 15, 15};
+    HRGN hrgn = GpiCreateRegion(0, 1, &rect);
+    ASSERT_NE(hrgn, 0u);
+    ASSERT_NE(GpiSetClipRegion(hps_, hrgn, nullptr), RGN_ERROR);
+    WithPs([&](PresSpace& ps) { ps.clipPels = tsr::Region(rect); });
+    for (LONG mix : {FM_OVERPAINT, FM_XOR}) {
+        Fill(kBase);  // within the clip
+        ASSERT_TRUE(PaintRect(Solid(kRed, mix), RECTL{0, 0, kCx, kCy}));
+        const ULONG inside = mix == FM_XOR ? kRed ^ kBase : kRed;
+        EXPECT_EQ(Pel(5, 5), inside) << mix;
+        EXPECT_EQ(Pel(14, 14), inside) << mix;
+        EXPECT_EQ(Pel(4, 4), kBase) << mix;
+        EXPECT_EQ(Pel(15, 10), kBase) << mix;
+        EXPECT_EQ(Pel(10, 15), kBase) << mix;
+    }
+    EXPECT_NE(GpiSetClipRegion(hps_, 0, nullptr), RGN_ERROR);
+    EXPECT_TRUE(GpiDestroyRegion(0, hrgn));
+}
+
+// A clip path made of two rectangles: the exact path's mask keeps to both.
+TEST_F(Render, AClipOfSeveralRectanglesLimitsTheExactPath) {
+    WithPs([](PresSpace& ps) {
+        ps.attrs.clipPathSet = true;
+        ps.attrs.clipPath = tsr::Region(RECTL{0, 0, 4, 4});
+        ps.attrs.clipPath.Unite(tsr::Region(RECTL{10, 10, 14, 14}));
+    });
+    ASSERT_TRUE(PaintRect(Solid(kWhite, FM_XOR), RECTL{0, 0, kCx, kCy}));
+    EXPECT_EQ(Pel(0, 0), kBase ^ kWhite);
+    EXPECT_EQ(Pel(13, 13), kBase ^ kWhite);
+    EXPECT_EQ(Pel(5, 5), kBase);
+    EXPECT_EQ(Pel(4, 0), kBase);
+    EXPECT_EQ(Pel(20, 20), kBase);
+}
+
+// ---- Strokes, fills and DrawShape ------------------------------------------------------
+
+// A horizontal line through the centres of pels (2, 3) to (12, 3).
+tsr::gpi::Shape Line(LONG x0, LONG x1, LONG y) {
+    tsr::gpi::Shape shape;
+    shape.MoveTo({x0 + 0.5, y + 0.5});
+    shape.LineTo({x1 + 0.5, y + 0.5});
+    return shape;
+}
+
+// The pels of row y from x0 to x1 (inclusive), 1 where they have rgb.
+std::string Row(LONG y, LONG x0, LONG x1, ULONG rgb) {
+    std::string row;
+    for (LONG x = x0; x <= x1; ++x) row += WindowSpace::Pel(x, y) == rgb ? '1' : '0';
+    return row;
+}
+
+TEST_F(Render, CosmeticLinesTakeInBothEndsAndTheirLineType) {
+    struct Case {
+        USHORT type;
+        FIXED width;
+        const char* row3;  // pels 0 to 14 of row 3
+        const char* row4;
+    } cases[] = {
+        {LINETYPE_SOLID, LINEWIDTH_NORMAL, "001111111111100", "000000000000000"},
+        {LINETYPE_DEFAULT, LINEWIDTH_DEFAULT, "001111111111100", "000000000000000"},
+        {LINETYPE_ALTERNATE, LINEWIDTH_NORMAL, "001010101010100", "000000000000000"},
+        {LINETYPE_DOT, LINEWIDTH_NORMAL, "001001001001000", "000000000000000"},
+        {LINETYPE_INVISIBLE, LINEWIDTH_NORMAL, "000000000000000", "000000000000000"},
+        {LINETYPE_SOLID, LINEWIDTH_THICK, "001111111111100", "001111111111100"},
+    };
+    for (const Case& c : cases) {
+        Fill(kWhite);
+        WithPs([&](PresSpace& ps) {
+            ps.attrs.line.lColor = CLR_RED;
+            ps.attrs.line.usType = c.type;
+            ps.attrs.line.fxWidth = c.width;
+            ASSERT_TRUE(tsr::gpi::StrokeShape(ps, Line(2, 12, 3)));
+        });
+        EXPECT_EQ(Row(3, 0, 14, kRed), c.row3) << "type " << c.type << " width " << c.width;
+        EXPECT_EQ(Row(4, 0, 14, kRed), c.row4) << "type " << c.type << " width " << c.width;
+        EXPECT_EQ(Row(2, 0, 14, kRed), "000000000000000") << "type " << c.type;
+    }
+}
+
+// The area attributes fill: their colours through the colour table and
+// their pattern from the reference point.
+TEST_F(Render, FillsTakeTheAreaAttributes) {
+    tsr::gpi::Shape box;
+    box.MoveTo({0, 0});
+    box.LineTo({8, 0});
+    box.LineTo({8, 8});
+    box.LineTo({0, 8});
+    box.Close();
+    WithPs([&](PresSpace& ps) {
+        ps.attrs.area.lColor = CLR_RED;
+        ps.attrs.area.lBackColor = CLR_BLUE;
+        ps.attrs.area.usBackMixMode = BM_OVERPAINT;
+        ps.attrs.area.usSymbol = PATSYM_HALFTONE;
+        ps.attrs.area.ptlRefPoint = POINTL{1, 0};
+        ASSERT_TRUE(tsr::gpi::FillShape(ps, box, false));
+    });
+    EXPECT_EQ(Row(0, 0, 9, kRed), "0101010100");
+    EXPECT_EQ(Row(0, 0, 9, kBlue), "1010101000");
+    EXPECT_EQ(Row(7, 0, 9, kRed), "1010101000");
+    EXPECT_EQ(Row(8, 0, 9, kBase), "1111111111");
+}
+
+TEST_F(Render, DrawShapeJoinsAnOpenPathOrAreaAndElseDraws) {
+    const tsr::gpi::Shape line = Line(0, 9, 1);
+    WithPs([&](PresSpace& ps) {
+        ps.area.open = true;
+        EXPECT_EQ(tsr::gpi::DrawShape(ps, line, false, true), GPI_OK);
+        ps.path.open = true;
+        EXPECT_EQ(tsr::gpi::DrawShape(ps, line, false, true), GPI_OK);
+        EXPECT_FALSE(ps.path.shape.Empty());
+        EXPECT_FALSE(ps.area.shape.Empty());
+    });
+    EXPECT_EQ(Row(1, 0, 9, kBase), "1111111111") << "nothing drawn while a figure is open";
+    WithPs([&](PresSpace& ps) {
+        ps.area = tsr::gpi::OpenFigure{};
+        ps.path = tsr::gpi::OpenFigure{};
+        EXPECT_EQ(tsr::gpi::DrawShape(ps, line, false, true), GPI_OK);
+    });
+    EXPECT_EQ(Row(1, 0, 9, 0x000000), "1111111111") << "the neutral colour";
+}
+
+// ---- Matrices ------------------------------------------------------------------------
+
+bool Near(const tsr::gpi::Matrix& m, const tsr::gpi::Matrix& n) {
+    const double p[] = {m.a - n.a, m.b - n.b, m.c - n.c, m.d - n.d, m.e - n.e, m.f - n.f};
+    for (double v : p)
+        if (std::fabs(v) > 1e-9) return false;
+    return true;
+}
+
+TEST(Matrix, ThenAppliesThisFirst) {
+    const tsr::gpi::Matrix scale{2, 0, 0, 3, 0, 0}, move{1, 0, 0, 1, 5, 7};
+    const tsr::gpi::PointD p = scale.Then(move).Apply({1, 1});
+    EXPECT_DOUBLE_EQ(p.x, 7);
+    EXPECT_DOUBLE_EQ(p.y, 10);
+    const tsr::gpi::PointD q = move.Then(scale).Apply({1, 1});
+    EXPECT_DOUBLE_EQ(q.x, 12);
+    EXPECT_DOUBLE_EQ(q.y, 24);
+}
+
+TEST(Matrix, AnInverseUndoesAndASingularMatrixHasNone) {
+    const tsr::gpi::Matrix m{0.5, 1.5, -2, 3, 17, -4};
+    tsr::gpi::Matrix inverse;
+    ASSERT_TRUE(m.Invert(inverse));
+    EXPECT_TRUE(Near(m.Then(inverse), tsr::gpi::Matrix{}));
+    EXPECT_TRUE(Near(inverse.Then(m), tsr::gpi::Matrix{}));
+    for (const tsr::gpi::Matrix& singular :
+         {tsr::gpi::Matrix{1, 2, 2, 4, 0, 0}, tsr::gpi::Matrix{0, 0, 0, 0, 3, 3},
+          tsr::gpi::Matrix{1e-8, 0, 0, 1e-8, 0, 0}})
+        EXPECT_FALSE(singular.Invert(inverse));
+}
+
+TEST(Matrix, MatrixLfHoldsFixedScalesAndWholeTranslations) {
+    const MATRIXLF lf{MAKEFIXED(1, 0x8000),
+                      MAKEFIXED(-2, 0),
+                      0,
+                      MAKEFIXED(0, 0x4000),
+                      MAKEFIXED(3, 0),
+                      0,
+                      -7,
+                      9,
+                      1};
+    const tsr::gpi::Matrix m = tsr::gpi::FromMatrixLf(lf);
+    EXPECT_TRUE(Near(m, tsr::gpi::Matrix{1.5, -2, 0.25, 3, -7, 9}));
+    MATRIXLF back{};
+    ASSERT_TRUE(tsr::gpi::ToMatrixLf(m, back));
+    EXPECT_EQ(back.fxM11, lf.fxM11);
+    EXPECT_EQ(back.fxM12, lf.fxM12);
+    EXPECT_EQ(back.fxM21, lf.fxM21);
+    EXPECT_EQ(back.fxM22, lf.fxM22);
+    EXPECT_EQ(back.lM31, -7);
+    EXPECT_EQ(back.lM32, 9);
+    EXPECT_EQ(back.lM13, 0);
+    EXPECT_EQ(back.lM23, 0);
+    EXPECT_EQ(back.lM33, 1);
+    for (const tsr::gpi::Matrix& big :
+         {tsr::gpi::Matrix{40000, 0, 0, 1, 0, 0}, tsr::gpi::Matrix{1, 0, 0, 1, 3e9, 0},
+          tsr::gpi::Matrix{1, 0, 0, 1, 0, NAN}}) {
+        MATRIXLF out = lf;
+        EXPECT_FALSE(tsr::gpi::ToMatrixLf(big, out));
+        EXPECT_EQ(out.lM31, -7) << "unchanged";
+    }
+}
+
+}  // namespace

@@ -215,6 +215,30 @@ TEST_F(Blit, ATransferDrawsOnlyWithinTheClip) {
     EXPECT_EQ(Pel(8, 12), 0u);
 }
 
+// The clip region limits the pel path (a pattern) and cairo's plain copy.
+TEST_F(Blit, TheClipRegionLimitsEveryTransfer) {
+    RECTL clip{4, 4, 8, 8};
+    HRGN region = GpiCreateRegion(hps_, 1, &clip);
+    ASSERT_NE(region, 0u);
+    ASSERT_NE(GpiSetClipRegion(hps_, region, nullptr), RGN_ERROR);
+    RgbColours(hps_, 0x00FF00, 0, 0, 0);
+    POINTL all[] = {{0, 0}, {16, 16}};
+    ASSERT_EQ(GpiBitBlt(hps_, 0, 2, all, ROP_PATCOPY, BBO_OR), GPI_OK);
+    ExpectArea(4, 4, 8, 8, 0x00FF00, "patterned inside");
+    EXPECT_EQ(Pel(3, 4), 0u);
+    EXPECT_EQ(Pel(8, 7), 0u);
+    ASSERT_NE(GpiSetClipRegion(hps_, 0, nullptr), RGN_ERROR);
+    Paint(RECTL{20, 0, 36, 16}, 0xFF0000);
+    ASSERT_NE(GpiSetClipRegion(hps_, region, nullptr), RGN_ERROR);
+    POINTL copy[] = {{0, 0}, {16, 16}, {20, 0}};
+    ASSERT_EQ(GpiBitBlt(hps_, hps_, 3, copy, ROP_SRCCOPY, BBO_OR), GPI_OK);
+    ExpectArea(4, 4, 8, 8, 0xFF0000, "copied inside");
+    EXPECT_EQ(Pel(3, 4), 0u);
+    EXPECT_EQ(Pel(4, 8), 0u);
+    ASSERT_NE(GpiSetClipRegion(hps_, 0, nullptr), RGN_ERROR);
+    EXPECT_TRUE(GpiDestroyRegion(hps_, region));
+}
+
 TEST_F(Blit, ASourceOutsideItsDeviceLeavesTheTargetAlone) {
     Paint(RECTL{0, 0, 2, 2}, 0xFF0000);
     Paint(RECTL{30, 30, 40, 40}, 0x0000FF);

@@ -270,6 +270,22 @@ TEST_F(Blit, BitsFromMemoryDrawAsABitmap) {
     EXPECT_EQ(Pel(7, 7), 0u);
 }
 
+TEST_F(Blit, TheWidestRectanglesAreClippedWithoutOverflow) {
+    RgbColours(hps_, 0x00FF00, 0, 0, 0);
+    const LONG low = INT32_MIN, high = INT32_MAX;
+    POINTL all[] = {{low, low}, {high, high}};
+    ASSERT_EQ(GpiBitBlt(hps_, 0, 2, all, ROP_PATCOPY, BBO_OR), GPI_OK);
+    ExpectArea(0, 0, ScreenTest::kCx, ScreenTest::kCy, 0x00FF00, "all of the window");
+    Paint(RECTL{0, 0, 1, 1}, 0xFF0000);
+    POINTL stretched[] = {{low, low}, {high, high}, {0, 0}, {1, 1}};
+    ASSERT_EQ(GpiBitBlt(hps_, hps_, 4, stretched, ROP_SRCCOPY, BBO_OR), GPI_OK);
+    ExpectArea(0, 0, ScreenTest::kCx, ScreenTest::kCy, 0xFF0000, "one pel over all");
+    POINTL far[] = {{0, 0}, {4, 4}, {high - 1, high - 1}};
+    EXPECT_EQ(GpiBitBlt(hps_, hps_, 3, far, ROP_SRCCOPY, BBO_OR), GPI_OK)
+        << "a source off its device";
+    EXPECT_EQ(Pel(0, 0), 0xFF0000u);
+}
+
 TEST_F(Blit, RefusesBadArguments) {
     const BYTE bits[4] = {};
     HBITMAP hbm = Bitmap(1, 1, 1, bits, {0, 0xFFFFFF});

@@ -425,15 +425,14 @@ LONG Execute(HPS hps, const Transfer& t, const Pels* pels) {
 }
 
 // The checks every transfer call makes of its count, operation and
-// options; minCount is the least count of a call with a source.
-bool CheckCall(LONG count, LONG minCount, const POINTL* points, LONG rop, ULONG options) {
+// options: an operation with a source needs three points at least.
+bool CheckCall(LONG count, const POINTL* points, LONG rop, ULONG options) {
     if (count < 2 || count > 4) return Refuse(PMERR_INV_LENGTH_OR_COUNT, false);
     if (!points) return Refuse(PMERR_INVALID_PARAMETERS, false);
     if (rop < 0 || rop > 0xFF) return Refuse(PMERR_INV_BITBLT_MIX, false);
     if ((options & ~kBltOptions) || (options & kCompression) > BBO_IGNORE)
         return Refuse(PMERR_INV_BITBLT_STYLE, false);
-    if (RopUsesSource(uint8_t(rop)) && count < minCount)
-        return Refuse(PMERR_INV_LENGTH_OR_COUNT, false);
+    if (RopUsesSource(uint8_t(rop)) && count < 3) return Refuse(PMERR_INV_LENGTH_OR_COUNT, false);
     return true;
 }
 
@@ -563,7 +562,7 @@ using namespace tsr::gpi;
 // points and no source space.
 LONG APIENTRY GpiBitBlt(HPS hpsTarget, HPS hpsSource, LONG lCount, PPOINTL aptlPoints, LONG lRop,
                         ULONG flOptions) {
-    if (!LivePresSpace(hpsTarget) || !CheckCall(lCount, 3, aptlPoints, lRop, flOptions))
+    if (!LivePresSpace(hpsTarget) || !CheckCall(lCount, aptlPoints, lRop, flOptions))
         return GPI_ERROR;
     Transfer t;
     t.rop = uint8_t(lRop);
@@ -587,7 +586,7 @@ LONG APIENTRY GpiBitBlt(HPS hpsTarget, HPS hpsSource, LONG lCount, PPOINTL aptlP
 // device context.
 LONG APIENTRY GpiWCBitBlt(HPS hpsTarget, HBITMAP hbmSource, LONG lCount, PPOINTL aptlPoints,
                           LONG lRop, ULONG flOptions) {
-    if (!LivePresSpace(hpsTarget) || !CheckCall(lCount, 3, aptlPoints, lRop, flOptions))
+    if (!LivePresSpace(hpsTarget) || !CheckCall(lCount, aptlPoints, lRop, flOptions))
         return GPI_ERROR;
     Transfer t;
     t.rop = uint8_t(lRop);
@@ -609,7 +608,7 @@ LONG APIENTRY GpiWCBitBlt(HPS hpsTarget, HBITMAP hbmSource, LONG lCount, PPOINTL
 // they are drawn as the bitmap GpiCreateBitmap makes of them.
 LONG APIENTRY GpiDrawBits(HPS hps, PVOID pBits, PBITMAPINFO2 pbmiInfoTable, LONG lCount,
                           PPOINTL aptlPoints, LONG lRop, ULONG flOptions) {
-    if (!LivePresSpace(hps) || !CheckCall(lCount, 3, aptlPoints, lRop, flOptions)) return GPI_ERROR;
+    if (!LivePresSpace(hps) || !CheckCall(lCount, aptlPoints, lRop, flOptions)) return GPI_ERROR;
     if (!RopUsesSource(uint8_t(lRop)))
         return GpiWCBitBlt(hps, 0, lCount, aptlPoints, lRop, flOptions);
     if (!pBits) return Refuse(PMERR_INVALID_PARAMETERS, LONG{GPI_ERROR});

@@ -17,6 +17,7 @@ cd "$(dirname "$0")"
 PACKAGES=(cmake ninja-build g++ clang libclang-rt-14-dev pkg-config
           libgtest-dev libgmock-dev libbenchmark-dev
           libcairo2-dev libfontconfig-dev libfreetype-dev fonts-dejavu-core
+          fonts-liberation2 fonts-opensymbol
           clang-format)
 
 JOBS=$(nproc 2>/dev/null || echo 2)

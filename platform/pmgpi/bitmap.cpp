@@ -1,6 +1,6 @@
 // Bitmaps: the process's table of them, their pels, and the calls that
 // make them, read and write their bits in the platform's formats, load
-// them from resources and tag them with local identifiers.
+// them from resources and tag them with local identifiers; single pels.
 //
 // Each bitmap keeps its pels in an RGB24 image (what drawing and blits
 // use) whatever its format; its format (1, 4, 8, 24 or 32 bits per pel,
@@ -12,11 +12,15 @@
 // is nearer the colour of index 0 than that of index 1.  Bits read in
 // another format with a table use the standard table of that size: black
 // and white; the sixteen colours of the classic display in its order; or
-// those sixteen, a 6 x 6 x 6 cube and 24 greys.
+// those sixteen, a 6 x 6 x 6 cube and 24 greys.  In 32 bits a pel is
+// blue, green, red and a byte written 0 and ignored when read.  A bitmap
+// is at most 32767 pels a side and 2 ** 28 pels in all; larger ones are
+// refused (PMERR_INSUFFICIENT_MEMORY) before anything is allocated.
 #include <os2/doscalls.h>
 
 #include <algorithm>
 #include <cairo.h>
+#include <cmath>
 #include <cstring>
 #include <iterator>
 #include <new>
@@ -633,4 +637,80 @@ BOOL APIENTRY GpiQueryBitmapDimension(HBITMAP hbm, PSIZEL psizlBitmapDimension) 
         *psizlBitmapDimension = record.dimension;
         return BOOL{TRUE};
     });
+}
+
+namespace tsr::gpi {
+namespace {
+
+// The device pel of a world point.
+POINTL DevicePel(const PresSpace& ps, POINTL world) {
+    const PointD at = ToDevice(ps, world);
+    auto clamp = [](double v) {
+        return LONG(std::clamp(std::floor(v), double(INT32_MIN), double(INT32_MAX)));
+    };
+    return POINTL{clamp(at.x), clamp(at.y)};
+}
+
+// The colour of device pel at of a canvas's image (ARGB32 or RGB24).
+ULONG CanvasPel(const Canvas& canvas, int column, int row) {
+    cairo_surface_t* image = canvas.Image();
+    cairo_surface_flush(image);
+    const unsigned char* data = cairo_image_surface_get_data(image) +
+                                size_t(row) * size_t(cairo_image_surface_get_stride(image));
+    uint32_t pel;
+    std::memcpy(&pel, data + 4 * size_t(column), 4);
+    return pel & 0xFFFFFF;
+}
+
+}  // namespace
+}  // namespace tsr::gpi
+
+// One pel in the line colour and mix; a pel outside the clipping is not
+// drawn (and no error).
+LONG APIENTRY GpiSetPel(HPS hps, PPOINTL pptlPoint) {
+    return gpi::Guarded(LONG{GPI_ERROR}, [&] {
+        return gpi::WithPresSpace(hps, LONG{GPI_ERROR}, [&](PresSpace& ps) {
+            if (!pptlPoint) return Refuse(PMERR_INVALID_PARAMETERS, LONG{GPI_ERROR});
+            if (ps.area.open) return Refuse(PMERR_INV_IN_AREA, LONG{GPI_ERROR});
+            if (ps.path.open) return Refuse(PMERR_INV_IN_PATH, LONG{GPI_ERROR});
+            const POINTL pel = gpi::DevicePel(ps, *pptlPoint);
+            const gpi::BoxD box{{double(pel.x), double(pel.y)},
+                                {double(pel.x) + 1, double(pel.y) + 1}};
+            bool painted = gpi::PaintWith(
+                ps, gpi::LineInk(ps),
+                [&](cairo_t* cr) {
+                    cairo_rectangle(cr, pel.x, pel.y, 1, 1);
+                    cairo_fill(cr);
+                },
+                &box);
+            return painted ? LONG{GPI_OK} : LONG{GPI_ERROR};
+        });
+    });
+}
+
+// The colour of one pel as an index of the logical colour table (the
+// nearest colour's), or its RGB value in RGB mode; GPI_ALTERROR with
+// PMERR_PEL_IS_CLIPPED outside the clipping, PMERR_PEL_NOT_AVAILABLE where
+// the space draws nowhere.
+LONG APIENTRY GpiQueryPel(HPS hps, PPOINTL pptlPoint) {
+    ULONG rgb = 0;
+    bool rgbMode = false;
+    bool read = gpi::Guarded(false, [&] {
+        return gpi::WithPresSpace(hps, false, [&](PresSpace& ps) {
+            if (!pptlPoint) return Refuse(PMERR_INVALID_PARAMETERS, false);
+            const POINTL pel = gpi::DevicePel(ps, *pptlPoint);
+            gpi::Canvas canvas(ps);
+            if (canvas.Failed()) return false;
+            if (!canvas.Ready()) return Refuse(PMERR_PEL_NOT_AVAILABLE, false);
+            int column = 0, row = 0;
+            if (!canvas.Clip().Contains(pel.x, pel.y) || !canvas.PelAt(pel.x, pel.y, column, row))
+                return Refuse(PMERR_PEL_IS_CLIPPED, false);
+            rgb = gpi::CanvasPel(canvas, column, row);
+            rgbMode = ps.attrs.colours.format == LCOLF_RGB;
+            return true;
+        });
+    });
+    if (!read) return GPI_ALTERROR;
+    // The index is looked up after the space's lock is given back.
+    return rgbMode ? LONG(rgb) : GpiQueryColorIndex(hps, 0, LONG(rgb));
 }

@@ -1,6 +1,5 @@
 // Fonts: finding faces with fontconfig, reading their metrics with
 // FreeType, the system font, GpiQueryFontMetrics.
-#include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_TRUETYPE_TABLES_H
@@ -8,27 +7,14 @@
 #include <algorithm>
 #include <cstring>
 #include <iterator>
+#include <new>
 
 #include "common/pmerror.h"
+#include "fontcache.h"
 #include "internal.h"
 
 namespace tsr::gpi {
 namespace {
-
-// Copies text into a fixed field, cut to fit and NUL-terminated.
-template <size_t N>
-void CopyName(char (&field)[N], const char* text) {
-    size_t length = std::min(std::strlen(text), N - 1);
-    std::memcpy(field, text, length);
-    field[length] = '\0';
-}
-
-// The first string of a pattern's property, or null.
-const char* PatternString(FcPattern* pattern, const char* property) {
-    FcChar8* value = nullptr;
-    if (FcPatternGetString(pattern, property, 0, &value) != FcResultMatch) return nullptr;
-    return reinterpret_cast<const char*>(value);
-}
 
 // ---- FreeType's 26.6 fixed-point pels ---------------------------------------------
 
@@ -221,34 +207,6 @@ SystemFontInfo* LoadSystemFont() {
 
 }  // namespace
 
-bool FindFontFace(const char* family, FontFace& out) {
-    FcPattern* request = FcPatternCreate();
-    if (!request) return false;
-    FcPatternAddString(request, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
-    FcPatternAddBool(request, FC_SCALABLE, FcTrue);
-    FcConfigSubstitute(nullptr, request, FcMatchPattern);
-    FcDefaultSubstitute(request);
-    FcResult result = FcResultNoMatch;
-    FcPattern* found = FcFontMatch(nullptr, request, &result);
-    FcPatternDestroy(request);
-    if (!found) return false;
-
-    const char* file = PatternString(found, FC_FILE);
-    const char* name = PatternString(found, FC_FAMILY);
-    const char* full = PatternString(found, FC_FULLNAME);
-    int index = 0;
-    bool ok = file && name && std::strlen(file) < sizeof out.file &&
-              FcPatternGetInteger(found, FC_INDEX, 0, &index) == FcResultMatch;
-    if (ok) {
-        CopyName(out.file, file);
-        out.index = index;
-        CopyName(out.family, name);
-        CopyName(out.facename, full ? full : name);
-    }
-    FcPatternDestroy(found);
-    return ok;
-}
-
 bool ReadFontMetrics(const FontFace& face, LONG decipoints, FONTMETRICS& out) {
     OpenFace open(face);
     FT_Face ft = open.Get();
@@ -278,20 +236,155 @@ const SystemFontInfo* SystemFont() {
 
 using namespace tsr;
 
+namespace {
+
+// A world-unit FIXED value as a double.
+double FromFixed(FIXED value) { return value / 65536.0; }
+
+// Copies the first bytes of metrics into a caller's record of length bytes.
+void CopyMetrics(const FONTMETRICS& metrics, LONG length, PFONTMETRICS out) {
+    std::memcpy(out, &metrics, std::min(static_cast<size_t>(length), sizeof(FONTMETRICS)));
+}
+
+bool ValidLcid(LONG lcid) { return lcid >= 1 && lcid <= 254; }
+
+// Forgets one local identifier; a character, marker or pattern set it was
+// goes back to the default.
+void DeleteSetId(gpi::PresSpace& ps, LONG lcid) {
+    ps.setIds.erase(lcid);
+    for (USHORT* set : {&ps.attrs.chars.usSet, &ps.attrs.marker.usSet, &ps.attrs.area.usSet})
+        if (*set == lcid) *set = LCID_DEFAULT;
+}
+
+}  // namespace
+
+// The metrics of the current font; an outline font's at the character box
+// (world units), a fixed size's at its own size.
 BOOL APIENTRY GpiQueryFontMetrics(HPS hps, LONG cbMetrics, PFONTMETRICS pfmMetrics) {
     if (!gpi::LivePresSpace(hps)) return FALSE;
-    if (cbMetrics < 0) {
-        pm::RecordError(PMERR_INV_LENGTH_OR_COUNT);
-        return FALSE;
-    }
+    if (cbMetrics < 0) return gpi::Refuse(PMERR_INV_LENGTH_OR_COUNT, BOOL{FALSE});
     if (cbMetrics == 0) return TRUE;
-    if (!pfmMetrics) {
-        pm::RecordError(PMERR_INVALID_PARAMETERS);
-        return FALSE;
+    if (!pfmMetrics) return gpi::Refuse(PMERR_INVALID_PARAMETERS, BOOL{FALSE});
+    if (!gpi::FontCatalog()) return FALSE;
+    return gpi::WithPresSpace(hps, BOOL{FALSE}, [&](gpi::PresSpace& ps) {
+        gpi::RealFont font;
+        if (!gpi::CurrentFont(ps, font)) return BOOL{FALSE};
+        const SIZEF& box = ps.attrs.chars.sizfxCell;
+        CopyMetrics(gpi::MetricsAtBox(font, FromFixed(box.cx), FromFixed(box.cy)), cbMetrics,
+                    pfmMetrics);
+        return BOOL{TRUE};
+    });
+}
+
+// Fonts of one face name (every font for none), in the catalog's order.
+LONG APIENTRY GpiQueryFonts(HPS hps, ULONG flOptions, PSZ pszFacename, PLONG plReqFonts,
+                            LONG lMetricsLength, PFONTMETRICS afmMetrics) {
+    if (!gpi::LivePresSpace(hps)) return GPI_ALTERROR;
+    constexpr ULONG kOptions = QF_PUBLIC | QF_PRIVATE | QF_NO_GENERIC | QF_NO_DEVICE;
+    if (flOptions & ~kOptions) return gpi::Refuse(PMERR_INV_OR_INCOMPAT_OPTIONS, GPI_ALTERROR);
+    if (!plReqFonts) return gpi::Refuse(PMERR_INVALID_PARAMETERS, GPI_ALTERROR);
+    LONG wanted = *plReqFonts;
+    if (wanted < 0 || lMetricsLength < 0)
+        return gpi::Refuse(PMERR_INV_LENGTH_OR_COUNT, GPI_ALTERROR);
+    if (wanted > 0 && lMetricsLength > 0 && !afmMetrics)
+        return gpi::Refuse(PMERR_INVALID_PARAMETERS, GPI_ALTERROR);
+    const gpi::Catalog* catalog = gpi::FontCatalog();
+    if (!catalog) return GPI_ALTERROR;
+    const char* face = pszFacename ? reinterpret_cast<const char*>(pszFacename) : nullptr;
+    LONG found = 0, copied = 0;
+    // Every font is public: a query of the private ones alone finds none.
+    for (const gpi::CatalogFont& font : catalog->fonts) {
+        if (!(flOptions & QF_PUBLIC)) break;
+        if (face && !gpi::SameName(face, font.metrics.szFacename)) continue;
+        ++found;
+        if (copied == wanted) continue;
+        if (lMetricsLength > 0)
+            CopyMetrics(font.metrics, lMetricsLength,
+                        reinterpret_cast<PFONTMETRICS>(reinterpret_cast<char*>(afmMetrics) +
+                                                       static_cast<size_t>(copied) *
+                                                           static_cast<size_t>(lMetricsLength)));
+        ++copied;
     }
-    const gpi::SystemFontInfo* font = gpi::SystemFont();
-    if (!font) return FALSE;
-    size_t count = std::min(static_cast<size_t>(cbMetrics), sizeof(FONTMETRICS));
-    std::memcpy(pfmMetrics, &font->metrics, count);
-    return TRUE;
+    *plReqFonts = copied;
+    return found - copied;
+}
+
+LONG APIENTRY GpiCreateLogFont(HPS hps, PSTR8 pName, LONG lLcid, PFATTRS pfatAttrs) {
+    if (!gpi::LivePresSpace(hps)) return GPI_ERROR;
+    if (!ValidLcid(lLcid)) return gpi::Refuse(PMERR_INV_SETID, GPI_ERROR);
+    if (!pfatAttrs || pfatAttrs->usRecordLength != sizeof(FATTRS))
+        return gpi::Refuse(PMERR_INV_FONT_ATTRS, GPI_ERROR);
+    const gpi::Catalog* catalog = gpi::FontCatalog();
+    if (!catalog) return GPI_ERROR;
+    const gpi::CatalogFont* font = gpi::MatchFont(*catalog, *pfatAttrs);
+    gpi::SetId id;
+    id.kind = gpi::SetId::Kind::Font;
+    id.attrs = *pfatAttrs;
+    if (pName) id.name = *pName;
+    id.match = font ? font->metrics.lMatch : gpi::kSystemFontMatch;
+    return gpi::WithPresSpace(hps, GPI_ERROR, [&](gpi::PresSpace& ps) {
+        if (ps.setIds.count(lLcid)) return gpi::Refuse(PMERR_SETID_IN_USE, GPI_ERROR);
+        try {
+            ps.setIds.emplace(lLcid, id);
+        } catch (const std::bad_alloc&) {
+            return gpi::Refuse(PMERR_INSUFFICIENT_MEMORY, GPI_ERROR);
+        }
+        return font ? FONT_MATCH : FONT_DEFAULT;
+    });
+}
+
+// LCID_ALL deletes every identifier.  Deleting the current character set
+// (or marker or pattern set) makes the default one current.
+BOOL APIENTRY GpiDeleteSetId(HPS hps, LONG lLcid) {
+    return gpi::WithPresSpace(hps, BOOL{FALSE}, [&](gpi::PresSpace& ps) {
+        if (lLcid == LCID_ALL) {
+            while (!ps.setIds.empty()) DeleteSetId(ps, ps.setIds.begin()->first);
+            return BOOL{TRUE};
+        }
+        if (!ValidLcid(lLcid)) return gpi::Refuse(PMERR_INV_SETID, BOOL{FALSE});
+        if (!ps.setIds.count(lLcid)) return gpi::Refuse(PMERR_SETID_NOT_FOUND, BOOL{FALSE});
+        DeleteSetId(ps, lLcid);
+        return BOOL{TRUE};
+    });
+}
+
+LONG APIENTRY GpiQueryNumberSetIds(HPS hps) {
+    return gpi::WithPresSpace(
+        hps, GPI_ALTERROR, [](gpi::PresSpace& ps) { return static_cast<LONG>(ps.setIds.size()); });
+}
+
+// The first lCount identifiers in ascending order; the rest of the arrays
+// is cleared.
+BOOL APIENTRY GpiQuerySetIds(HPS hps, LONG lCount, PLONG alTypes, PSTR8 aNames, PLONG allcids) {
+    return gpi::WithPresSpace(hps, BOOL{FALSE}, [&](gpi::PresSpace& ps) {
+        if (lCount < 0) return gpi::Refuse(PMERR_INV_LENGTH_OR_COUNT, BOOL{FALSE});
+        if (lCount > 0 && (!alTypes || !aNames || !allcids))
+            return gpi::Refuse(PMERR_INVALID_PARAMETERS, BOOL{FALSE});
+        auto set = ps.setIds.begin();
+        for (LONG i = 0; i < lCount; ++i) {
+            bool filled = set != ps.setIds.end();
+            alTypes[i] = !filled                                      ? 0
+                         : set->second.kind == gpi::SetId::Kind::Font ? LCIDT_FONT
+                                                                      : LCIDT_BITMAP;
+            aNames[i] = filled ? set->second.name : STR8{};
+            allcids[i] = filled ? set->first : 0;
+            if (filled) ++set;
+        }
+        return BOOL{TRUE};
+    });
+}
+
+LONG APIENTRY GpiQueryCp(HPS hps) {
+    return gpi::WithPresSpace(hps, GPI_ERROR,
+                              [](gpi::PresSpace& ps) { return static_cast<LONG>(ps.codePage); });
+}
+
+// A single-byte code page that the machine can translate.
+BOOL APIENTRY GpiSetCp(HPS hps, ULONG ulCodePage) {
+    if (!gpi::LivePresSpace(hps)) return FALSE;
+    if (!gpi::CodePageToUnicode(ulCodePage)) return gpi::Refuse(PMERR_INV_CODEPAGE, BOOL{FALSE});
+    return gpi::WithPresSpace(hps, BOOL{FALSE}, [&](gpi::PresSpace& ps) {
+        ps.codePage = ulCodePage;
+        return BOOL{TRUE};
+    });
 }

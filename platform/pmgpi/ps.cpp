@@ -18,9 +18,11 @@ constinit Immortal<HandleTable<PresSpace>> presSpaceTable;
 
 // The state of a new space on dc (hdc its handle), whatever the slot's
 // previous occupant left.
-void Prepare(PresSpace& ps, std::shared_ptr<DeviceContext> dc, HDC hdc, ULONG options) {
+void Prepare(PresSpace& ps, std::shared_ptr<DeviceContext> dc, HDC hdc, bool cached,
+             ULONG options) {
     ps.dc = std::move(dc);
     ps.hdc = hdc;
+    ps.cached = cached;
     ps.options = options;
     ps.pageSize = SIZEL{0, 0};
     ps.clipRegion = 0;
@@ -83,15 +85,15 @@ bool SavedDepth(const PresSpace& ps, LONG id, size_t& depth) {
     const auto saved = static_cast<LONG>(ps.saved.size());
     if (id > 0 && id <= saved)
         depth = static_cast<size_t>(id - 1);
-    else if (id < 0 && -id <= saved)
+    else if (id < 0 && id >= -saved)
         depth = static_cast<size_t>(saved + id);
     else
         return false;
     return true;
 }
 
-// Clip region and space: the region is given back after the lock is
-// released by the caller.
+// Removes the clip region of ps; the caller gives the region back
+// (MarkClipRegion) once the space's lock is released.
 HRGN TakeClipRegion(PresSpace& ps) {
     HRGN clip = ps.clipRegion;
     ps.clipRegion = 0;
@@ -118,8 +120,7 @@ HPS CreatePresSpace(std::shared_ptr<DeviceContext> dc, HDC hdc) {
     const HPS hps = AllocateSpace(ps);
     if (hps == 0) return 0;
     std::lock_guard<std::mutex> hold(ps->lock);
-    Prepare(*ps, std::move(dc), hdc, PU_PELS | GPIT_MICRO | GPIA_ASSOC);
-    ps->cached = true;
+    Prepare(*ps, std::move(dc), hdc, true, PU_PELS | GPIT_MICRO | GPIA_ASSOC);
     ps->pageSize = DeviceSize(*ps);
     ps->handle = hps;
     return hps;
@@ -199,8 +200,7 @@ HPS APIENTRY GpiCreatePS(HAB, HDC hdc, PSIZEL psizlSize, ULONG flOptions) {
         return 0;
     }
     std::lock_guard<std::mutex> hold(ps->lock);
-    gpi::Prepare(*ps, std::move(dc), associate ? hdc : 0, gpi::CreatedOptions(flOptions));
-    ps->cached = false;
+    gpi::Prepare(*ps, std::move(dc), associate ? hdc : 0, false, gpi::CreatedOptions(flOptions));
     gpi::SetPage(*ps, *psizlSize, flOptions);
     ps->handle = hps;
     return hps;

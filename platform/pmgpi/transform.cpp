@@ -70,6 +70,11 @@ MATRIXLF FromElements(const LONG (&e)[kMatrixElements]) {
     return m;
 }
 
+// The first count elements of a matrix (none: no pointer is needed).
+void CopyElements(void* to, const void* from, LONG count) {
+    if (count > 0) std::memcpy(to, from, sizeof(LONG) * static_cast<size_t>(count));
+}
+
 // The identity with its first count elements replaced by given's; false
 // with the error recorded for a bad count or element (lM13 and lM23 must
 // be 0, lM33 1).
@@ -78,7 +83,7 @@ bool ReadMatrix(LONG count, const MATRIXLF* given, MATRIXLF& out) {
     if (count > 0 && !given) return Refuse(PMERR_INVALID_PARAMETERS, false);
     LONG e[kMatrixElements];
     ToElements(IdentityMatrixLf(), e);
-    std::memcpy(e, given, sizeof(LONG) * static_cast<size_t>(count));
+    CopyElements(e, given, count);
     if (e[2] != 0 || e[5] != 0 || e[8] != 1) return Refuse(PMERR_INV_MATRIX_ELEMENT, false);
     out = FromElements(e);
     return true;
@@ -106,8 +111,6 @@ bool Combine(const Matrix& current, const Matrix& m, LONG options, Matrix& out) 
 // Sets target to the matrix of count elements combined with it; false with
 // the error recorded (target unchanged).
 bool SetMatrix(MATRIXLF& target, LONG count, const MATRIXLF* given, LONG options) {
-    if (options != TRANSFORM_REPLACE && options != TRANSFORM_ADD && options != TRANSFORM_PREEMPT)
-        return Refuse(PMERR_INV_TRANSFORM_TYPE, false);
     MATRIXLF read;
     if (!ReadMatrix(count, given, read)) return false;
     Matrix combined;
@@ -122,7 +125,7 @@ bool SetMatrix(MATRIXLF& target, LONG count, const MATRIXLF* given, LONG options
 bool QueryMatrix(const MATRIXLF& m, LONG count, MATRIXLF* out) {
     if (count < 0 || count > kMatrixElements) return Refuse(PMERR_INV_LENGTH_OR_COUNT, false);
     if (count > 0 && !out) return Refuse(PMERR_INVALID_PARAMETERS, false);
-    std::memcpy(out, &m, sizeof(LONG) * static_cast<size_t>(count));
+    CopyElements(out, &m, count);
     return true;
 }
 

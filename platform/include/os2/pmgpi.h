@@ -61,6 +61,7 @@ OS2_EXTERN_C_BEGIN
 #define PMERR_INV_CHAR_SET_ATTR 0x204E
 #define PMERR_INV_CHAR_SHEAR_ATTR 0x204F
 #define PMERR_INV_CLIP_PATH_OPTIONS 0x2050
+#define PMERR_INV_CODEPAGE 0x2051
 #define PMERR_INV_COLOR_ATTR 0x2052
 #define PMERR_INV_COLOR_DATA 0x2053
 #define PMERR_INV_COLOR_FORMAT 0x2054
@@ -366,8 +367,13 @@ BOOL APIENTRY GpiAssociate(HPS hps, HDC hdc);
 HDC APIENTRY GpiQueryDevice(HPS hps);
 /* The page size into psizlSize; answers the options word, GPI_ERROR on failure. */
 ULONG APIENTRY GpiQueryPS(HPS hps, PSIZEL psizlSize);
-/* Sets the page size and units (flOptions: PU_ and GPIM_AREAEXCL). */
+/* Sets the page size and units (flOptions: PU_ and GPIM_AREAEXCL); a size
+ * of 0 is the device's in the units.  The page viewport, the model and
+ * default view transforms and the graphics field are reset. */
 BOOL APIENTRY GpiSetPS(HPS hps, PSIZEL psizlSize, ULONG flOptions);
+/* GRES_ATTRS (and GRES_SEGMENTS) resets what GpiSavePS saves to a new
+ * space's; GRES_ALL also drops the saved states, an open path or area, the
+ * clip region and resets the page as GpiSetPS does. */
 BOOL APIENTRY GpiResetPS(HPS hps, ULONG flOptions);
 /* Saves the drawing state; answers the new depth (1 for the first save). */
 LONG APIENTRY GpiSavePS(HPS hps);
@@ -421,6 +427,8 @@ BOOL APIENTRY GpiSetModelTransformMatrix(HPS hps, LONG lCount, PMATRIXLF pmatlfA
 BOOL APIENTRY GpiQueryModelTransformMatrix(HPS hps, LONG lCount, PMATRIXLF pmatlfArray);
 BOOL APIENTRY GpiSetDefaultViewMatrix(HPS hps, LONG lCount, PMATRIXLF pmatlfArray, LONG lOptions);
 BOOL APIENTRY GpiQueryDefaultViewMatrix(HPS hps, LONG lCount, PMATRIXLF pmatlfArray);
+/* No presentation space keeps segments: every segment id is refused
+ * (PMERR_INV_ID). */
 BOOL APIENTRY GpiSetSegmentTransformMatrix(HPS hps, LONG lSegid, LONG lCount,
                                            PMATRIXLF pmatlfArray, LONG lOptions);
 BOOL APIENTRY GpiQuerySegmentTransformMatrix(HPS hps, LONG lSegid, LONG lCount,
@@ -1256,6 +1264,8 @@ typedef struct _FATTRS {
 #define QF_PRIVATE 0x0002L
 #define QF_NO_GENERIC 0x0004L
 #define QF_NO_DEVICE 0x0008L
+/* GpiDeleteSetId: every local identifier */
+#define LCID_ALL (-1L)
 /* GpiQuerySetIds types */
 #define LCIDT_FONT 6L
 #define LCIDT_BITMAP 7L
@@ -1456,10 +1466,19 @@ typedef struct _DEVOPENSTRUC {
 #define DEVESC_RAWDATA 16303L
 #define DEVESC_SETMODE 16304L
 
+/* A memory context (compatible with hdcComp's device, the display for
+ * NULLHANDLE) draws on the bitmap GpiSetBitmap selects; an information
+ * context draws nowhere; metafile contexts are refused (PMERR_INV_DC_TYPE).
+ * Printer contexts (OD_QUEUED, OD_DIRECT, or OD_INFO of a driver other
+ * than "DISPLAY") stand for an A4 page at 300 dots per inch and draw
+ * nowhere for now. */
 HDC APIENTRY DevOpenDC(HAB hab, LONG lType, PCSZ pszToken, LONG lCount, PDEVOPENDATA pdopData,
                        HDC hdcComp);
 /* Closes a device context; answers a metafile handle for a metafile
- * context, else DEV_OK, or DEV_ERROR. */
+ * context, else DEV_OK, or DEV_ERROR.  A presentation space associated
+ * with it is left associated with none, a bitmap selected in it is free
+ * again; a window's context closes with its window (PMERR_INCORRECT_DC_TYPE
+ * here). */
 HMF APIENTRY DevCloseDC(HDC hdc);
 /* lCount capability values from index lStart into alArray. */
 BOOL APIENTRY DevQueryCaps(HDC hdc, LONG lStart, LONG lCount, PLONG alArray);

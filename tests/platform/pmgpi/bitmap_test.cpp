@@ -1,6 +1,8 @@
 // Bitmaps: making them from bits of every format, reading and writing
 // their bits in every format, their headers, the refusals of bad and huge
 // ones, deletion of a selected one, local identifiers and dimensions.
+#include <os2/tsrstr.h>
+
 #include <gtest/gtest.h>
 
 #include <cairo.h>
@@ -30,7 +32,9 @@ std::vector<ULONG> Distinct(size_t count) {
     return colours;
 }
 
-ULONG RgbAt(ULONG x, ULONG y) { return (x * 37 + 5) << 16 | (y * 53 + 9) << 8 | ((x ^ y) * 11); }
+ULONG RgbAt(ULONG x, ULONG y) {
+    return ((x * 37 + 5) & 0xFF) << 16 | ((y * 53 + 9) & 0xFF) << 8 | ((x ^ y) * 11 & 0xFF);
+}
 
 class Bitmaps : public ::testing::Test {
 protected:
@@ -424,6 +428,123 @@ TEST_F(Bitmaps, DimensionsAndDeviceFormats) {
     EXPECT_EQ(first[1], 24);
     EXPECT_FALSE(GpiQueryDeviceBitmapFormats(hps_, -1, formats));
     EXPECT_EQ(LastCode(), ULONG{PMERR_INV_LENGTH_OR_COUNT});
+}
+
+// ---- On a memory device context --------------------------------------------------------
+
+// A micro space in pels on a memory context with an 8 x 6 24-bit bitmap
+// (all black) selected.
+class MemorySpace : public ::testing::Test {
+protected:
+    void SetUp() override {
+        PSZ data[4] = {nullptr, const_cast<PSZ>(tsr::Psz("DISPLAY")), nullptr, nullptr};
+        hdc_ = DevOpenDC(0, OD_MEMORY, tsr::Psz("*"), 4, data, 0);
+        ASSERT_NE(hdc_, 0u);
+        SIZEL size{0, 0};
+        hps_ = GpiCreatePS(0, hdc_, &size, PU_PELS | GPIT_MICRO | GPIA_ASSOC);
+        ASSERT_NE(hps_, 0u);
+        Info header = MakeInfo(8, 6, 24);
+        hbm_ = GpiCreateBitmap(hps_, header.Header(), 0, nullptr, nullptr);
+        ASSERT_NE(hbm_, 0u);
+        ASSERT_EQ(GpiSetBitmap(hps_, hbm_), 0u);
+    }
+    void TearDown() override {
+        GpiSetBitmap(hps_, 0);
+        GpiDeleteBitmap(hbm_);
+        GpiDestroyPS(hps_);
+        DevCloseDC(hdc_);
+    }
+
+    HDC hdc_ = 0;
+    HPS hps_ = 0;
+    HBITMAP hbm_ = 0;
+};
+
+TEST_F(MemorySpace, BitsOfTheSelectedBitmap) {
+    Info info = MakeInfo(8, 6, 24);
+    Bytes bits = MakeBits(8, 6, 24, RgbAt);
+    ASSERT_EQ(GpiSetBitmapBits(hps_, 0, 6, bits.data(), info.Table()), 6);
+    EXPECT_EQ(bmtest::PelOf(hbm_, 7, 5), RgbAt(7, 5));
+    Bytes back(bits.size(), 0);
+    ASSERT_EQ(GpiQueryBitmapBits(hps_, 0, 6, back.data(), info.Table()), 6);
+    EXPECT_EQ(back, bits);
+    // Selected, it stays; deselected, it goes.
+    EXPECT_FALSE(GpiDeleteBitmap(hbm_));
+    EXPECT_EQ(LastCode(), ULONG{PMERR_BITMAP_IS_SELECTED});
+    EXPECT_EQ(GpiSetBitmap(hps_, 0), hbm_);
+    EXPECT_EQ(GpiQueryBitmapBits(hps_, 0, 6, back.data(), info.Table()), GPI_ALTERROR);
+    EXPECT_EQ(LastCode(), ULONG{PMERR_BITMAP_NOT_SELECTED});
+    EXPECT_TRUE(GpiDeleteBitmap(hbm_));
+    hbm_ = 0;
+}
+
+TEST_F(MemorySpace, SetPelDrawsOnePelInTheLineColourAndMix) {
+    ASSERT_TRUE(GpiSetColor(hps_, CLR_RED));
+    POINTL at{2, 3};
+    ASSERT_EQ(GpiSetPel(hps_, &at), GPI_OK);
+    for (int y = 0; y < 6; ++y)
+        for (int x = 0; x < 8; ++x)
+            EXPECT_EQ(bmtest::PelOf(hbm_, x, y), x == 2 && y == 3 ? 0xFF0000u : 0u)
+                << x << "," << y;
+    EXPECT_EQ(GpiQueryPel(hps_, &at), CLR_RED);
+    POINTL black{0, 0};
+    LONG index = GpiQueryPel(hps_, &black);
+    ASSERT_NE(index, GPI_ALTERROR);
+    EXPECT_EQ(GpiQueryRGBColor(hps_, 0, index), 0);
+
+    // Exclusive-or twice gives the pel back.
+    ASSERT_TRUE(GpiSetMix(hps_, FM_XOR));
+    ASSERT_TRUE(GpiSetColor(hps_, CLR_BLUE));
+    ASSERT_EQ(GpiSetPel(hps_, &at), GPI_OK);
+    EXPECT_EQ(bmtest::PelOf(hbm_, 2, 3), 0xFF00FFu);
+    ASSERT_EQ(GpiSetPel(hps_, &at), GPI_OK);
+    EXPECT_EQ(bmtest::PelOf(hbm_, 2, 3), 0xFF0000u);
+}
+
+TEST_F(MemorySpace, PelsAreInWorldCoordinates) {
+    MATRIXLF shift{65536, 0, 0, 0, 65536, 0, 3, 1, 1};
+    ASSERT_TRUE(GpiSetDefaultViewMatrix(hps_, 9, &shift, TRANSFORM_REPLACE));
+    ASSERT_TRUE(GpiSetColor(hps_, CLR_WHITE));
+    POINTL origin{0, 0};
+    ASSERT_EQ(GpiSetPel(hps_, &origin), GPI_OK);
+    EXPECT_EQ(bmtest::PelOf(hbm_, 3, 1), 0xFFFFFFu);
+    EXPECT_EQ(bmtest::PelOf(hbm_, 0, 0), 0u);
+    EXPECT_EQ(GpiQueryRGBColor(hps_, 0, GpiQueryPel(hps_, &origin)), 0xFFFFFF);
+}
+
+TEST_F(MemorySpace, RgbModeAnswersRgbValues) {
+    ASSERT_TRUE(GpiCreateLogColorTable(hps_, 0, LCOLF_RGB, 0, 0, nullptr));
+    ASSERT_TRUE(GpiSetColor(hps_, 0x123456));
+    POINTL at{5, 5};
+    ASSERT_EQ(GpiSetPel(hps_, &at), GPI_OK);
+    EXPECT_EQ(GpiQueryPel(hps_, &at), 0x123456);
+}
+
+TEST_F(MemorySpace, PelsOutsideOrNowhereAreRefused) {
+    for (POINTL at : {POINTL{8, 0}, POINTL{0, 6}, POINTL{-1, 2}, POINTL{100000, 100000}}) {
+        EXPECT_EQ(GpiQueryPel(hps_, &at), GPI_ALTERROR) << at.x << "," << at.y;
+        EXPECT_EQ(LastCode(), ULONG{PMERR_PEL_IS_CLIPPED});
+        EXPECT_EQ(GpiSetPel(hps_, &at), GPI_OK) << "drawing outside draws nothing";
+    }
+    RECTL inside{0, 0, 4, 6};
+    HRGN clip = GpiCreateRegion(hps_, 1, &inside);
+    ASSERT_EQ(GpiSetClipRegion(hps_, clip, nullptr), RGN_RECT);
+    POINTL clipped{5, 1};
+    EXPECT_EQ(GpiQueryPel(hps_, &clipped), GPI_ALTERROR);
+    EXPECT_EQ(LastCode(), ULONG{PMERR_PEL_IS_CLIPPED});
+    ASSERT_TRUE(GpiSetColor(hps_, CLR_WHITE));
+    EXPECT_EQ(GpiSetPel(hps_, &clipped), GPI_OK);
+    EXPECT_EQ(bmtest::PelOf(hbm_, 5, 1), 0u);
+    HRGN old = 0;
+    GpiSetClipRegion(hps_, 0, &old);
+    GpiDestroyRegion(hps_, old);
+
+    EXPECT_EQ(GpiSetPel(hps_, nullptr), GPI_ERROR);
+    EXPECT_EQ(GpiQueryPel(0, &clipped), GPI_ALTERROR);
+    EXPECT_EQ(LastCode(), ULONG{PMERR_INV_HPS});
+    ASSERT_EQ(GpiSetBitmap(hps_, 0), hbm_);
+    EXPECT_EQ(GpiQueryPel(hps_, &clipped), GPI_ALTERROR);
+    EXPECT_EQ(LastCode(), ULONG{PMERR_PEL_NOT_AVAILABLE});
 }
 
 }  // namespace

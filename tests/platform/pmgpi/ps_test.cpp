@@ -542,7 +542,8 @@ TEST_F(OwnSpace, SaveAndRestoreByDepthAndRelatively) {
         EXPECT_EQ(GpiSavePS(hps_), i + 1);
     }
     ASSERT_TRUE(GpiSetColor(hps_, CLR_YELLOW));
-    for (LONG bad : {0L, 4L, -4L}) {
+    const LONG badIds[] = {0, 4, -4, INT32_MIN, INT32_MAX};
+    for (LONG bad : badIds) {
         EXPECT_FALSE(GpiRestorePS(hps_, bad)) << bad;
         EXPECT_EQ(LastCode(), PMERR_INV_ID) << bad;
     }
@@ -655,6 +656,49 @@ TEST_F(OwnSpace, ControlCallsRefuseBadAndStaleHandles) {
         EXPECT_EQ(GpiSetBitmap(bad, 0), HBM_ERROR);
         EXPECT_EQ(LastCode(), PMERR_INV_HPS);
     }
+}
+
+// One thread draws on a space and selects bitmaps into its context while
+// another closes the context and associates new ones: no call fails but
+// those that find no memory context, and the bitmaps end free.
+TEST_F(OwnSpace, ContextsCloseWhileTheirSpaceIsInUse) {
+    constexpr int kRounds = 300;
+    BITMAPINFOHEADER2 header{};
+    header.cbFix = sizeof header;
+    header.cx = 4;
+    header.cy = 4;
+    header.cPlanes = 1;
+    header.cBitCount = 24;
+    HBITMAP bitmaps[2] = {GpiCreateBitmap(hps_, &header, 0, nullptr, nullptr),
+                          GpiCreateBitmap(hps_, &header, 0, nullptr, nullptr)};
+    ASSERT_NE(bitmaps[0], 0u);
+    ASSERT_NE(bitmaps[1], 0u);
+    std::atomic<int> failures{0};
+    std::atomic<bool> done{false};
+    const HPS hps = hps_;
+    pmtest::TestThread user([&] {
+        for (int i = 0; !done.load(); ++i) {
+            const HBITMAP previous = GpiSetBitmap(hps, bitmaps[i % 2]);
+            if (previous == HBM_ERROR && tsr::pm::LastError() != PMERR_INCORRECT_DC_TYPE &&
+                tsr::pm::LastError() != PMERR_BITMAP_IS_SELECTED &&
+                tsr::pm::LastError() != PMERR_INV_HDC)
+                failures.fetch_add(1);
+            if (!GpiErase(hps)) failures.fetch_add(1);
+            if (GpiQueryDevice(hps) == HDC_ERROR) failures.fetch_add(1);
+            tsr::pm::RecordError(0);
+        }
+    });
+    for (int i = 0; i < kRounds; ++i) {
+        if (DevCloseDC(hdc_) != DEV_OK) failures.fetch_add(1);
+        hdc_ = OpenMemoryDc();
+        if (hdc_ == 0 || !GpiAssociate(hps_, hdc_)) failures.fetch_add(1);
+    }
+    done.store(true);
+    user.Join();
+    EXPECT_EQ(failures.load(), 0);
+    GpiSetBitmap(hps_, 0);
+    EXPECT_TRUE(GpiDeleteBitmap(bitmaps[0]));
+    EXPECT_TRUE(GpiDeleteBitmap(bitmaps[1]));
 }
 
 }  // namespace

@@ -312,7 +312,7 @@ TEST_F(TextDrawing, WidthsAndPositionsAgreeWithTheTextBox) {
         EXPECT_EQ(positions[i].y, start.y);
     }
     EXPECT_EQ(positions[n].x - start.x, TextBox(kSample)[TXTBOX_CONCAT].x);
-    EXPECT_GT(widths['W'], widths['i']);
+    EXPECT_GT(widths[0x57], widths[0x69]);
     // Given increments replace the widths.
     std::vector<LONG> increments(n, 12);
     ASSERT_TRUE(GpiQueryCharStringPos(hps_, CHS_VECTOR, n, Text(kSample), increments.data(),
@@ -457,8 +457,8 @@ TEST_F(TextDrawing, SymbolFacesDrawTheSymbolSet) {
     LONG latin[2];
     ASSERT_TRUE(GpiQueryWidthTable(hps_, 'a', 2, latin));
     const char32_t* set = tsr::gpi::SymbolSetToUnicode();
-    EXPECT_EQ(set['a'], U'\u03B1');
-    EXPECT_EQ(set['W'], U'\u03A9');
+    EXPECT_EQ(set[0x61], U'\u03B1');
+    EXPECT_EQ(set[0x57], U'\u03A9');
     EXPECT_EQ(set[0xA5], U'\u221E');
     EXPECT_EQ(set[0x10], 0u);
     // Drawn, an alpha is not the default character.

@@ -169,7 +169,7 @@ enum wCoordSpace {
 enum wTransformAddOpt { wTransformReplace = 0, wTransformAdd = 1, wTransformPreempt = 2 };
 
 // Colour-table commands.
-enum wColorTabCmd { wColorTabReset = 0, wColorTabRGB = 1 };
+enum wColorTabCmd : int32_t { wColorTabReset = 0, wColorTabRGB = 1 };
 
 // Device-open types, and 102 for a window's device context.
 enum wGraphicsDevice {
@@ -196,8 +196,7 @@ public:
     // A space of its own, associated with device when one is given (a micro
     // space unless options has bit 0 or 1); without a device the page is
     // 32767 x 32767 whatever pageSize says.
-    wPresSpace(wDevice* device, wPageUnits units, unsigned short options,
-               wDimension* pageSize);
+    wPresSpace(wDevice* device, wPageUnits units, unsigned short options, wDimension* pageSize);
     // A space for drawing in window: the drag service's during this
     // process's drag, the window's cached one for options 0, else one of its
     // own on the window's device context.

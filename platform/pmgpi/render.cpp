@@ -13,11 +13,6 @@ namespace {
 
 // ---- Inks ----------------------------------------------------------------------------
 
-// Interim, until the transforms are in: world and page coordinates are
-// device coordinates.
-Matrix WorldMatrix(const PresSpace&) { return Matrix{}; }
-Matrix PageMatrix(const PresSpace&) { return Matrix{}; }
-
 LONG ForegroundMix(USHORT mix) { return mix == FM_DEFAULT ? FM_OVERPAINT : mix; }
 LONG BackgroundMix(USHORT mix) { return mix == BM_DEFAULT ? BM_LEAVEALONE : mix; }
 
@@ -316,7 +311,7 @@ Ink AreaInk(const PresSpace& ps) {
     Ink ink = BundleInk(ps, ps.attrs.area);
     ink.pattern = AreaPattern(ps);
     const POINTL ref = ps.attrs.area.ptlRefPoint;
-    const PointD at = WorldMatrix(ps).Apply(PointD{double(ref.x), double(ref.y)});
+    const PointD at = WorldToDevice(ps).Apply(PointD{double(ref.x), double(ref.y)});
     ink.reference = POINTL{ClampToLong(at.x), ClampToLong(at.y)};
     return ink;
 }
@@ -325,62 +320,56 @@ Ink AreaInk(const PresSpace& ps) {
 
 Canvas::Canvas(PresSpace& ps) {
     try {
-        if (Open(ps)) return;
+        open_ = Open(ps);
     } catch (const std::bad_alloc&) {
         failed_ = true;
         pm::RecordError(PMERR_HEAP_OUT_OF_MEMORY);
     }
-    if (cr_) cairo_destroy(cr_);
-    cr_ = nullptr;
 }
 
+// A surface's pels are reached when they are first needed; its size is the
+// target's until then.
 bool Canvas::Open(PresSpace& ps) {
     DrawTarget target;
     if (!ps.dc || !ps.dc->Target(ps.handle, target)) {
         failed_ = true;
         return false;
     }
-    if (target.clip.Empty() || !OpenImage(target)) return false;
+    if (target.clip.Empty()) return false;
     clip_ = std::move(target.clip);
-    const RECTL box = clip_.Box();
-    if (box.xLeft < 0 || box.yBottom < 0 || box.xRight > width_ || box.yTop > height_)
-        clip_.Intersect(Region(RECTL{0, 0, width_, height_}));
     origin_ = target.origin;
-    clip_.Offset(-origin_.x, -origin_.y);
-    if (!NarrowClip(ps)) return false;
-    cr_ = cairo_create(image_);
-    if (cairo_status(cr_) != CAIRO_STATUS_SUCCESS) {
-        failed_ = true;
-        pm::RecordError(PMERR_HEAP_OUT_OF_MEMORY);
+    if (target.surface) {
+        surface_ = target.surface;
+        width_ = target.size.cx;
+        height_ = target.size.cy;
+    } else if (!target.bitmap || !OpenBitmap(target.bitmap)) {
         return false;
     }
-    cairo_translate(cr_, origin_.x, double(height_) - origin_.y);
-    cairo_scale(cr_, 1, -1);
-    ClipTo(cr_, clip_, clip_.Box());
-    cairo_set_antialias(cr_, CAIRO_ANTIALIAS_NONE);
-    return true;
+    clip_.Offset(-origin_.x, -origin_.y);
+    Bound(width_, height_);
+    return NarrowClip(ps);
 }
 
-bool Canvas::OpenImage(const DrawTarget& target) {
-    if (target.surface) {
-        image_ = display::TheDriver().beginDrawing(target.surface);
-        if (!image_) return false;  // the surface has just gone
-        surface_ = target.surface;
-        drawing_ = true;
-    } else if (target.bitmap) {
-        BitmapAccess access = AccessBitmap(target.bitmap);
-        if (!access.image) {
-            failed_ = true;
-            return false;
-        }
-        bitmap_ = std::move(access.hold);
-        image_ = access.image;
-    } else {
+bool Canvas::OpenBitmap(HBITMAP hbm) {
+    BitmapAccess access = AccessBitmap(hbm);
+    if (!access.image) {
+        failed_ = true;
         return false;
     }
+    bitmap_ = std::move(access.hold);
+    image_ = access.image;
     width_ = cairo_image_surface_get_width(image_);
     height_ = cairo_image_surface_get_height(image_);
     return true;
+}
+
+// Keeps the clip within an image of cx x cy pels.
+void Canvas::Bound(LONG cx, LONG cy) const {
+    const RECTL image{-origin_.x, -origin_.y, cx - origin_.x, cy - origin_.y};
+    const RECTL box = clip_.Box();
+    if (box.xLeft < image.xLeft || box.yBottom < image.yBottom || box.xRight > image.xRight ||
+        box.yTop > image.yTop)
+        clip_.Intersect(Region(image));
 }
 
 // The graphics field is in page coordinates: its device box is the box of
@@ -389,7 +378,7 @@ bool Canvas::NarrowClip(const PresSpace& ps) {
     if (ps.clipRegion != 0) clip_.Intersect(ps.clipPels);
     if (ps.attrs.clipPathSet) clip_.Intersect(ps.attrs.clipPath);
     if (ps.graphicsFieldSet) {
-        const Matrix page = PageMatrix(ps);
+        const Matrix page = PageToDevice(ps);
         const RECTL& f = ps.graphicsField;
         const PointD p = page.Apply(PointD{double(f.xLeft), double(f.yBottom)});
         const PointD q = page.Apply(PointD{double(f.xRight), double(f.yTop)});
@@ -400,13 +389,62 @@ bool Canvas::NarrowClip(const PresSpace& ps) {
     return !clip_.Empty();
 }
 
+// A surface resized since its target was read keeps the clip within its
+// new size; one that has gone draws nowhere.
+bool Canvas::Begin() const {
+    if (!open_) return false;
+    if (cr_) return true;
+    if (!surface_) return image_ && MakeCr();  // a bitmap's
+    image_ = display::TheDriver().beginDrawing(surface_);
+    if (!image_) return false;
+    drawing_ = true;
+    const int cx = cairo_image_surface_get_width(image_),
+              cy = cairo_image_surface_get_height(image_);
+    if (cx != width_ || cy != height_) {
+        width_ = cx;
+        height_ = cy;
+        try {
+            Bound(cx, cy);
+        } catch (const std::bad_alloc&) {
+            clip_.Clear();
+        }
+    }
+    return !clip_.Empty() && MakeCr();
+}
+
+bool Canvas::MakeCr() const {
+    cr_ = cairo_create(image_);
+    if (cairo_status(cr_) != CAIRO_STATUS_SUCCESS) {
+        cairo_destroy(cr_);
+        cr_ = nullptr;
+        return false;
+    }
+    cairo_translate(cr_, origin_.x, double(height_) - origin_.y);
+    cairo_scale(cr_, 1, -1);
+    ClipTo(cr_, clip_, clip_.Box());
+    cairo_set_antialias(cr_, CAIRO_ANTIALIAS_NONE);
+    return true;
+}
+
+void Canvas::Pause() {
+    if (!drawing_) return;
+    if (cr_) cairo_destroy(cr_);
+    cr_ = nullptr;
+    cairo_surface_flush(image_);
+    display::TheDriver().endDrawing(surface_);
+    image_ = nullptr;
+    drawing_ = false;
+}
+
 // What was drawn on a surface is presented once the drawing has ended.
 Canvas::~Canvas() {
-    if (cr_) cairo_destroy(cr_);
-    if (image_) cairo_surface_flush(image_);
-    if (!drawing_) return;
-    display::TheDriver().endDrawing(surface_);
-    if (touched_.xRight <= touched_.xLeft || touched_.yTop <= touched_.yBottom) return;
+    if (bitmap_.owns_lock()) {
+        if (cr_) cairo_destroy(cr_);
+        cairo_surface_flush(image_);
+        return;
+    }
+    Pause();
+    if (!surface_ || touched_.xRight <= touched_.xLeft || touched_.yTop <= touched_.yBottom) return;
     const RECTL at{touched_.xLeft + origin_.x, touched_.yBottom + origin_.y,
                    touched_.xRight + origin_.x, touched_.yTop + origin_.y};
     display::TheDriver().present(surface_, at);
@@ -414,7 +452,7 @@ Canvas::~Canvas() {
 
 bool Canvas::PelAt(LONG x, LONG y, int& column, int& row) const {
     const int64_t sx = int64_t{x} + origin_.x, sy = int64_t{y} + origin_.y;
-    if (!image_ || sx < 0 || sy < 0 || sx >= width_ || sy >= height_) return false;
+    if (!Begin() || sx < 0 || sy < 0 || sx >= width_ || sy >= height_) return false;
     column = static_cast<int>(sx);
     row = static_cast<int>(height_ - 1 - sy);
     return true;
@@ -435,8 +473,10 @@ void Canvas::Touch(const RECTL& box) {
 
 // ---- Painting ------------------------------------------------------------------------
 
-bool Paint(Canvas& canvas, const Ink& ink, Cover cover, const void* context, const BoxD* bounds) {
-    if (!canvas.Ready()) return !canvas.Failed();
+namespace {
+
+// The overpaint path draws straight onto the target.
+bool PaintOn(Canvas& canvas, const Ink& ink, Cover cover, const void* context, const BoxD* bounds) {
     if (ChangesNothing(ink)) return true;
     const RECTL box = PaintBox(canvas, bounds);
     if (box.xRight <= box.xLeft || box.yTop <= box.yBottom) return true;
@@ -448,6 +488,15 @@ bool Paint(Canvas& canvas, const Ink& ink, Cover cover, const void* context, con
     cover(cr, context);
     cairo_restore(cr);
     return true;
+}
+
+}  // namespace
+
+bool Paint(Canvas& canvas, const Ink& ink, Cover cover, const void* context, const BoxD* bounds) {
+    if (!canvas.Ready()) return !canvas.Failed();
+    const bool painted = PaintOn(canvas, ink, cover, context, bounds);
+    canvas.Pause();
+    return painted;
 }
 
 bool Paint(PresSpace& ps, const Ink& ink, Cover cover, const void* context, const BoxD* bounds) {
@@ -474,7 +523,7 @@ bool StrokeShape(PresSpace& ps, const Shape& shape) {
 // the thinnest line: one pel.
 bool StrokeWide(PresSpace& ps, const Shape& shape) {
     const LINEBUNDLE& line = ps.attrs.line;
-    const Matrix world = WorldMatrix(ps);
+    const Matrix world = WorldToDevice(ps);
     Matrix inverse;
     WideStroke stroke{
         &shape, {}, double(line.lGeomWidth), LineCap(line.usEnd), LineJoin(line.usJoin)};

@@ -1,6 +1,9 @@
 // Presentation spaces: how they are made and given back, tool bookkeeping,
 // colour tables, transforms and world coordinates, state and clipping.
+#include <os2/pmdrag.h>
+
 #include "gfxsupport.h"
+#include "library/dragdrop/detail.h"
 
 using gfxtest::GraphicsTest;
 using gfxtest::kBlue;
@@ -370,6 +373,37 @@ TEST_F(wPresSpaceTest, ErasesFillsAndInverts) {
     ps.SetColorTable(wColorTabReset);
     EXPECT_EQ(ps.Erase(), TRUE);
     EXPECT_EQ(Painted({0, 0, 0, 0}, kWhite, kWhite), "");
+}
+
+TEST_F(wPresSpaceTest, ErasesWithAFillPattern) {
+    wPresSpace ps(window, wPelUnits, 0);
+    wFillPattern red(&ps), blue(&ps);
+    red.SetColor(wColor(CLR_RED));
+    blue.SetColor(wColor(CLR_BLUE));
+    ASSERT_EQ(blue.SetAsCurrent(), TRUE);
+    EXPECT_NE(ps.Erase(wRectl(10, 10, 30, 20), &red), GPI_ERROR);
+    EXPECT_EQ(Painted({10, 10, 30, 20}, kRed, kWhite), "");
+    // Without a pattern the current one fills.
+    ASSERT_EQ(blue.SetAsCurrent(), TRUE);
+    EXPECT_NE(ps.Erase(wRectl(10, 10, 30, 20), nullptr), GPI_ERROR);
+    EXPECT_EQ(Painted({10, 10, 30, 20}, kBlue, kWhite), "");
+    EXPECT_EQ(ps.GetTools()->Count(), 2u);  // the temporary region is gone
+}
+
+// During a drag this process started, a window's space comes from the drag
+// service and goes back to it.
+TEST_F(wPresSpaceTest, DuringADragTheSpaceIsTheDragServices) {
+    std::atomic<uint16_t>& dragging = tsr::dragdrop::DragCounter();
+    ++dragging;
+    auto* ps = new wPresSpace(window, wTwips, 1);
+    --dragging;
+    HPS hps = ps->GetHandle();
+    ASSERT_NE(hps, 0u);
+    EXPECT_EQ(ps->GetFlags(), wPresSpace::kindDrag);
+    EXPECT_EQ(ps->GetDevice(), nullptr);
+    EXPECT_EQ(ps->GetPageUnits(), wPelUnits);
+    delete ps;
+    EXPECT_FALSE(DrgReleasePS(hps));  // already given back
 }
 
 TEST_F(wPresSpaceTest, AnswersTheCapabilitiesOfItsDevice) {

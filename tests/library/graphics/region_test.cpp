@@ -135,7 +135,8 @@ TEST_F(wRegionTest, CopiesAndAssignmentsAreIndependent) {
 
     copy = *a;
     EXPECT_EQ(copy.RegionBox(), wRectl(0, 0, 30, 30));
-    copy = copy;
+    wRegion& same = copy;
+    copy = same;
     EXPECT_EQ(copy.RegionBox(), wRectl(0, 0, 30, 30));
     copy = wRectl(1, 2, 3, 4);
     EXPECT_EQ(copy.RegionBox(), wRectl(1, 2, 3, 4));

@@ -539,6 +539,15 @@ TEST_F(MemorySpace, PelsOutsideOrNowhereAreRefused) {
     GpiSetClipRegion(hps_, 0, &old);
     GpiDestroyRegion(hps_, old);
 
+    ASSERT_TRUE(GpiBeginArea(hps_, BA_NOBOUNDARY));
+    EXPECT_EQ(GpiSetPel(hps_, &clipped), GPI_ERROR);
+    EXPECT_EQ(LastCode(), ULONG{PMERR_INV_IN_AREA});
+    EXPECT_EQ(GpiEndArea(hps_), GPI_OK);
+    ASSERT_TRUE(GpiBeginPath(hps_, 1));
+    EXPECT_EQ(GpiSetPel(hps_, &clipped), GPI_ERROR);
+    EXPECT_EQ(LastCode(), ULONG{PMERR_INV_IN_PATH});
+    EXPECT_TRUE(GpiEndPath(hps_));
+
     EXPECT_EQ(GpiSetPel(hps_, nullptr), GPI_ERROR);
     EXPECT_EQ(GpiQueryPel(0, &clipped), GPI_ALTERROR);
     EXPECT_EQ(LastCode(), ULONG{PMERR_INV_HPS});

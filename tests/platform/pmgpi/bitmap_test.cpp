@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cairo.h>
 #include <chrono>
 #include <cstring>
@@ -13,6 +14,7 @@
 
 #include "platform/pmgpi/internal.h"
 #include "tests/platform/pmgpi/bitmapsupport.h"
+#include "tests/platform/pmwin/support.h"
 
 namespace {
 
@@ -428,6 +430,31 @@ TEST_F(Bitmaps, DimensionsAndDeviceFormats) {
     EXPECT_EQ(first[1], 24);
     EXPECT_FALSE(GpiQueryDeviceBitmapFormats(hps_, -1, formats));
     EXPECT_EQ(LastCode(), ULONG{PMERR_INV_LENGTH_OR_COUNT});
+}
+
+// Handles of bitmaps deleted on one thread while another makes, reads and
+// deletes its own: a stale handle never reaches a reused slot's bitmap.
+TEST_F(Bitmaps, StaleHandlesStayStaleAcrossThreads) {
+    constexpr int kRounds = 300;
+    std::atomic<HBITMAP> last{0};
+    auto work = [&](USHORT bitCount) {
+        for (int i = 0; i < kRounds; ++i) {
+            Info header = MakeInfo(4, 4, bitCount);
+            HBITMAP hbm = GpiCreateBitmap(hps_, header.Header(), 0, nullptr, nullptr);
+            if (!hbm) return false;
+            HBITMAP other = last.exchange(hbm);
+            BITMAPINFOHEADER parameters{};
+            // The other thread's handle names its bitmap or none at all.
+            if (other && GpiQueryBitmapParameters(other, &parameters) &&
+                parameters.cBitCount == bitCount)
+                return false;
+            if (!GpiDeleteBitmap(hbm)) return false;
+        }
+        return true;
+    };
+    pmtest::TestThread other([&] { EXPECT_TRUE(work(8)); });
+    EXPECT_TRUE(work(24));
+    other.Join();
 }
 
 // ---- On a memory device context --------------------------------------------------------

@@ -345,7 +345,6 @@ void AddLines(const Layout& layout, ULONG flags, std::vector<Quad>& lines) {
 }
 
 struct Drawing {
-    const Layout* layout;
     const ScaledFont* font;
     const std::vector<cairo_glyph_t>* glyphs;
     const Quad* clip;  // CHS_CLIP's rectangle, or null
@@ -385,8 +384,7 @@ bool DrawLayout(PresSpace& ps, const Layout& layout, const Options& options) {
     ScaledFont font(layout, antialias);
     if (!font.Get()) return Refuse(PMERR_FONT_NOT_LOADED, false);
     const std::vector<cairo_glyph_t> glyphs = DeviceGlyphs(layout);
-    const Drawing drawing{&layout, &font, &glyphs, (options.flags & CHS_CLIP) ? &rect : nullptr,
-                          antialias};
+    const Drawing drawing{&font, &glyphs, (options.flags & CHS_CLIP) ? &rect : nullptr, antialias};
     // Glyphs may reach past the text box (italics, accents): an em around it.
     BoxD bounds = Bounds(box);
     const double reach = std::max(layout.emX, layout.emY) * Length(layout.frame.a, layout.frame.b);

@@ -258,6 +258,16 @@ TEST_F(DrawText, TextIsClippedToTheRectangle) {
     EXPECT_LT(ink.top, 40);
 }
 
+TEST_F(DrawText, UnderscoreAndStrikeoutAddLines) {
+    Draw("Hello world", kAll, DT_CENTER | DT_VCENTER);
+    const Ink plain = InkOf();
+    Clear(kWhite);
+    Draw("Hello world", kAll, DT_CENTER | DT_VCENTER | DT_UNDERSCORE | DT_STRIKEOUT);
+    const Ink lined = InkOf();
+    EXPECT_GT(lined.count, plain.count + 2 * (plain.right - plain.left) - 10);
+    EXPECT_LE(lined.bottom, plain.bottom);
+}
+
 TEST_F(DrawText, HalftoneGreysTheText) {
     Draw("Halftone", kAll, DT_CENTER | DT_VCENTER);
     const int full = InkOf().count;

@@ -264,7 +264,8 @@ TEST_F(DrawText, UnderscoreAndStrikeoutAddLines) {
     Clear(kWhite);
     Draw("Hello world", kAll, DT_CENTER | DT_VCENTER | DT_UNDERSCORE | DT_STRIKEOUT);
     const Ink lined = InkOf();
-    EXPECT_GT(lined.count, plain.count + 2 * (plain.right - plain.left) - 10);
+    // Two lines along the text, where the strikeout crosses the strokes.
+    EXPECT_GT(lined.count, plain.count + (plain.right - plain.left) * 5 / 4);
     EXPECT_LE(lined.bottom, plain.bottom);
 }
 

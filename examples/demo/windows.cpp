@@ -110,14 +110,28 @@ struct Signals {
 
 class LoggedWindow : public wWindow {
 public:
-    LoggedWindow(MessageLog& log) : wWindow(1), log_(log) {}
+    LoggedWindow(MessageLog& log, const char* caption, long colour)
+        : wWindow(1), log_(log), caption_(caption), colour_(colour) {}
     long Dispatch(wMessage m) override {
         if (!(m.flags & wMsgReflected)) log_.Note(m.msg);
         return wWindow::Dispatch(m);
     }
+    // The window in its colour, its caption at the top left.
+    void Paint() override {
+        if (presSpace == nullptr) return;
+        RECTL area{};
+        WinQueryWindowRect(GetWindowHandle(), &area);
+        presSpace->Erase(wRectl(area.xLeft, area.yBottom, area.xRight, area.yTop), wColor(colour_));
+        wTextPen pen(presSpace);
+        pen.Display(12, area.yTop - 24, caption_);
+    }
 
 protected:
     MessageLog& log_;
+
+private:
+    const char* caption_;
+    long colour_;
 };
 
 // The window the object is dragged from: it offers a text, rendered into
@@ -125,7 +139,9 @@ protected:
 class SourceWindow : public LoggedWindow {
 public:
     SourceWindow(MessageLog& log, Signals& signals)
-        : LoggedWindow(log), signals_(signals), image_(square_, 4, 1) {
+        : LoggedWindow(log, "source: drag me", CLR_PALEGRAY),
+          signals_(signals),
+          image_(square_, 4, 1) {
         SetName("greeting.txt");
         SetTrueType("Plain Text");
         SetDragCapabilities(kDragOps);
@@ -190,7 +206,9 @@ private:
 class TargetWindow : public LoggedWindow {
 public:
     TargetWindow(MessageLog& log, Signals& signals, std::string file)
-        : LoggedWindow(log), signals_(signals), file_(std::move(file)) {
+        : LoggedWindow(log, "target: drop here", CLR_CYAN),
+          signals_(signals),
+          file_(std::move(file)) {
         SetDragCapabilities(wDragAcceptsDrops | wDragCopyable | wDragMoveable);
     }
 

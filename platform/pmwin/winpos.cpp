@@ -99,6 +99,17 @@ extern "C" BOOL APIENTRY WinSetWindowPos(HWND hwnd, HWND hwndInsertBehind, LONG 
     return TRUE;
 }
 
+extern "C" BOOL APIENTRY WinQueryWindowRect(HWND hwnd, PRECTL prclDest) {
+    if (!prclDest) {
+        RecordError(PMERR_INVALID_PARAMETERS);
+        return FALSE;
+    }
+    return WithWindow(hwnd, BOOL{FALSE}, [&](Window& window) -> BOOL {
+        *prclDest = RECTL{0, 0, window.cx, window.cy};
+        return TRUE;
+    });
+}
+
 extern "C" BOOL APIENTRY WinQueryWindowPos(HWND hwnd, PSWP pswp) {
     if (!pswp) {
         RecordError(PMERR_INVALID_PARAMETERS);

@@ -504,6 +504,8 @@ typedef struct _SWP {
 BOOL APIENTRY WinSetWindowPos(HWND hwnd, HWND hwndInsertBehind, LONG x, LONG y, LONG cx, LONG cy,
                               ULONG fl);
 BOOL APIENTRY WinQueryWindowPos(HWND hwnd, PSWP pswp);
+/* The window's rectangle in its own coordinates: (0, 0) to its size. */
+BOOL APIENTRY WinQueryWindowRect(HWND hwnd, PRECTL prclDest);
 BOOL APIENTRY WinShowWindow(HWND hwnd, BOOL fShow);
 /* TRUE when the window and all its ancestors have WS_VISIBLE. */
 BOOL APIENTRY WinIsWindowVisible(HWND hwnd);

@@ -93,6 +93,20 @@ TEST_F(WindowPos, MoveIsSentOnlyToClassesThatAskForIt) {
     WinDestroyWindow(hwnd);
 }
 
+// A window's own rectangle starts at its origin, wherever the window lies.
+TEST_F(WindowPos, WindowRectIsInTheWindowsOwnCoordinates) {
+    HWND hwnd = Make(HWND_DESKTOP, 0, 0, 30, 40, 120, 80);
+    RECTL rect{-1, -1, -1, -1};
+    ASSERT_TRUE(WinQueryWindowRect(hwnd, &rect));
+    EXPECT_EQ(rect.xLeft, 0);
+    EXPECT_EQ(rect.yBottom, 0);
+    EXPECT_EQ(rect.xRight, 120);
+    EXPECT_EQ(rect.yTop, 80);
+    WinDestroyWindow(hwnd);
+    EXPECT_FALSE(WinQueryWindowRect(hwnd, &rect));
+    EXPECT_EQ(LastCode(), ULONG{PMERR_INVALID_HWND});
+}
+
 TEST_F(WindowPos, ZOrder) {
     HWND parent = Make(HWND_OBJECT);
     HWND a = Make(parent);
@@ -138,6 +152,8 @@ TEST_F(WindowPos, BadRequestsAreRefused) {
     EXPECT_FALSE(WinSetWindowPos(HWND_DESKTOP, 0, 0, 0, 5, 5, SWP_SIZE));
     EXPECT_EQ(LastCode(), ULONG{PMERR_INVALID_HWND});
     EXPECT_FALSE(WinQueryWindowPos(hwnd, nullptr));
+    EXPECT_EQ(LastCode(), ULONG{PMERR_INVALID_PARAMETERS});
+    EXPECT_FALSE(WinQueryWindowRect(hwnd, nullptr));
     EXPECT_EQ(LastCode(), ULONG{PMERR_INVALID_PARAMETERS});
     EXPECT_EQ(WinCreateWindow(HWND_DESKTOP, tsr::Psz(pmtest::kRecorderClass), tsr::Psz(""), 0, 0, 0,
                               -1, 0, 0, HWND_TOP, 0, nullptr, nullptr),

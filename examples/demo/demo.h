@@ -19,10 +19,11 @@ int ShowDataEntry(const std::string& outDir);
 
 // Two threads with a window each exchanging messages, and a drag from one
 // window to the other driven by injected input; writes OUTDIR/windows.txt
-// and OUTDIR/screen.png.
+// and OUTDIR/screen.png; then ShowGraphics.
 int ShowWindows(const std::string& outDir);
 
-// A window painted with every drawing tool; writes OUTDIR/graphics.png.
+// A window painted with every drawing tool, made on the calling thread,
+// which has joined the window layer; writes OUTDIR/graphics.png.
 int ShowGraphics(const std::string& outDir);
 
 // Writes a line to the demo's report file and to standard output.

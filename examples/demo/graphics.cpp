@@ -299,24 +299,15 @@ public:
 }  // namespace
 
 int ShowGraphics(const std::string& outDir) {
-    HAB hab = WinInitialize(0);
-    HMQ hmq = WinCreateMsgQueue(hab, 0);
-    int rc = 1;
-    if (hmq != 0) {
-        bRegisterThread primary(hab);
-        SceneWindow window;
-        window.ChangeKindFlags(wWindow::kindPaintPS, 1);
-        HWND hwnd = window.CreateWindow(GetDesktopWindow(), 1, wPointl(0, 0),
-                                        wDimension(kWidth, kHeight), WS_VISIBLE);
-        if (hwnd != 0) {
-            WinUpdateWindow(hwnd);
-            std::string png = outDir + "/graphics.png";
-            rc = TsrSnapshot(tsr::Psz(png.c_str())) ? 0 : 1;
-            window.DestroyWindow();
-        }
-        std::printf("A scene drawn with every drawing tool: %s/graphics.png\n", outDir.c_str());
-        WinDestroyMsgQueue(hmq);
-    }
-    WinTerminate(hab);
-    return rc;
+    SceneWindow window;
+    window.ChangeKindFlags(wWindow::kindPaintPS, 1);
+    HWND hwnd = window.CreateWindow(GetDesktopWindow(), 1, wPointl(0, 0),
+                                    wDimension(kWidth, kHeight), WS_VISIBLE);
+    if (hwnd == 0) return 1;
+    WinUpdateWindow(hwnd);
+    std::string png = outDir + "/graphics.png";
+    bool written = TsrSnapshot(tsr::Psz(png.c_str()));
+    window.DestroyWindow();
+    std::printf("A scene drawn with every drawing tool: %s\n", png.c_str());
+    return written ? 0 : 1;
 }

@@ -31,6 +31,5 @@ int main(int argc, char** argv) {
     int rc = ShowWords(argv[1], argv[2]);
     if (rc == 0) rc = ShowDataEntry(argv[1]);
     if (rc == 0) rc = ShowServices(argv[1], argv[2], argv[0]);
-    if (rc == 0) rc = ShowWindows(argv[1]);
-    return rc != 0 ? rc : ShowGraphics(argv[1]);
+    return rc != 0 ? rc : ShowWindows(argv[1]);
 }

@@ -349,7 +349,7 @@ int RunWindows(std::FILE* out, const std::string& outDir, HAB hab) {
         return 1;
     }
     Report(out, "Two windows on two threads: messages exchanged, object dragged and rendered\n");
-    return 0;
+    return ShowGraphics(outDir);
 }
 
 }  // namespace

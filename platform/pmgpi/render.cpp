@@ -373,8 +373,9 @@ void Canvas::Bound(LONG cx, LONG cy) const {
         clip_.Intersect(Region(image));
 }
 
-// The graphics field is in page coordinates: its device box is the box of
-// its corners on the device.
+// The graphics field is in page coordinates and includes all four edges:
+// its device box is the box of its corners, the upper-right one a page
+// unit beyond, on the device.
 bool Canvas::NarrowClip(const PresSpace& ps) {
     if (ps.clipRegion != 0) clip_.Intersect(ps.clipPels);
     if (ps.attrs.clipPathSet) clip_.Intersect(ps.attrs.clipPath);
@@ -382,7 +383,7 @@ bool Canvas::NarrowClip(const PresSpace& ps) {
         const Matrix page = PageToDevice(ps);
         const RECTL& f = ps.graphicsField;
         const PointD p = page.Apply(PointD{double(f.xLeft), double(f.yBottom)});
-        const PointD q = page.Apply(PointD{double(f.xRight), double(f.yTop)});
+        const PointD q = page.Apply(PointD{double(f.xRight) + 1, double(f.yTop) + 1});
         clip_.Intersect(
             Region(RECTL{ClampToLong(std::fmin(p.x, q.x)), ClampToLong(std::fmin(p.y, q.y)),
                          ClampToLong(std::fmax(p.x, q.x)), ClampToLong(std::fmax(p.y, q.y))}));

@@ -106,6 +106,10 @@ void ClipTo(cairo_t* cr, const Region& clip, const RECTL& box) {
     cairo_clip(cr);
 }
 
+// v within the pattern's period, so that far reference points cannot
+// overflow.
+LONG Within(int64_t v, LONG period) { return static_cast<LONG>(v % period); }
+
 // Mixes ink into the pels of box that mask (box's pels, rows from the top)
 // covers by half or more.
 void MixCovered(const Canvas& canvas, const Ink& ink, cairo_surface_t* mask, const RECTL& box) {
@@ -117,6 +121,9 @@ void MixCovered(const Canvas& canvas, const Ink& ink, cairo_surface_t* mask, con
     const int coverStride = cairo_image_surface_get_stride(mask);
     const Pattern& pattern = ink.pattern;
     const bool colourPattern = pattern.image && pattern.image->colour;
+    const LONG cx = pattern.image ? pattern.image->cx : 8,
+               cy = pattern.image ? pattern.image->cy : 8;
+    const int64_t left = int64_t{box.xLeft} - ink.reference.x;
     int column = 0, top = 0;
     canvas.PelAt(box.xLeft, box.yTop - 1, column, top);
     const LONG width = box.xRight - box.xLeft, height = box.yTop - box.yBottom;
@@ -127,7 +134,7 @@ void MixCovered(const Canvas& canvas, const Ink& ink, cairo_surface_t* mask, con
             reinterpret_cast<uint32_t*>(pels + static_cast<ptrdiff_t>(top + r) * stride) + column;
         for (LONG c = 0; c < width; ++c) {
             if (coverRow[c] < 0x80) continue;
-            const LONG px = box.xLeft + c - ink.reference.x, py = y - ink.reference.y;
+            const LONG px = Within(left + c, cx), py = Within(int64_t{y} - ink.reference.y, cy);
             const bool foreground = pattern.Foreground(px, py);
             const LONG mix = foreground ? ink.mix : ink.backMix;
             if (LeavesAlone(mix)) continue;
@@ -332,7 +339,8 @@ Canvas::Canvas(PresSpace& ps) {
 // target's until then.
 bool Canvas::Open(PresSpace& ps) {
     DrawTarget target;
-    if (!ps.dc || !ps.dc->Target(ps.handle, target)) {
+    if (!ps.dc) return false;  // not associated: nowhere
+    if (!ps.dc->Target(ps.handle, target)) {
         failed_ = true;
         return false;
     }

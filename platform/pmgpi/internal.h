@@ -333,14 +333,15 @@ struct BoxD {
 // made under the space's lock, it finds the target (display surface or
 // bitmap) and the pels it may touch: the target's clip, the clip region,
 // the clip path and the graphics field.  cr is set to device space (see
-// PointD), clipped to those pels, antialiasing off.  On a display surface
-// the canvas draws between the driver's BeginDrawing and EndDrawing, begun
-// when cr, the image or a pel's place is asked for and ended by Pause (each
-// paint ends so), so that the driver may be called between paints.  A
-// pause ends cr too (the next one starts afresh); neither cr nor the image
-// is to be kept past it.  On destruction it presents
-// the pels it was told of (Touch).  Ready() is false when the space draws
-// nowhere (nothing to do) or on failure (Failed(), recorded).
+// PointD), clipped to those pels, antialiasing off.  The canvas holds the
+// target (a surface between the driver's BeginDrawing and EndDrawing, a
+// bitmap under its lock) only from when cr, the image or a pel's place is
+// asked for until Pause (each paint ends so), so that the driver and other
+// bitmaps may be reached between paints.  A pause ends cr too (the next one
+// starts afresh); neither cr nor the image is to be kept past it.  On
+// destruction it presents the pels it was told of (Touch).  Ready() is
+// false when the space draws nowhere (nothing to do) or on failure
+// (Failed(), recorded).
 class Canvas {
 public:
     explicit Canvas(PresSpace& ps);
@@ -364,9 +365,9 @@ public:
 
 private:
     bool Open(PresSpace& ps);
-    bool OpenBitmap(HBITMAP hbm);
     bool NarrowClip(const PresSpace& ps);
     bool Begin() const;
+    bool Hold() const;
     bool MakeCr() const;
     bool CoversImage() const;
     void Bound(LONG cx, LONG cy) const;
@@ -376,11 +377,12 @@ private:
     mutable Region clip_;
     POINTL origin_{0, 0};
     display::SurfaceId surface_ = 0;
+    HBITMAP bitmap_ = 0;
     mutable cairo_t* cr_ = nullptr;
     mutable cairo_surface_t* image_ = nullptr;
     mutable int width_ = 0, height_ = 0;
-    mutable bool drawing_ = false;         // between the driver's BeginDrawing and EndDrawing
-    std::unique_lock<std::mutex> bitmap_;  // the bitmap's, while drawing on one
+    mutable bool drawing_ = false;  // between the driver's BeginDrawing and EndDrawing
+    mutable std::unique_lock<std::mutex> bitmapHold_;  // the bitmap's, while held
     RECTL touched_{0, 0, 0, 0};
 };
 

@@ -335,8 +335,8 @@ Canvas::Canvas(PresSpace& ps) {
     }
 }
 
-// A surface's pels are reached when they are first needed; its size is the
-// target's until then.
+// The pels are reached when they are first needed; the size is the
+// target's (a bitmap's own) until then.
 bool Canvas::Open(PresSpace& ps) {
     DrawTarget target;
     if (!ps.dc) return false;  // not associated: nowhere
@@ -347,29 +347,19 @@ bool Canvas::Open(PresSpace& ps) {
     if (target.clip.Empty()) return false;
     clip_ = std::move(target.clip);
     origin_ = target.origin;
-    if (target.surface) {
-        surface_ = target.surface;
-        width_ = target.size.cx;
-        height_ = target.size.cy;
-    } else if (!target.bitmap || !OpenBitmap(target.bitmap)) {
-        return false;
-    }
-    if (origin_.x || origin_.y) clip_.Offset(-origin_.x, -origin_.y);
-    Bound(width_, height_);
-    return NarrowClip(ps);
-}
-
-bool Canvas::OpenBitmap(HBITMAP hbm) {
-    BitmapAccess access = AccessBitmap(hbm);
-    if (!access.image) {
+    surface_ = target.surface;
+    bitmap_ = surface_ ? 0 : target.bitmap;
+    SIZEL size = target.size;
+    if (bitmap_ && !BitmapSize(bitmap_, size)) {
         failed_ = true;
         return false;
     }
-    bitmap_ = std::move(access.hold);
-    image_ = access.image;
-    width_ = cairo_image_surface_get_width(image_);
-    height_ = cairo_image_surface_get_height(image_);
-    return true;
+    if (!surface_ && !bitmap_) return false;
+    width_ = size.cx;
+    height_ = size.cy;
+    if (origin_.x || origin_.y) clip_.Offset(-origin_.x, -origin_.y);
+    Bound(width_, height_);
+    return NarrowClip(ps);
 }
 
 // Keeps the clip within an image of cx x cy pels.
@@ -399,15 +389,12 @@ bool Canvas::NarrowClip(const PresSpace& ps) {
     return !clip_.Empty();
 }
 
-// A surface resized since its target was read keeps the clip within its
-// new size; one that has gone draws nowhere.
+// A target resized since it was read keeps the clip within its new size;
+// a surface that has gone draws nowhere.
 bool Canvas::Begin() const {
     if (!open_) return false;
     if (cr_) return true;
-    if (!surface_) return image_ && MakeCr();  // a bitmap's
-    image_ = display::TheDriver().beginDrawing(surface_);
-    if (!image_) return false;
-    drawing_ = true;
+    if (!Hold()) return false;
     const int cx = cairo_image_surface_get_width(image_),
               cy = cairo_image_surface_get_height(image_);
     if (cx != width_ || cy != height_) {
@@ -420,6 +407,25 @@ bool Canvas::Begin() const {
         }
     }
     return !clip_.Empty() && MakeCr();
+}
+
+// The surface between the driver's BeginDrawing and EndDrawing, or the
+// bitmap under its lock.
+bool Canvas::Hold() const {
+    if (surface_) {
+        image_ = display::TheDriver().beginDrawing(surface_);
+        drawing_ = image_ != nullptr;
+        return drawing_;
+    }
+    try {
+        BitmapAccess access = AccessBitmap(bitmap_);
+        if (!access.image) return false;
+        bitmapHold_ = std::move(access.hold);
+        image_ = access.image;
+        return true;
+    } catch (const std::bad_alloc&) {
+        return Refuse(PMERR_HEAP_OUT_OF_MEMORY, false);
+    }
 }
 
 bool Canvas::MakeCr() const {
@@ -449,17 +455,17 @@ bool Canvas::CoversImage() const {
 void Canvas::Pause() {
     if (cr_) cairo_destroy(cr_);
     cr_ = nullptr;
-    if (!drawing_) return;
+    if (!image_) return;
     cairo_surface_flush(image_);
-    display::TheDriver().endDrawing(surface_);
     image_ = nullptr;
+    if (drawing_) display::TheDriver().endDrawing(surface_);
     drawing_ = false;
+    if (bitmapHold_.owns_lock()) bitmapHold_.unlock();
 }
 
 // What was drawn on a surface is presented once the drawing has ended.
 Canvas::~Canvas() {
     Pause();
-    if (image_) cairo_surface_flush(image_);  // a bitmap's, held to the end
     if (!surface_ || touched_.xRight <= touched_.xLeft || touched_.yTop <= touched_.yBottom) return;
     const RECTL at{touched_.xLeft + origin_.x, touched_.yBottom + origin_.y,
                    touched_.xRight + origin_.x, touched_.yTop + origin_.y};

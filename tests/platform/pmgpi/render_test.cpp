@@ -411,6 +411,40 @@ TEST_F(MemoryCanvas, PaintsTheSelectedBitmapWithinItsPels) {
     EXPECT_EQ(Pel(15, 7), 0xFF00FFu);
 }
 
+// The bitmap a memory space draws on may be its own area pattern: the
+// pattern is read before the bitmap is held for painting.  XOR with a copy
+// of itself clears every pel.
+TEST_F(MemoryCanvas, ItsOwnBitmapMayBeItsPattern) {
+    Ink halftone;
+    halftone.rgb = 0xFF0000;
+    halftone.pattern = tsr::gpi::ShadePattern(PATSYM_HALFTONE);
+    halftone.backRgb = 0x0000FF;
+    halftone.backMix = BM_OVERPAINT;
+    ASSERT_TRUE(PaintAll(halftone));
+    ASSERT_EQ(Pel(1, 0), 0x0000FFu);
+    ASSERT_TRUE(GpiSetBitmapId(hps_, hbm_, 7));
+    pmtest::TestThread painter([&] {
+        std::unique_lock<std::mutex> hold;
+        PresSpace* ps = tsr::gpi::LockPresSpace(hps_, hold);
+        ASSERT_NE(ps, nullptr);
+        ps->attrs.area.usSet = 7;
+        ps->attrs.area.lColor = CLR_RED;
+        ps->attrs.area.usMixMode = FM_XOR;
+        tsr::gpi::Shape all;
+        all.MoveTo({0, 0});
+        all.LineTo({16, 0});
+        all.LineTo({16, 8});
+        all.LineTo({0, 8});
+        all.Close();
+        EXPECT_TRUE(tsr::gpi::FillShape(*ps, all, false));
+        ps->attrs = tsr::gpi::Attributes{};
+        ps->setIds.clear();
+    });
+    painter.Join();
+    EXPECT_EQ(Pel(0, 0), 0u);
+    EXPECT_EQ(Pel(15, 7), 0u);
+}
+
 // A space associated with no device draws nowhere, and that is no error.
 TEST(UnassociatedSpace, DrawsNowhereWithoutFailing) {
     SIZEL size{100, 100};

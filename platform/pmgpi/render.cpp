@@ -336,7 +336,7 @@ Canvas::Canvas(PresSpace& ps) {
 }
 
 // The pels are reached when they are first needed; the size is the
-// target's (a bitmap's own) until then.
+// target's until then.
 bool Canvas::Open(PresSpace& ps) {
     DrawTarget target;
     if (!ps.dc) return false;  // not associated: nowhere
@@ -349,14 +349,9 @@ bool Canvas::Open(PresSpace& ps) {
     origin_ = target.origin;
     surface_ = target.surface;
     bitmap_ = surface_ ? 0 : target.bitmap;
-    SIZEL size = target.size;
-    if (bitmap_ && !BitmapSize(bitmap_, size)) {
-        failed_ = true;
-        return false;
-    }
     if (!surface_ && !bitmap_) return false;
-    width_ = size.cx;
-    height_ = size.cy;
+    width_ = target.size.cx;
+    height_ = target.size.cy;
     if (origin_.x || origin_.y) clip_.Offset(-origin_.x, -origin_.y);
     Bound(width_, height_);
     return NarrowClip(ps);

@@ -349,7 +349,9 @@ public:
     Canvas(const Canvas&) = delete;
     Canvas& operator=(const Canvas&) = delete;
 
-    bool Ready() const { return Begin(); }
+    // A surface is held to know that it is still there; a bitmap (selected,
+    // so it stays) is held only when its pels are needed.
+    bool Ready() const { return bitmap_ ? open_ : Begin(); }
     bool Failed() const { return failed_; }
     cairo_t* Cr() const { return Begin() ? cr_ : nullptr; }
     // The image drawn on (ARGB32 or RGB24, rows from the top), and where

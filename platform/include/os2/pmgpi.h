@@ -894,8 +894,8 @@ BOOL APIENTRY GpiQueryCurrentPosition(HPS hps, PPOINTL pptlPoint);
 BOOL APIENTRY GpiMove(HPS hps, PPOINTL pptlPoint);
 LONG APIENTRY GpiLine(HPS hps, PPOINTL pptlEndPoint);
 LONG APIENTRY GpiPolyLine(HPS hps, LONG lCount, PPOINTL aptlPoints);
-/* Pairs of points, each pair a separate line; the first line starts at
- * the current position. */
+/* Pairs of points, each pair a separate line (points 0 and 1, 2 and 3,
+ * ...); the current position moves to the last point. */
 LONG APIENTRY GpiPolyLineDisjoint(HPS hps, LONG lCount, PPOINTL aptlPoints);
 /* A box from the current position to the opposite corner, its corners
  * rounded by ellipses of the given axes; the current position stays. */
@@ -1323,7 +1323,8 @@ OS2_EXTERN_C_BEGIN
 
 /* Fills a region (device coordinates) with the area attributes. */
 LONG APIENTRY GpiPaintRegion(HPS hps, HRGN hrgn);
-/* Inverts the pels of a region. */
+/* Paints the frame of a region (device coordinates), thickness pels wide
+ * across and high, with the area attributes. */
 LONG APIENTRY GpiFrameRegion(HPS hps, HRGN hrgn, PSIZEL thickness);
 /* Narrow the clipping by a rectangle (world coordinates); answer the kind
  * of the clip region that results. */

@@ -37,13 +37,9 @@ public:
     bool Done() const { return band_.begin >= rects_.size(); }
     const Band& Current() const { return band_; }
     void Next() { Load(band_.end); }
-
-    // The spans of the current band.
-    void SpansInto(Spans& out) const {
-        out.clear();
-        for (size_t i = band_.begin; i < band_.end; ++i)
-            out.push_back({rects_[i].xLeft, rects_[i].xRight});
-    }
+    // The rectangles of the current band, whose x edges are its spans.
+    const RECTL* Begin() const { return rects_.data() + band_.begin; }
+    const RECTL* End() const { return rects_.data() + band_.end; }
 
 private:
     void Load(size_t begin) {
@@ -104,7 +100,7 @@ void AppendSpan(Spans& spans, LONG left, LONG right) {
 
 // Which pels of a strip a set operation keeps, by whether they lie in the
 // first and in the second operand.
-enum class Op { Unite, Intersect, Subtract, Xor };
+using Op = Region::SetOp;
 
 bool Keeps(Op op, bool inA, bool inB) {
     switch (op) {
@@ -120,29 +116,36 @@ bool Keeps(Op op, bool inA, bool inB) {
     return false;
 }
 
-// Combines two sorted, disjoint span lists into out.
-void CombineSpans(Op op, const Spans& a, const Spans& b, Spans& out) {
+// The spans of one operand in a strip: the x edges of a band's rectangles,
+// or none.
+struct SpanRange {
+    const RECTL* begin = nullptr;
+    const RECTL* end = nullptr;
+};
+
+// Combines two sorted, disjoint span lists into out.  Each edge of either
+// list is an event; between events nothing changes.
+void CombineSpans(Op op, SpanRange a, SpanRange b, Spans& out) {
     out.clear();
-    size_t ia = 0, ib = 0;
-    bool inA = false, inB = false;
-    bool kept = false;
+    const RECTL* pa = a.begin;
+    const RECTL* pb = b.begin;
+    bool inA = false, inB = false, kept = false;
     LONG start = 0;
-    // Each edge of either list is an event; between events nothing changes.
-    while (ia < a.size() * 2 || ib < b.size() * 2) {
-        LONG xa = ia < a.size() * 2 ? (ia % 2 ? a[ia / 2].right : a[ia / 2].left) : 0;
-        LONG xb = ib < b.size() * 2 ? (ib % 2 ? b[ib / 2].right : b[ib / 2].left) : 0;
-        bool takeA = ia < a.size() * 2 && (ib >= b.size() * 2 || xa <= xb);
-        bool takeB = ib < b.size() * 2 && (ia >= a.size() * 2 || xb <= xa);
-        LONG x = takeA ? xa : xb;
+    while (pa != a.end || pb != b.end) {
+        const LONG xa = pa != a.end ? (inA ? pa->xRight : pa->xLeft) : 0;
+        const LONG xb = pb != b.end ? (inB ? pb->xRight : pb->xLeft) : 0;
+        const bool takeA = pa != a.end && (pb == b.end || xa <= xb);
+        const bool takeB = pb != b.end && (pa == a.end || xb <= xa);
+        const LONG x = takeA ? xa : xb;
         if (takeA) {
+            if (inA) ++pa;
             inA = !inA;
-            ++ia;
         }
         if (takeB) {
+            if (inB) ++pb;
             inB = !inB;
-            ++ib;
         }
-        bool keeps = Keeps(op, inA, inB);
+        const bool keeps = Keeps(op, inA, inB);
         if (keeps == kept) continue;
         if (keeps)
             start = x;
@@ -152,12 +155,12 @@ void CombineSpans(Op op, const Spans& a, const Spans& b, Spans& out) {
     }
 }
 
+// out <- a op b; out is neither operand.
 void Combine(Op op, const std::vector<RECTL>& a, const std::vector<RECTL>& b,
              std::vector<RECTL>& out) {
     BandCursor ca(a), cb(b);
     BandWriter writer(out);
-    Spans sa, sb, combined;
-    const Spans none;
+    thread_local Spans combined;  // reused: no allocation per strip or per call
     // y is the bottom of the strip not yet handled.
     LONG y = std::numeric_limits<LONG>::min();
     while (!ca.Done() || !cb.Done()) {
@@ -179,19 +182,12 @@ void Combine(Op op, const std::vector<RECTL>& a, const std::vector<RECTL>& b,
         LONG top = std::numeric_limits<LONG>::max();
         if (!ca.Done()) top = std::min(top, inA ? ca.Current().top : ca.Current().bottom);
         if (!cb.Done()) top = std::min(top, inB ? cb.Current().top : cb.Current().bottom);
-        if (inA) ca.SpansInto(sa);
-        if (inB) cb.SpansInto(sb);
-        CombineSpans(op, inA ? sa : none, inB ? sb : none, combined);
+        const SpanRange sa = inA ? SpanRange{ca.Begin(), ca.End()} : SpanRange{};
+        const SpanRange sb = inB ? SpanRange{cb.Begin(), cb.End()} : SpanRange{};
+        CombineSpans(op, sa, sb, combined);
         writer.Add(bottom, top, combined);
         y = top;
     }
-}
-
-// rects <- rects op other.
-void Replace(Op op, std::vector<RECTL>& rects, const std::vector<RECTL>& other) {
-    std::vector<RECTL> out;
-    Combine(op, rects, other, out);
-    rects.swap(out);
 }
 
 // The canonical form of any rectangles: for each strip between consecutive
@@ -246,13 +242,29 @@ RECTL Region::Box() const {
     return box;
 }
 
-void Region::Unite(const Region& other) { Replace(Op::Unite, rects_, other.rects_); }
+void Region::Assign(SetOp op, const Region& a, const Region& b) {
+    if (this != &a && this != &b) {
+        try {
+            Combine(op, a.rects_, b.rects_, rects_);
+        } catch (...) {
+            rects_.clear();  // out of memory: empty, never half a result
+            throw;
+        }
+        return;
+    }
+    std::vector<RECTL> out;
+    out.reserve(a.rects_.size() + b.rects_.size());
+    Combine(op, a.rects_, b.rects_, out);
+    rects_.swap(out);
+}
 
-void Region::Intersect(const Region& other) { Replace(Op::Intersect, rects_, other.rects_); }
+void Region::Unite(const Region& other) { Assign(Op::Unite, *this, other); }
 
-void Region::Subtract(const Region& other) { Replace(Op::Subtract, rects_, other.rects_); }
+void Region::Intersect(const Region& other) { Assign(Op::Intersect, *this, other); }
 
-void Region::Xor(const Region& other) { Replace(Op::Xor, rects_, other.rects_); }
+void Region::Subtract(const Region& other) { Assign(Op::Subtract, *this, other); }
+
+void Region::Xor(const Region& other) { Assign(Op::Xor, *this, other); }
 
 // Edges pushed past the coordinate range stop at its end; rectangles that
 // lose all their pels there drop out.

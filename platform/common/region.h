@@ -34,6 +34,11 @@ public:
     void Xor(const Region& other);
     void Offset(LONG dx, LONG dy);
 
+    // this <- a op b, keeping this region's storage (a or b may be this);
+    // out of memory it throws std::bad_alloc and is left empty.
+    enum class SetOp { Unite, Intersect, Subtract, Xor };
+    void Assign(SetOp op, const Region& a, const Region& b);
+
     bool Contains(LONG x, LONG y) const;
     // 0 the rectangle lies outside, 1 partly inside, 2 wholly inside.
     int Overlap(const RECTL& rect) const;

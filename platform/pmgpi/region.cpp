@@ -43,6 +43,20 @@ RegionSlot* FindChangeable(HRGN hrgn) {
     return slot;
 }
 
+// The set operation of a combination mode other than CRGN_COPY.
+Region::SetOp SetOpOf(LONG lMode) {
+    switch (lMode) {
+        case CRGN_XOR:
+            return Region::SetOp::Xor;
+        case CRGN_AND:
+            return Region::SetOp::Intersect;
+        case CRGN_DIFF:
+            return Region::SetOp::Subtract;
+        default:
+            return Region::SetOp::Unite;
+    }
+}
+
 // hps is 0 or a live presentation space.
 bool CheckPs(HPS hps) { return hps == 0 || LivePresSpace(hps); }
 
@@ -240,24 +254,11 @@ extern "C" LONG APIENTRY GpiCombineRegion(HPS hps, HRGN hrgnDest, HRGN hrgnSrc1,
             RegionSlot* first = Find(hrgnSrc1);
             RegionSlot* second = first && lMode != CRGN_COPY ? Find(hrgnSrc2) : first;
             if (!second) return RGN_ERROR;
-            Region result = first->pels;
-            switch (lMode) {
-                case CRGN_OR:
-                    result.Unite(second->pels);
-                    break;
-                case CRGN_XOR:
-                    result.Xor(second->pels);
-                    break;
-                case CRGN_AND:
-                    result.Intersect(second->pels);
-                    break;
-                case CRGN_DIFF:
-                    result.Subtract(second->pels);
-                    break;
-                default:
-                    break;  // CRGN_COPY
+            if (lMode == CRGN_COPY) {
+                if (&dest != first) dest.pels = first->pels;
+            } else {
+                dest.pels.Assign(SetOpOf(lMode), first->pels, second->pels);
             }
-            dest.pels = std::move(result);
             return KindOfPels(dest.pels);
         },
         Use::Change);

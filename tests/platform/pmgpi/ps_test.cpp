@@ -295,6 +295,12 @@ TEST_F(PresSpace, AMemorySpaceAnswersItsOptionsDeviceAndPageSize) {
     EXPECT_EQ(page.cy, 200);
     EXPECT_EQ(GpiQueryDevice(normal), 0u);
     EXPECT_TRUE(GpiDestroyPS(normal));
+    // Named without GPIA_ASSOC, a context is not taken.
+    HPS apart = GpiCreatePS(hab_, hdc, &given, PU_PELS);
+    ASSERT_NE(apart, 0u);
+    EXPECT_EQ(GpiQueryDevice(apart), 0u);
+    EXPECT_EQ(GpiQueryPS(apart, &page), ULONG{PU_PELS});
+    EXPECT_TRUE(GpiDestroyPS(apart));
     EXPECT_TRUE(GpiDestroyPS(hps));
     EXPECT_FALSE(GpiDestroyPS(hps));
     EXPECT_EQ(LastCode(), PMERR_INV_HPS);

@@ -240,22 +240,23 @@ void CoverBoundary(cairo_t* cr, const Shape& shape, FillRule rule) {
 
 }  // namespace
 
-// Without their boundary, figures paint the pels inside that the boundary
-// does not touch: a pel whose centre lies on an edge is boundary.
 bool FillFigures(Canvas& canvas, const PresSpace& ps, const Shape& shape, FillRule rule) {
-    if (!rule.boundary) {
-        Region pels;
-        return PelsOfFigures(ps, shape, rule, pels) && PaintPels(canvas, AreaInk(ps), pels);
-    }
     BoxD bounds;
     if (!PaddedBounds(shape, 1, bounds)) return true;
     return PaintWith(
         canvas, AreaInk(ps), [&](cairo_t* cr) { CoverWithBoundary(cr, shape, rule); }, &bounds);
 }
 
+// Without their boundary, figures paint the pels inside that the boundary
+// does not touch: a pel whose centre lies on an edge is boundary.  The
+// pels are found before the canvas is made (finding them asks the device
+// its size).
 bool FillFigures(PresSpace& ps, const Shape& shape, FillRule rule) {
+    Region pels;
+    if (!rule.boundary && !PelsOfFigures(ps, shape, rule, pels)) return false;
     Canvas canvas(ps);
-    return FillFigures(canvas, ps, shape, rule);
+    return rule.boundary ? FillFigures(canvas, ps, shape, rule)
+                         : PaintPels(canvas, AreaInk(ps), pels);
 }
 
 bool CoveredPels(const PresSpace& ps, const Shape& shape, double margin, Cover cover,

@@ -88,14 +88,15 @@ struct FillRule {
     bool closeFigures = false;  // a path's figures may be open; an area's never are
 };
 // Fills shape with the area attributes; false on failure (recorded).
-bool FillFigures(Canvas& canvas, const PresSpace& ps, const Shape& shape, FillRule rule);
 bool FillFigures(PresSpace& ps, const Shape& shape, FillRule rule);
+// The same on a canvas of ps, the boundary pels included.
+bool FillFigures(Canvas& canvas, const PresSpace& ps, const Shape& shape, FillRule rule);
 // The box that holds what shape covers, widened by pad pels; false for a
 // shape without points.
 bool PaddedBounds(const Shape& shape, double pad, BoxD& out);
 // The pels of the device of ps that cover(cr, context) covers, drawing
 // shape and reaching at most margin pels past it; false out of memory
-// (recorded).
+// (recorded).  Not while a canvas of ps is open.
 bool CoveredPels(const PresSpace& ps, const Shape& shape, double margin, Cover cover,
                  const void* context, Region& out);
 template <typename F>

@@ -333,11 +333,17 @@ struct BoxD {
 
 // A drawing call's access to the pels of a presentation space's device:
 // made under the space's lock, it finds the target (display surface or
-// bitmap), sets cr to device space (see PointD) clipped to the target's
-// clip, the clip region, the clip path and the graphics field, antialiasing
-// off, and on destruction presents the pels it was told of (Touch).
-// Ready() is false when the space draws nowhere (nothing to do) or on
-// failure (Failed(), recorded).
+// bitmap) and the pels it may touch: the target's clip, the clip region,
+// the clip path and the graphics field.  cr is set to device space (see
+// PointD), clipped to those pels, antialiasing off.  The canvas holds the
+// target (a surface between the driver's BeginDrawing and EndDrawing, a
+// bitmap under its lock) only from when cr, the image or a pel's place is
+// asked for until Pause (each paint ends so), so that the driver and other
+// bitmaps may be reached between paints.  A pause ends cr too (the next one
+// starts afresh); neither cr nor the image is to be kept past it.  On
+// destruction it presents the pels it was told of (Touch).  Ready() is
+// false when the space draws nowhere (nothing to do) or on failure
+// (Failed(), recorded).
 class Canvas {
 public:
     explicit Canvas(PresSpace& ps);
@@ -345,32 +351,42 @@ public:
     Canvas(const Canvas&) = delete;
     Canvas& operator=(const Canvas&) = delete;
 
-    bool Ready() const { return cr_ != nullptr; }
+    // A surface is held to know that it is still there; a bitmap (selected,
+    // so it stays) is held only when its pels are needed.
+    bool Ready() const { return bitmap_ ? open_ : Begin(); }
     bool Failed() const { return failed_; }
-    cairo_t* Cr() const { return cr_; }
+    cairo_t* Cr() const { return Begin() ? cr_ : nullptr; }
     // The image drawn on (ARGB32 or RGB24, rows from the top), and where
     // device pel (x, y) is in it (false outside it).
-    cairo_surface_t* Image() const { return image_; }
+    cairo_surface_t* Image() const { return Begin() ? image_ : nullptr; }
     bool PelAt(LONG x, LONG y, int& column, int& row) const;
     // The pels the drawing may touch, device coordinates.
     const Region& Clip() const { return clip_; }
     // Notes that the pels of box (device coordinates) may have changed.
     void Touch(const RECTL& box);
+    // Ends the drawing on a display surface until the canvas is used again.
+    void Pause();
 
 private:
     bool Open(PresSpace& ps);
-    bool OpenImage(const DrawTarget& target);
     bool NarrowClip(const PresSpace& ps);
+    bool Begin() const;
+    bool Hold() const;
+    bool MakeCr() const;
+    bool CoversImage() const;
+    void Bound(LONG cx, LONG cy) const;
 
-    cairo_t* cr_ = nullptr;
-    cairo_surface_t* image_ = nullptr;
+    bool open_ = false;  // the clip is known and not empty
     bool failed_ = false;
-    Region clip_;
+    mutable Region clip_;
     POINTL origin_{0, 0};
-    int width_ = 0, height_ = 0;
     display::SurfaceId surface_ = 0;
-    bool drawing_ = false;                 // between the driver's BeginDrawing and EndDrawing
-    std::unique_lock<std::mutex> bitmap_;  // the bitmap's, while drawing on one
+    HBITMAP bitmap_ = 0;
+    mutable cairo_t* cr_ = nullptr;
+    mutable cairo_surface_t* image_ = nullptr;
+    mutable int width_ = 0, height_ = 0;
+    mutable bool drawing_ = false;  // between the driver's BeginDrawing and EndDrawing
+    mutable std::unique_lock<std::mutex> bitmapHold_;  // the bitmap's, while held
     RECTL touched_{0, 0, 0, 0};
 };
 

@@ -13,11 +13,6 @@ namespace {
 
 // ---- Inks ----------------------------------------------------------------------------
 
-// Interim, until the transforms are in: world and page coordinates are
-// device coordinates.
-Matrix WorldMatrix(const PresSpace&) { return Matrix{}; }
-Matrix PageMatrix(const PresSpace&) { return Matrix{}; }
-
 LONG ForegroundMix(USHORT mix) { return mix == FM_DEFAULT ? FM_OVERPAINT : mix; }
 LONG BackgroundMix(USHORT mix) { return mix == BM_DEFAULT ? BM_LEAVEALONE : mix; }
 
@@ -111,6 +106,10 @@ void ClipTo(cairo_t* cr, const Region& clip, const RECTL& box) {
     cairo_clip(cr);
 }
 
+// v within the pattern's period, so that far reference points cannot
+// overflow.
+LONG Within(int64_t v, LONG period) { return static_cast<LONG>(v % period); }
+
 // Mixes ink into the pels of box that mask (box's pels, rows from the top)
 // covers by half or more.
 void MixCovered(const Canvas& canvas, const Ink& ink, cairo_surface_t* mask, const RECTL& box) {
@@ -122,6 +121,9 @@ void MixCovered(const Canvas& canvas, const Ink& ink, cairo_surface_t* mask, con
     const int coverStride = cairo_image_surface_get_stride(mask);
     const Pattern& pattern = ink.pattern;
     const bool colourPattern = pattern.image && pattern.image->colour;
+    const LONG cx = pattern.image ? pattern.image->cx : 8,
+               cy = pattern.image ? pattern.image->cy : 8;
+    const int64_t left = int64_t{box.xLeft} - ink.reference.x;
     int column = 0, top = 0;
     canvas.PelAt(box.xLeft, box.yTop - 1, column, top);
     const LONG width = box.xRight - box.xLeft, height = box.yTop - box.yBottom;
@@ -132,7 +134,7 @@ void MixCovered(const Canvas& canvas, const Ink& ink, cairo_surface_t* mask, con
             reinterpret_cast<uint32_t*>(pels + static_cast<ptrdiff_t>(top + r) * stride) + column;
         for (LONG c = 0; c < width; ++c) {
             if (coverRow[c] < 0x80) continue;
-            const LONG px = box.xLeft + c - ink.reference.x, py = y - ink.reference.y;
+            const LONG px = Within(left + c, cx), py = Within(int64_t{y} - ink.reference.y, cy);
             const bool foreground = pattern.Foreground(px, py);
             const LONG mix = foreground ? ink.mix : ink.backMix;
             if (LeavesAlone(mix)) continue;
@@ -315,8 +317,9 @@ Ink ImageInk(const PresSpace& ps) { return BundleInk(ps, ps.attrs.image); }
 Ink AreaInk(const PresSpace& ps) {
     Ink ink = BundleInk(ps, ps.attrs.area);
     ink.pattern = AreaPattern(ps);
+    if (ink.pattern.solid) return ink;
     const POINTL ref = ps.attrs.area.ptlRefPoint;
-    const PointD at = WorldMatrix(ps).Apply(PointD{double(ref.x), double(ref.y)});
+    const PointD at = WorldToDevice(ps).Apply(PointD{double(ref.x), double(ref.y)});
     ink.reference = POINTL{ClampToLong(at.x), ClampToLong(at.y)};
     return ink;
 }
@@ -325,74 +328,55 @@ Ink AreaInk(const PresSpace& ps) {
 
 Canvas::Canvas(PresSpace& ps) {
     try {
-        if (Open(ps)) return;
+        open_ = Open(ps);
     } catch (const std::bad_alloc&) {
         failed_ = true;
         pm::RecordError(PMERR_HEAP_OUT_OF_MEMORY);
     }
-    if (cr_) cairo_destroy(cr_);
-    cr_ = nullptr;
 }
 
+// The pels are reached when they are first needed; the size is the
+// target's until then.
 bool Canvas::Open(PresSpace& ps) {
     DrawTarget target;
-    if (!ps.dc || !ps.dc->Target(ps.handle, target)) {
+    if (!ps.dc) return false;  // not associated: nowhere
+    if (!ps.dc->Target(ps.handle, target)) {
         failed_ = true;
         return false;
     }
-    if (target.clip.Empty() || !OpenImage(target)) return false;
+    if (target.clip.Empty()) return false;
     clip_ = std::move(target.clip);
-    const RECTL box = clip_.Box();
-    if (box.xLeft < 0 || box.yBottom < 0 || box.xRight > width_ || box.yTop > height_)
-        clip_.Intersect(Region(RECTL{0, 0, width_, height_}));
     origin_ = target.origin;
-    clip_.Offset(-origin_.x, -origin_.y);
-    if (!NarrowClip(ps)) return false;
-    cr_ = cairo_create(image_);
-    if (cairo_status(cr_) != CAIRO_STATUS_SUCCESS) {
-        failed_ = true;
-        pm::RecordError(PMERR_HEAP_OUT_OF_MEMORY);
-        return false;
-    }
-    cairo_translate(cr_, origin_.x, double(height_) - origin_.y);
-    cairo_scale(cr_, 1, -1);
-    ClipTo(cr_, clip_, clip_.Box());
-    cairo_set_antialias(cr_, CAIRO_ANTIALIAS_NONE);
-    return true;
+    surface_ = target.surface;
+    bitmap_ = surface_ ? 0 : target.bitmap;
+    if (!surface_ && !bitmap_) return false;
+    width_ = target.size.cx;
+    height_ = target.size.cy;
+    if (origin_.x || origin_.y) clip_.Offset(-origin_.x, -origin_.y);
+    Bound(width_, height_);
+    return NarrowClip(ps);
 }
 
-bool Canvas::OpenImage(const DrawTarget& target) {
-    if (target.surface) {
-        image_ = display::TheDriver().beginDrawing(target.surface);
-        if (!image_) return false;  // the surface has just gone
-        surface_ = target.surface;
-        drawing_ = true;
-    } else if (target.bitmap) {
-        BitmapAccess access = AccessBitmap(target.bitmap);
-        if (!access.image) {
-            failed_ = true;
-            return false;
-        }
-        bitmap_ = std::move(access.hold);
-        image_ = access.image;
-    } else {
-        return false;
-    }
-    width_ = cairo_image_surface_get_width(image_);
-    height_ = cairo_image_surface_get_height(image_);
-    return true;
+// Keeps the clip within an image of cx x cy pels.
+void Canvas::Bound(LONG cx, LONG cy) const {
+    const RECTL image{-origin_.x, -origin_.y, cx - origin_.x, cy - origin_.y};
+    const RECTL box = clip_.Box();
+    if (box.xLeft < image.xLeft || box.yBottom < image.yBottom || box.xRight > image.xRight ||
+        box.yTop > image.yTop)
+        clip_.Intersect(Region(image));
 }
 
-// The graphics field is in page coordinates: its device box is the box of
-// its corners on the device.
+// The graphics field is in page coordinates and includes all four edges:
+// its device box is the box of its corners, the upper-right one a page
+// unit beyond, on the device.
 bool Canvas::NarrowClip(const PresSpace& ps) {
     if (ps.clipRegion != 0) clip_.Intersect(ps.clipPels);
     if (ps.attrs.clipPathSet) clip_.Intersect(ps.attrs.clipPath);
     if (ps.graphicsFieldSet) {
-        const Matrix page = PageMatrix(ps);
+        const Matrix page = PageToDevice(ps);
         const RECTL& f = ps.graphicsField;
         const PointD p = page.Apply(PointD{double(f.xLeft), double(f.yBottom)});
-        const PointD q = page.Apply(PointD{double(f.xRight), double(f.yTop)});
+        const PointD q = page.Apply(PointD{double(f.xRight) + 1, double(f.yTop) + 1});
         clip_.Intersect(
             Region(RECTL{ClampToLong(std::fmin(p.x, q.x)), ClampToLong(std::fmin(p.y, q.y)),
                          ClampToLong(std::fmax(p.x, q.x)), ClampToLong(std::fmax(p.y, q.y))}));
@@ -400,13 +384,84 @@ bool Canvas::NarrowClip(const PresSpace& ps) {
     return !clip_.Empty();
 }
 
+// A target resized since it was read keeps the clip within its new size;
+// a surface that has gone draws nowhere.
+bool Canvas::Begin() const {
+    if (!open_) return false;
+    if (cr_) return true;
+    if (!Hold()) return false;
+    const int cx = cairo_image_surface_get_width(image_),
+              cy = cairo_image_surface_get_height(image_);
+    if (cx != width_ || cy != height_) {
+        width_ = cx;
+        height_ = cy;
+        try {
+            Bound(cx, cy);
+        } catch (const std::bad_alloc&) {
+            clip_.Clear();
+        }
+    }
+    return !clip_.Empty() && MakeCr();
+}
+
+// The surface between the driver's BeginDrawing and EndDrawing, or the
+// bitmap under its lock.
+bool Canvas::Hold() const {
+    if (surface_) {
+        image_ = display::TheDriver().beginDrawing(surface_);
+        drawing_ = image_ != nullptr;
+        return drawing_;
+    }
+    try {
+        BitmapAccess access = AccessBitmap(bitmap_);
+        if (!access.image) return false;
+        bitmapHold_ = std::move(access.hold);
+        image_ = access.image;
+        return true;
+    } catch (const std::bad_alloc&) {
+        return Refuse(PMERR_HEAP_OUT_OF_MEMORY, false);
+    }
+}
+
+bool Canvas::MakeCr() const {
+    cr_ = cairo_create(image_);
+    if (cairo_status(cr_) != CAIRO_STATUS_SUCCESS) {
+        cairo_destroy(cr_);
+        cr_ = nullptr;
+        return false;
+    }
+    cairo_matrix_t device;
+    cairo_matrix_init(&device, 1, 0, 0, -1, origin_.x, double(height_) - origin_.y);
+    cairo_set_matrix(cr_, &device);
+    if (!CoversImage()) ClipTo(cr_, clip_, clip_.Box());
+    cairo_set_antialias(cr_, CAIRO_ANTIALIAS_NONE);
+    return true;
+}
+
+// Whether the clip is the whole image: then the image's own bounds clip.
+bool Canvas::CoversImage() const {
+    const std::vector<RECTL>& rects = clip_.Rects();
+    if (rects.size() != 1) return false;
+    const RECTL& r = rects.front();
+    return r.xLeft == -origin_.x && r.yBottom == -origin_.y && r.xRight == width_ - origin_.x &&
+           r.yTop == height_ - origin_.y;
+}
+
+void Canvas::Pause() {
+    if (cr_) cairo_destroy(cr_);
+    cr_ = nullptr;
+    if (!image_) return;
+    cairo_surface_flush(image_);
+    image_ = nullptr;
+    if (drawing_) display::TheDriver().endDrawing(surface_);
+    drawing_ = false;
+    if (bitmapHold_.owns_lock()) bitmapHold_.unlock();
+}
+
 // What was drawn on a surface is presented once the drawing has ended.
 Canvas::~Canvas() {
-    if (cr_) cairo_destroy(cr_);
-    if (image_) cairo_surface_flush(image_);
-    if (!drawing_) return;
-    display::TheDriver().endDrawing(surface_);
-    if (touched_.xRight <= touched_.xLeft || touched_.yTop <= touched_.yBottom) return;
+    Pause();
+    if (!surface_ || touched_.xRight <= touched_.xLeft || touched_.yTop <= touched_.yBottom) return;
     const RECTL at{touched_.xLeft + origin_.x, touched_.yBottom + origin_.y,
                    touched_.xRight + origin_.x, touched_.yTop + origin_.y};
     display::TheDriver().present(surface_, at);
@@ -414,7 +469,7 @@ Canvas::~Canvas() {
 
 bool Canvas::PelAt(LONG x, LONG y, int& column, int& row) const {
     const int64_t sx = int64_t{x} + origin_.x, sy = int64_t{y} + origin_.y;
-    if (!image_ || sx < 0 || sy < 0 || sx >= width_ || sy >= height_) return false;
+    if (!Begin() || sx < 0 || sy < 0 || sx >= width_ || sy >= height_) return false;
     column = static_cast<int>(sx);
     row = static_cast<int>(height_ - 1 - sy);
     return true;
@@ -435,19 +490,28 @@ void Canvas::Touch(const RECTL& box) {
 
 // ---- Painting ------------------------------------------------------------------------
 
-bool Paint(Canvas& canvas, const Ink& ink, Cover cover, const void* context, const BoxD* bounds) {
-    if (!canvas.Ready()) return !canvas.Failed();
+namespace {
+
+// The overpaint path draws straight onto the target.
+bool PaintOn(Canvas& canvas, const Ink& ink, Cover cover, const void* context, const BoxD* bounds) {
     if (ChangesNothing(ink)) return true;
     const RECTL box = PaintBox(canvas, bounds);
     if (box.xRight <= box.xLeft || box.yTop <= box.yBottom) return true;
     canvas.Touch(box);
     if (!Overpaints(ink)) return PaintExact(canvas, ink, cover, context, box);
     cairo_t* cr = canvas.Cr();
-    cairo_save(cr);
     SetSource(cr, ink.rgb);
     cover(cr, context);
-    cairo_restore(cr);
     return true;
+}
+
+}  // namespace
+
+bool Paint(Canvas& canvas, const Ink& ink, Cover cover, const void* context, const BoxD* bounds) {
+    if (!canvas.Ready()) return !canvas.Failed();
+    const bool painted = PaintOn(canvas, ink, cover, context, bounds);
+    canvas.Pause();
+    return painted;
 }
 
 bool Paint(PresSpace& ps, const Ink& ink, Cover cover, const void* context, const BoxD* bounds) {
@@ -474,7 +538,7 @@ bool StrokeShape(PresSpace& ps, const Shape& shape) {
 // the thinnest line: one pel.
 bool StrokeWide(PresSpace& ps, const Shape& shape) {
     const LINEBUNDLE& line = ps.attrs.line;
-    const Matrix world = WorldMatrix(ps);
+    const Matrix world = WorldToDevice(ps);
     Matrix inverse;
     WideStroke stroke{
         &shape, {}, double(line.lGeomWidth), LineCap(line.usEnd), LineJoin(line.usJoin)};
@@ -527,10 +591,7 @@ bool DrawOn(HPS hps, DrawFunction draw, void* context) {
         Canvas canvas(ps);
         if (!canvas.Ready()) return !canvas.Failed();
         canvas.Touch(canvas.Clip().Box());
-        cairo_t* cr = canvas.Cr();
-        cairo_save(cr);
-        draw(cr, context);
-        cairo_restore(cr);
+        draw(canvas.Cr(), context);
         return true;
     });
 }

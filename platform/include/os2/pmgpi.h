@@ -486,15 +486,31 @@ OS2_EXTERN_C_BEGIN
 #define QLCT_RGB (-2L)
 #define QLCT_NOTLOADED (-1L)
 
+/* Loads the logical colour table.  LCOLF_DEFAULT: the default table;
+ * LCOLF_RGB: RGB mode, colours are 0xRRGGBB values (lStart, lCount and
+ * alTable unread).  LCOLF_CONSECRGB: lCount RGB values for the indexes from
+ * lStart; LCOLF_INDRGB: lCount / 2 pairs of index and RGB value.  Loading
+ * starts from the table in force (from the default one with LCOL_RESET or
+ * after RGB mode): indexes not loaded keep their colours, indexes above 15
+ * never loaded are black.  Indexes run to 65535.  Nothing changes when the
+ * request is refused; what is drawn keeps its colours. */
 BOOL APIENTRY GpiCreateLogColorTable(HPS hps, ULONG flOptions, LONG lFormat, LONG lStart,
                                      LONG lCount, PLONG alTable);
-/* The RGB value of a colour index (CLR_ values too); GPI_ALTERROR (-1) on failure. */
+/* The RGB value of a colour index (CLR_ and SYSCLR_ values too; in RGB mode
+ * the value itself unless LCOLOPT_INDEX names a default-table index);
+ * GPI_ALTERROR (-1) on failure. */
 LONG APIENTRY GpiQueryRGBColor(HPS hps, ULONG flOptions, LONG lColorIndex);
-/* The index whose colour is nearest to lRgbColor; GPI_ALTERROR on failure. */
+/* The index whose colour is nearest to lRgbColor (in RGB mode the value
+ * itself); GPI_ALTERROR on failure. */
 LONG APIENTRY GpiQueryColorIndex(HPS hps, ULONG flOptions, LONG lRgbColor);
+/* The loaded entries from lStart, at most lCount elements (pairs of index
+ * and RGB value with LCOLOPT_INDEX); answers the elements copied,
+ * QLCT_NOTLOADED for the default table, QLCT_RGB in RGB mode. */
 LONG APIENTRY GpiQueryLogColorTable(HPS hps, ULONG flOptions, LONG lStart, LONG lCount,
                                     PLONG alArray);
+/* Up to lCount of the table's format, lowest and highest index, options. */
 BOOL APIENTRY GpiQueryColorData(HPS hps, LONG lCount, PLONG alArray);
+/* The colour the device shows for lRgbIn: the display shows every one. */
 LONG APIENTRY GpiQueryNearestColor(HPS hps, ULONG flOptions, LONG lRgbIn);
 
 OS2_EXTERN_C_END
@@ -878,8 +894,8 @@ BOOL APIENTRY GpiQueryCurrentPosition(HPS hps, PPOINTL pptlPoint);
 BOOL APIENTRY GpiMove(HPS hps, PPOINTL pptlPoint);
 LONG APIENTRY GpiLine(HPS hps, PPOINTL pptlEndPoint);
 LONG APIENTRY GpiPolyLine(HPS hps, LONG lCount, PPOINTL aptlPoints);
-/* Pairs of points, each pair a separate line; the first line starts at
- * the current position. */
+/* Pairs of points, each pair a separate line (points 0 and 1, 2 and 3,
+ * ...); the current position moves to the last point. */
 LONG APIENTRY GpiPolyLineDisjoint(HPS hps, LONG lCount, PPOINTL aptlPoints);
 /* A box from the current position to the opposite corner, its corners
  * rounded by ellipses of the given axes; the current position stays. */
@@ -1282,7 +1298,11 @@ typedef struct _FATTRS {
 #define FM_SEL_OUTLINE 0x0008
 #define FM_SEL_STRIKEOUT 0x0010
 
-/* Local identifiers run from 1 to 254. */
+/* Local identifiers run from 1 to 254.  GpiCreateLogFont answers
+ * FONT_MATCH, or FONT_DEFAULT when no font fits the request and the
+ * identifier names the default font.  GpiDeleteSetId of a character,
+ * marker or pattern set in use makes the default set current; LCID_ALL
+ * deletes every identifier. */
 LONG APIENTRY GpiCreateLogFont(HPS hps, PSTR8 pName, LONG lLcid, PFATTRS pfatAttrs);
 BOOL APIENTRY GpiDeleteSetId(HPS hps, LONG lLcid);
 BOOL APIENTRY GpiSetCharSet(HPS hps, LONG llcid);
@@ -1294,6 +1314,8 @@ BOOL APIENTRY GpiQuerySetIds(HPS hps, LONG lCount, PLONG alTypes, PSTR8 aNames, 
  * fonts not copied, GPI_ALTERROR on failure. */
 LONG APIENTRY GpiQueryFonts(HPS hps, ULONG flOptions, PSZ pszFacename, PLONG plReqFonts,
                             LONG lMetricsLength, PFONTMETRICS afmMetrics);
+/* The code page of the presentation space's text: a single-byte code page
+ * (PMERR_INV_CODEPAGE otherwise). */
 LONG APIENTRY GpiQueryCp(HPS hps);
 BOOL APIENTRY GpiSetCp(HPS hps, ULONG ulCodePage);
 
@@ -1307,7 +1329,8 @@ OS2_EXTERN_C_BEGIN
 
 /* Fills a region (device coordinates) with the area attributes. */
 LONG APIENTRY GpiPaintRegion(HPS hps, HRGN hrgn);
-/* Inverts the pels of a region. */
+/* Paints the frame of a region (device coordinates), thickness pels wide
+ * across and high, with the area attributes. */
 LONG APIENTRY GpiFrameRegion(HPS hps, HRGN hrgn, PSIZEL thickness);
 /* Narrow the clipping by a rectangle (world coordinates); answer the kind
  * of the clip region that results. */

@@ -34,18 +34,13 @@ protected:
         hps_ = WinGetPS(hwnd_);
         ASSERT_NE(hps_, 0u);
         Clear();
-        // A space of the cache may come with an earlier one's state: start
-        // afresh.  Lines black, areas red: one can tell them apart.
-        tsr::gpi::WithPresSpace(hps_, false, [](tsr::gpi::PresSpace& ps) {
-            ps.attrs = tsr::gpi::Attributes();
-            ps.attrs.line.lColor = CLR_BLACK;
-            ps.attrs.area.lColor = CLR_RED;
-            ps.path = tsr::gpi::OpenFigure{};
-            ps.area = tsr::gpi::OpenFigure{};
-            ps.closedPath.Clear();
-            ps.closedPathSet = false;
-            return true;
-        });
+        // Lines black, areas red: one can tell them apart.
+        LINEBUNDLE line{};
+        line.lColor = CLR_BLACK;
+        ASSERT_TRUE(GpiSetAttrs(hps_, PRIM_LINE, LBB_COLOR, 0, &line));
+        AREABUNDLE area{};
+        area.lColor = CLR_RED;
+        ASSERT_TRUE(GpiSetAttrs(hps_, PRIM_AREA, ABB_COLOR, 0, &area));
         WinGetLastError(hab_);
     }
     void TearDown() override {
@@ -76,7 +71,7 @@ protected:
 
     POINTL Position() {
         POINTL at{-1, -1};
-        Attrs([&](tsr::gpi::Attributes& a) { at = a.position; });
+        EXPECT_TRUE(GpiQueryCurrentPosition(hps_, &at));
         return at;
     }
 

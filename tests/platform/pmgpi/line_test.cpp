@@ -148,6 +148,25 @@ TEST_F(Lines, BoxInAnAreaAddsItsOutline) {
     EXPECT_EQ(Pel(41, 41), kWhite);
 }
 
+TEST_F(Lines, TheWorldTransformPlacesLinesAndBoxes) {
+    MATRIXLF scale{2 << 16, 0, 0, 0, 2 << 16, 0, 30, 10, 1};  // twice, then right 30, up 10
+    ASSERT_TRUE(GpiSetModelTransformMatrix(hps_, 9, &scale, TRANSFORM_REPLACE));
+    Move(10, 10);
+    POINTL end{40, 10};
+    EXPECT_EQ(GpiLine(hps_, &end), GPI_OK);
+    EXPECT_EQ(Pel(50, 30), kBlack);
+    EXPECT_EQ(Pel(110, 30), kBlack);
+    EXPECT_EQ(Pel(111, 30), kWhite);
+    EXPECT_EQ(Pel(49, 30), kWhite);
+    Move(10, 20);
+    POINTL corner{20, 30};
+    EXPECT_EQ(GpiBox(hps_, DRO_FILL, &corner, 0, 0), GPI_OK);
+    EXPECT_EQ(Pel(50, 50), kRed);
+    EXPECT_EQ(Pel(70, 70), kRed) << "both device corners";
+    EXPECT_EQ(Pel(71, 70), kWhite);
+    EXPECT_EQ(Pel(49, 50), kWhite);
+}
+
 struct ErrorCase {
     const char* what;
     std::function<LONG()> call;

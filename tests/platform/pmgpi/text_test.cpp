@@ -242,6 +242,27 @@ TEST_F(TextDrawing, RightToLeftTextEndsLeftOfTheStart) {
     EXPECT_EQ(InkIn({start.x + 2, 0, kWidth - 1, kHeight - 1}), 0);
 }
 
+// The alignment puts the named point of the text box at the start.
+TEST_F(TextDrawing, TextIsAlignedOnTheStart) {
+    UseFont("Helv");
+    SetBox(20, 20);
+    const LONG width = TextBox(kSample)[TXTBOX_CONCAT].x;
+    ASSERT_TRUE(GpiSetTextAlignment(hps_, TA_CENTER, TA_HALF));
+    std::vector<POINTL> box = TextBox(kSample);
+    EXPECT_NEAR(box[TXTBOX_BOTTOMLEFT].x, -width / 2, 1);
+    EXPECT_NEAR(box[TXTBOX_TOPLEFT].y + box[TXTBOX_BOTTOMLEFT].y, 0, 1);
+    const POINTL start{160, 100};
+    ASSERT_EQ(Draw(start, kSample), GPI_OK);
+    Box pels = PelsOf(box, start);
+    EXPECT_GT(InkIn(pels), 40);
+    EXPECT_EQ(InkOutside(pels.Grown(2)), 0);
+    ASSERT_TRUE(GpiSetTextAlignment(hps_, TA_RIGHT, TA_TOP));
+    box = TextBox(kSample);
+    EXPECT_EQ(box[TXTBOX_TOPRIGHT].x, 0);
+    EXPECT_EQ(box[TXTBOX_TOPRIGHT].y, 0);
+    EXPECT_EQ(box[TXTBOX_TOPLEFT].x, -width);
+}
+
 TEST_F(TextDrawing, TheBoxScalesOutlineFontsButNotFixedSizes) {
     UseFont("Helv");
     SetBox(16, 16);
@@ -262,6 +283,39 @@ TEST_F(TextDrawing, TheBoxScalesOutlineFontsButNotFixedSizes) {
     EXPECT_EQ(box[TXTBOX_TOPLEFT].y - box[TXTBOX_BOTTOMLEFT].y, fixedSize.lMaxBaselineExt);
 }
 
+// The character box is in world units: a model transform that doubles
+// everything doubles the ink, not the text box.
+TEST_F(TextDrawing, TheWorldTransformScalesOutlineText) {
+    UseFont("Helv");
+    SetBox(16, 16);
+    std::vector<POINTL> plain = TextBox("Hello");
+    ASSERT_EQ(Draw({10, 40}, "Hello"), GPI_OK);
+    Box once = PelsOf(plain, {10, 40});
+    const int inkOnce = InkIn(once);
+    Erase();
+    MATRIXLF twice{MAKEFIXED(2, 0), 0, 0, 0, MAKEFIXED(2, 0), 0, 0, 0, 1};
+    ASSERT_TRUE(GpiSetModelTransformMatrix(hps_, 9, &twice, TRANSFORM_REPLACE));
+    std::vector<POINTL> scaled = TextBox("Hello");
+    for (int i = 0; i < TXTBOX_COUNT; ++i) {
+        EXPECT_EQ(scaled[i].x, plain[i].x) << i;
+        EXPECT_EQ(scaled[i].y, plain[i].y) << i;
+    }
+    FONTMETRICS fm;
+    ASSERT_TRUE(GpiQueryFontMetrics(hps_, sizeof fm, &fm));
+    EXPECT_EQ(fm.lEmHeight, 16);
+    ASSERT_EQ(Draw({10, 40}, "Hello"), GPI_OK);  // at (20, 80) on the device
+    std::vector<POINTL> device(plain);
+    for (POINTL& p : device) p = {2 * p.x, 2 * p.y};
+    Box doubled = PelsOf(device, {20, 80});
+    EXPECT_GT(InkIn(doubled), 2 * inkOnce);
+    EXPECT_EQ(InkOutside(doubled.Grown(3)), 0);
+    // A fixed size stays the same on the device: its metrics halve in world units.
+    UseFont("Helv", 0, 13);
+    ASSERT_TRUE(GpiQueryFontMetrics(hps_, sizeof fm, &fm));
+    EXPECT_FALSE(fm.fsDefn & FM_DEFN_OUTLINE);
+    EXPECT_NEAR(fm.lEmHeight, 13 / 2.0, 1);
+}
+
 TEST_F(TextDrawing, WidthsAndPositionsAgreeWithTheTextBox) {
     UseFont("Tms Rmn");
     LONG widths[256];
@@ -279,7 +333,7 @@ TEST_F(TextDrawing, WidthsAndPositionsAgreeWithTheTextBox) {
         EXPECT_EQ(positions[i].y, start.y);
     }
     EXPECT_EQ(positions[n].x - start.x, TextBox(kSample)[TXTBOX_CONCAT].x);
-    EXPECT_GT(widths['W'], widths['i']);
+    EXPECT_GT(widths[0x57], widths[0x69]);
     // Given increments replace the widths.
     std::vector<LONG> increments(n, 12);
     ASSERT_TRUE(GpiQueryCharStringPos(hps_, CHS_VECTOR, n, Text(kSample), increments.data(),
@@ -364,6 +418,30 @@ TEST_F(TextDrawing, UnderscoreRunsAlongTheString) {
     EXPECT_TRUE(found);
 }
 
+// In an open path a string adds its outlines and draws nothing; filling
+// the path paints the characters (in the area colour).
+TEST_F(TextDrawing, InAPathTextAddsItsOutlines) {
+    UseFont("Helv");
+    SetBox(40, 40);
+    AREABUNDLE area{};
+    area.lColor = 0x0000FF;
+    ASSERT_TRUE(GpiSetAttrs(hps_, PRIM_AREA, ABB_COLOR, 0, &area));
+    const POINTL start{20, 60};
+    std::vector<POINTL> points = TextBox("Hi");
+    ASSERT_TRUE(GpiBeginPath(hps_, 1));
+    ASSERT_EQ(Draw(start, "Hi"), GPI_OK);
+    EXPECT_EQ(InkIn({0, 0, kWidth - 1, kHeight - 1}), 0);
+    ASSERT_TRUE(GpiEndPath(hps_));
+    ASSERT_EQ(GpiFillPath(hps_, 1, FPATH_WINDING), GPI_OK);
+    Read();
+    Box box = PelsOf(points, start);
+    int blue = 0;
+    for (LONG y = box.bottom; y <= box.top; ++y)
+        for (LONG x = box.left; x <= box.right; ++x) blue += Pel(x, y) == 0x0000FF;
+    EXPECT_GT(blue, 100);
+    EXPECT_EQ(InkOutside(box.Grown(2)), 0);
+}
+
 TEST_F(TextDrawing, BadInputIsRefused) {
     POINTL at{10, 10};
     EXPECT_EQ(GpiCharString(hps_, -1, Text("x")), GPI_ERROR);
@@ -424,8 +502,8 @@ TEST_F(TextDrawing, SymbolFacesDrawTheSymbolSet) {
     LONG latin[2];
     ASSERT_TRUE(GpiQueryWidthTable(hps_, 'a', 2, latin));
     const char32_t* set = tsr::gpi::SymbolSetToUnicode();
-    EXPECT_EQ(set['a'], U'\u03B1');
-    EXPECT_EQ(set['W'], U'\u03A9');
+    EXPECT_EQ(set[0x61], U'\u03B1');
+    EXPECT_EQ(set[0x57], U'\u03A9');
     EXPECT_EQ(set[0xA5], U'\u221E');
     EXPECT_EQ(set[0x10], 0u);
     // Drawn, an alpha is not the default character.

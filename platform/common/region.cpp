@@ -10,14 +10,6 @@
 namespace tsr {
 namespace {
 
-// One horizontal piece [left, right) of a band.
-struct Span {
-    LONG left;
-    LONG right;
-    bool operator==(const Span&) const = default;
-};
-using Spans = std::vector<Span>;
-
 bool IsEmpty(const RECTL& rect) { return rect.xLeft >= rect.xRight || rect.yBottom >= rect.yTop; }
 
 // The bands of a canonical rectangle list: rects [begin, end) share their
@@ -55,54 +47,65 @@ private:
     Band band_;
 };
 
-// Appends bands from the bottom up into a canonical list: empty bands are
-// dropped and a band that continues the previous one with the same spans
+// Appends bands from the bottom up into a canonical list, each band's spans
+// from left to right: empty bands are dropped, touching spans of a band
+// joined, and a band that continues the previous one with the same spans
 // extends it.
 class BandWriter {
 public:
     explicit BandWriter(std::vector<RECTL>& out) : out_(out) { out_.clear(); }
 
-    void Add(LONG bottom, LONG top, const Spans& spans) {
-        if (spans.empty() || bottom >= top) return;
-        if (ContinuesLast(bottom, spans)) {
-            for (size_t i = lastBegin_; i < out_.size(); ++i) out_[i].yTop = top;
+    void Begin(LONG bottom, LONG top) {
+        bottom_ = bottom;
+        top_ = top;
+        begin_ = out_.size();
+    }
+    void Span(LONG left, LONG right) {
+        if (left >= right) return;
+        if (out_.size() > begin_ && out_.back().xRight >= left) {
+            out_.back().xRight = std::max(out_.back().xRight, right);
             return;
         }
-        lastBegin_ = out_.size();
-        for (const Span& span : spans) out_.push_back(RECTL{span.left, bottom, span.right, top});
+        out_.push_back(RECTL{left, bottom_, right, top_});
+    }
+    void End() {
+        const size_t count = out_.size() - begin_;
+        if (count == 0) return;
+        if (bottom_ >= top_) {
+            out_.resize(begin_);
+            return;
+        }
+        if (ContinuesLast(count)) {
+            for (size_t i = last_; i < begin_; ++i) out_[i].yTop = top_;
+            out_.resize(begin_);
+            return;
+        }
+        last_ = begin_;
     }
 
 private:
-    bool ContinuesLast(LONG bottom, const Spans& spans) const {
-        if (out_.empty() || out_.back().yTop != bottom) return false;
-        if (out_.size() - lastBegin_ != spans.size()) return false;
-        for (size_t i = 0; i < spans.size(); ++i) {
-            const RECTL& rect = out_[lastBegin_ + i];
-            if (rect.xLeft != spans[i].left || rect.xRight != spans[i].right) return false;
+    bool ContinuesLast(size_t count) const {
+        if (last_ == begin_ || out_[last_].yTop != bottom_ || begin_ - last_ != count) return false;
+        for (size_t i = 0; i < count; ++i) {
+            const RECTL& before = out_[last_ + i];
+            const RECTL& now = out_[begin_ + i];
+            if (before.xLeft != now.xLeft || before.xRight != now.xRight) return false;
         }
         return true;
     }
 
     std::vector<RECTL>& out_;
-    size_t lastBegin_ = 0;
+    LONG bottom_ = 0, top_ = 0;
+    size_t begin_ = 0;  // the band being written
+    size_t last_ = 0;   // the band before it
 };
-
-// Appends [left, right) to sorted spans, joining it to the last one when they
-// touch or overlap.
-void AppendSpan(Spans& spans, LONG left, LONG right) {
-    if (left >= right) return;
-    if (!spans.empty() && spans.back().right >= left) {
-        spans.back().right = std::max(spans.back().right, right);
-        return;
-    }
-    spans.push_back({left, right});
-}
 
 // Which pels of a strip a set operation keeps, by whether they lie in the
 // first and in the second operand.
 using Op = Region::SetOp;
 
-bool Keeps(Op op, bool inA, bool inB) {
+template <Op op>
+bool Keeps(bool inA, bool inB) {
     switch (op) {
         case Op::Unite:
             return inA || inB;
@@ -125,8 +128,17 @@ struct SpanRange {
 
 // Combines two sorted, disjoint span lists into out.  Each edge of either
 // list is an event; between events nothing changes.
-void CombineSpans(Op op, SpanRange a, SpanRange b, Spans& out) {
-    out.clear();
+template <Op op>
+void CombineSpans(SpanRange a, SpanRange b, BandWriter& out) {
+    // A strip of one operand alone keeps its spans whole or drops them.
+    if (a.begin == a.end || b.begin == b.end) {
+        const bool onlyA = b.begin == b.end;
+        const SpanRange& only = onlyA ? a : b;
+        if (Keeps<op>(onlyA, !onlyA))
+            for (const RECTL* rect = only.begin; rect != only.end; ++rect)
+                out.Span(rect->xLeft, rect->xRight);
+        return;
+    }
     const RECTL* pa = a.begin;
     const RECTL* pb = b.begin;
     bool inA = false, inB = false, kept = false;
@@ -145,22 +157,21 @@ void CombineSpans(Op op, SpanRange a, SpanRange b, Spans& out) {
             if (inB) ++pb;
             inB = !inB;
         }
-        const bool keeps = Keeps(op, inA, inB);
+        const bool keeps = Keeps<op>(inA, inB);
         if (keeps == kept) continue;
         if (keeps)
             start = x;
         else
-            AppendSpan(out, start, x);
+            out.Span(start, x);
         kept = keeps;
     }
 }
 
 // out <- a op b; out is neither operand.
-void Combine(Op op, const std::vector<RECTL>& a, const std::vector<RECTL>& b,
-             std::vector<RECTL>& out) {
+template <Op op>
+void CombineAs(const std::vector<RECTL>& a, const std::vector<RECTL>& b, std::vector<RECTL>& out) {
     BandCursor ca(a), cb(b);
     BandWriter writer(out);
-    thread_local Spans combined;  // reused: no allocation per strip or per call
     // y is the bottom of the strip not yet handled.
     LONG y = std::numeric_limits<LONG>::min();
     while (!ca.Done() || !cb.Done()) {
@@ -184,9 +195,25 @@ void Combine(Op op, const std::vector<RECTL>& a, const std::vector<RECTL>& b,
         if (!cb.Done()) top = std::min(top, inB ? cb.Current().top : cb.Current().bottom);
         const SpanRange sa = inA ? SpanRange{ca.Begin(), ca.End()} : SpanRange{};
         const SpanRange sb = inB ? SpanRange{cb.Begin(), cb.End()} : SpanRange{};
-        CombineSpans(op, sa, sb, combined);
-        writer.Add(bottom, top, combined);
+        writer.Begin(bottom, top);
+        CombineSpans<op>(sa, sb, writer);
+        writer.End();
         y = top;
+    }
+}
+
+// out <- a op b, with the operation compiled into the sweep.
+void Combine(Op op, const std::vector<RECTL>& a, const std::vector<RECTL>& b,
+             std::vector<RECTL>& out) {
+    switch (op) {
+        case Op::Unite:
+            return CombineAs<Op::Unite>(a, b, out);
+        case Op::Intersect:
+            return CombineAs<Op::Intersect>(a, b, out);
+        case Op::Subtract:
+            return CombineAs<Op::Subtract>(a, b, out);
+        case Op::Xor:
+            return CombineAs<Op::Xor>(a, b, out);
     }
 }
 
@@ -206,13 +233,12 @@ void Canonical(const RECTL* rects, size_t count, std::vector<RECTL>& out) {
     std::sort(live.begin(), live.end(),
               [](const RECTL* l, const RECTL* r) { return l->xLeft < r->xLeft; });
     BandWriter writer(out);
-    Spans spans;
     for (size_t e = 0; e + 1 < edges.size(); ++e) {
-        spans.clear();
+        writer.Begin(edges[e], edges[e + 1]);
         for (const RECTL* rect : live)
             if (rect->yBottom <= edges[e] && rect->yTop >= edges[e + 1])
-                AppendSpan(spans, rect->xLeft, rect->xRight);
-        writer.Add(edges[e], edges[e + 1], spans);
+                writer.Span(rect->xLeft, rect->xRight);
+        writer.End();
     }
 }
 

@@ -21,10 +21,12 @@ TEST(ErrorTexts, EachModulesCodesFindTheirTexts) {
         ULONG code;
         const char* word;
     } cases[] = {
-        {PMERR_INVALID_HWND, "window"},      {PMERR_BASE_ERROR, "base"},
-        {PMERR_INV_HPS, "presentation"}, {PMERR_FONT_NOT_FOUND, "font"},
-        {PMERR_INVALID_HINI, "profile"},     {PMERR_MEMORY_ALLOC, "memory"},
-        {PMERR_INVALID_HSTR, "string"},      {PMERR_NOT_SOURCE_THREAD, "thread"},
+        {PMERR_INVALID_HWND, "window"},          {PMERR_BASE_ERROR, "base"},
+        {PMERR_INV_HPS, "presentation"},         {PMERR_FONT_NOT_FOUND, "font"},
+        {PMERR_INV_HBITMAP, "bitmap"},           {PMERR_INV_BITBLT_MIX, "raster"},
+        {PMERR_INV_LINE_TYPE_ATTR, "line type"}, {PMERR_NOT_IN_PATH, "path"},
+        {PMERR_INVALID_HINI, "profile"},         {PMERR_MEMORY_ALLOC, "memory"},
+        {PMERR_INVALID_HSTR, "string"},          {PMERR_NOT_SOURCE_THREAD, "thread"},
     };
     for (const Case& c : cases)
         EXPECT_NE(TextOf(c.code).find(c.word), std::string::npos)

@@ -16,7 +16,7 @@ cd "$(dirname "$0")"
 
 PACKAGES=(cmake ninja-build g++ clang libclang-rt-14-dev pkg-config
           libgtest-dev libgmock-dev libbenchmark-dev
-          libcairo2-dev libfontconfig-dev libfreetype-dev fonts-dejavu-core
+          libcairo2-dev libpixman-1-dev libfontconfig-dev libfreetype-dev fonts-dejavu-core
           fonts-liberation2 fonts-opensymbol
           clang-format)
 

@@ -60,7 +60,7 @@ public:
         top_ = top;
         begin_ = out_.size();
     }
-    void Span(LONG left, LONG right) {
+    [[gnu::always_inline]] void Span(LONG left, LONG right) {
         if (left >= right) return;
         if (out_.size() > begin_ && out_.back().xRight >= left) {
             out_.back().xRight = std::max(out_.back().xRight, right);
@@ -68,7 +68,7 @@ public:
         }
         out_.push_back(RECTL{left, bottom_, right, top_});
     }
-    void End() {
+    [[gnu::always_inline]] void End() {
         const size_t count = out_.size() - begin_;
         if (count == 0) return;
         if (bottom_ >= top_) {

@@ -1,7 +1,7 @@
 /* The smallest window program on the platform's calls alone, in C: an anchor
- * block, a message queue, a window class, a window that paints, and the
- * message loop.  A timer closes the window once it has painted, so the
- * program ends by itself on the headless display. */
+ * block, a message queue, a window class, a window that paints its greeting,
+ * and the message loop.  A timer closes the window once it has painted, so
+ * the program ends by itself on the headless display. */
 #include <os2/os2.h>
 
 #include <stdio.h>
@@ -18,8 +18,12 @@ static MRESULT EXPENTRY HelloWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp
             WinStartTimer(hab, hwnd, ID_CLOSE_TIMER, CLOSE_AFTER_MS);
             return 0;
         case WM_PAINT: {
-            RECTL update;
+            RECTL update, window;
             HPS hps = WinBeginPaint(hwnd, NULLHANDLE, &update);
+            WinQueryWindowRect(hwnd, &window);
+            WinFillRect(hps, &window, SYSCLR_WINDOW);
+            WinDrawText(hps, -1, (PCCH) "Hello, world", &window, CLR_BLUE, CLR_BACKGROUND,
+                        DT_CENTER | DT_VCENTER);
             printf("hello (C): painted %ld x %ld pels\n", (long)(update.xRight - update.xLeft),
                    (long)(update.yTop - update.yBottom));
             WinEndPaint(hps);

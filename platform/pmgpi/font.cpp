@@ -5,6 +5,7 @@
 #include FT_TRUETYPE_TABLES_H
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <iterator>
 #include <new>
@@ -270,8 +271,15 @@ BOOL APIENTRY GpiQueryFontMetrics(HPS hps, LONG cbMetrics, PFONTMETRICS pfmMetri
         gpi::RealFont font;
         if (!gpi::CurrentFont(ps, font)) return BOOL{FALSE};
         const SIZEF& box = ps.attrs.chars.sizfxCell;
-        CopyMetrics(gpi::MetricsAtBox(font, FromFixed(box.cx), FromFixed(box.cy)), cbMetrics,
-                    pfmMetrics);
+        const double boxX = FromFixed(box.cx), boxY = FromFixed(box.cy);
+        FONTMETRICS fm = gpi::MetricsAtBox(font, boxX, boxY);
+        // Lengths in pels (a fixed size, or the nominal size) in world units.
+        if (!font.font->outline || boxX == 0 || boxY == 0) {
+            const gpi::Matrix world = gpi::WorldToDevice(ps);
+            const double sx = std::hypot(world.a, world.b), sy = std::hypot(world.c, world.d);
+            if (sx > 0 && sy > 0 && (sx != 1 || sy != 1)) gpi::ScaleLengths(fm, 1 / sx, 1 / sy);
+        }
+        CopyMetrics(fm, cbMetrics, pfmMetrics);
         return BOOL{TRUE};
     });
 }

@@ -590,7 +590,7 @@ bool ReadCodePage(ULONG codePage, CodePageTable& table) {
         if (!conversion.Ok()) continue;
         for (unsigned byte = 0; byte < 256; ++byte)
             if (!conversion.One(static_cast<unsigned char>(byte), table[byte])) return false;
-        return table['A'] == U'A';
+        return table[0x41] == U'A';
     }
     return false;
 }

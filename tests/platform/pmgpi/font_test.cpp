@@ -533,7 +533,7 @@ TEST_F(Font, CodePages) {
     EXPECT_TRUE(GpiSetCp(hps_, 850));
     const char32_t* table = tsr::gpi::CodePageToUnicode(850);
     ASSERT_NE(table, nullptr);
-    EXPECT_EQ(table['A'], U'A');
+    EXPECT_EQ(table[0x41], U'A');
     EXPECT_EQ(table[0x81], U'\u00FC');  // u with diaeresis
     EXPECT_EQ(table[0xC9], U'\u2554');  // a box corner
 }

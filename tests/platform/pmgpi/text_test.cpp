@@ -262,6 +262,39 @@ TEST_F(TextDrawing, TheBoxScalesOutlineFontsButNotFixedSizes) {
     EXPECT_EQ(box[TXTBOX_TOPLEFT].y - box[TXTBOX_BOTTOMLEFT].y, fixedSize.lMaxBaselineExt);
 }
 
+// The character box is in world units: a model transform that doubles
+// everything doubles the ink, not the text box.
+TEST_F(TextDrawing, TheWorldTransformScalesOutlineText) {
+    UseFont("Helv");
+    SetBox(16, 16);
+    std::vector<POINTL> plain = TextBox("Hello");
+    ASSERT_EQ(Draw({10, 40}, "Hello"), GPI_OK);
+    Box once = PelsOf(plain, {10, 40});
+    const int inkOnce = InkIn(once);
+    Erase();
+    MATRIXLF twice{MAKEFIXED(2, 0), 0, 0, 0, MAKEFIXED(2, 0), 0, 0, 0, 1};
+    ASSERT_TRUE(GpiSetModelTransformMatrix(hps_, 9, &twice, TRANSFORM_REPLACE));
+    std::vector<POINTL> scaled = TextBox("Hello");
+    for (int i = 0; i < TXTBOX_COUNT; ++i) {
+        EXPECT_EQ(scaled[i].x, plain[i].x) << i;
+        EXPECT_EQ(scaled[i].y, plain[i].y) << i;
+    }
+    FONTMETRICS fm;
+    ASSERT_TRUE(GpiQueryFontMetrics(hps_, sizeof fm, &fm));
+    EXPECT_EQ(fm.lEmHeight, 16);
+    ASSERT_EQ(Draw({10, 40}, "Hello"), GPI_OK);  // at (20, 80) on the device
+    std::vector<POINTL> device(plain);
+    for (POINTL& p : device) p = {2 * p.x, 2 * p.y};
+    Box doubled = PelsOf(device, {20, 80});
+    EXPECT_GT(InkIn(doubled), 2 * inkOnce);
+    EXPECT_EQ(InkOutside(doubled.Grown(3)), 0);
+    // A fixed size stays the same on the device: its metrics halve in world units.
+    UseFont("Helv", 0, 13);
+    ASSERT_TRUE(GpiQueryFontMetrics(hps_, sizeof fm, &fm));
+    EXPECT_FALSE(fm.fsDefn & FM_DEFN_OUTLINE);
+    EXPECT_NEAR(fm.lEmHeight, 13 / 2.0, 1);
+}
+
 TEST_F(TextDrawing, WidthsAndPositionsAgreeWithTheTextBox) {
     UseFont("Tms Rmn");
     LONG widths[256];
@@ -279,7 +312,7 @@ TEST_F(TextDrawing, WidthsAndPositionsAgreeWithTheTextBox) {
         EXPECT_EQ(positions[i].y, start.y);
     }
     EXPECT_EQ(positions[n].x - start.x, TextBox(kSample)[TXTBOX_CONCAT].x);
-    EXPECT_GT(widths['W'], widths['i']);
+    EXPECT_GT(widths[0x57], widths[0x69]);
     // Given increments replace the widths.
     std::vector<LONG> increments(n, 12);
     ASSERT_TRUE(GpiQueryCharStringPos(hps_, CHS_VECTOR, n, Text(kSample), increments.data(),
@@ -424,8 +457,8 @@ TEST_F(TextDrawing, SymbolFacesDrawTheSymbolSet) {
     LONG latin[2];
     ASSERT_TRUE(GpiQueryWidthTable(hps_, 'a', 2, latin));
     const char32_t* set = tsr::gpi::SymbolSetToUnicode();
-    EXPECT_EQ(set['a'], U'\u03B1');
-    EXPECT_EQ(set['W'], U'\u03A9');
+    EXPECT_EQ(set[0x61], U'\u03B1');
+    EXPECT_EQ(set[0x57], U'\u03A9');
     EXPECT_EQ(set[0xA5], U'\u221E');
     EXPECT_EQ(set[0x10], 0u);
     // Drawn, an alpha is not the default character.

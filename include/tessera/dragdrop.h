@@ -72,6 +72,7 @@ private:
 class wDragImage {
 public:
     wDragImage(wIcon* icon, unsigned long transparent = 0);
+    wDragImage(wBitmap* bitmap);
     wDragImage(wPointl* points, unsigned short count, unsigned long closed = 0);
     ~wDragImage();
     wDragImage(const wDragImage&) = delete;

@@ -93,6 +93,8 @@ wDragImage::wDragImage(wIcon* icon, unsigned long transparent)
     : fl(transparent ? DRG_ICON | DRG_TRANSPARENT : DRG_ICON),
       image(icon ? icon->GetHandle() : 0) {}
 
+wDragImage::wDragImage(wBitmap* bitmap) : fl(DRG_BITMAP), image(bitmap ? bitmap->GetHandle() : 0) {}
+
 // The image keeps its own copy of the points.
 wDragImage::wDragImage(wPointl* points, unsigned short count, unsigned long closed)
     : fl(closed ? DRG_POLYGON | DRG_CLOSED : DRG_POLYGON) {

@@ -1,4 +1,5 @@
-// Points, sizes, rectangles and fixed-point numbers.
+// Points, sizes, rectangles and fixed-point numbers; the forms of points,
+// sizes and rectangles given in a presentation space's world coordinates.
 #include <os2/os2def.h>
 #include <tessera/graphics.h>
 
@@ -24,6 +25,13 @@ POINTL InPels(long x, long y, wWinCoordUnit unit) {
     return point;
 }
 
+// The world point (x, y) of ps in device pels; unchanged without a space.
+wPointl InPels(long x, long y, wPresSpace* ps) {
+    wPointl point(x, y);
+    if (ps) ps->ConvertToPels(&point, 1);
+    return point;
+}
+
 int32_t Wrap(int64_t value) { return static_cast<int32_t>(value); }
 
 // v = d * 65536 truncated toward zero, as a 64-bit integer whose low 32 bits
@@ -45,8 +53,12 @@ wPointl::wPointl(long x, long y, wWinCoordUnit unit) {
     this->y = point.y;
 }
 
+wPointl::wPointl(long x, long y, wPresSpace* ps) : wPointl(InPels(x, y, ps)) {}
+
 long wPointl::xSet(long value, wWinCoordUnit unit) { return x = InPels(value, 0, unit).x; }
 long wPointl::ySet(long value, wWinCoordUnit unit) { return y = InPels(0, value, unit).y; }
+long wPointl::xSet(long value, wPresSpace* ps) { return x = InPels(value, 0, ps).x; }
+long wPointl::ySet(long value, wPresSpace* ps) { return y = InPels(0, value, ps).y; }
 
 // ---- wDimension --------------------------------------------------------------------
 
@@ -56,10 +68,18 @@ wDimension::wDimension(long cx, long cy, wWinCoordUnit unit) {
     this->cy = size.y;
 }
 
+wDimension::wDimension(long cx, long cy, wPresSpace* ps) {
+    wPointl size = InPels(cx, cy, ps);
+    this->cx = size.x;
+    this->cy = size.y;
+}
+
 long wDimension::SetxWidth(long value, wWinCoordUnit unit) { return cx = InPels(value, 0, unit).x; }
 long wDimension::SetyHeight(long value, wWinCoordUnit unit) {
     return cy = InPels(0, value, unit).y;
 }
+long wDimension::SetxWidth(long value, wPresSpace* ps) { return cx = InPels(value, 0, ps).x; }
+long wDimension::SetyHeight(long value, wPresSpace* ps) { return cy = InPels(0, value, ps).y; }
 
 // ---- wRectl --------------------------------------------------------------------------
 
@@ -70,6 +90,16 @@ wRectl::wRectl(long xLeft, long yBottom, long xRight, long yTop, wWinCoordUnit u
     this->yBottom = lowerLeft.y;
     this->xRight = upperRight.x;
     this->yTop = upperRight.y;
+}
+
+// Both corners are converted in one call.
+wRectl::wRectl(long xLeft, long yBottom, long xRight, long yTop, wPresSpace* ps) {
+    wPointl corners[2] = {wPointl(xLeft, yBottom), wPointl(xRight, yTop)};
+    if (ps) ps->ConvertToPels(corners, 2);
+    this->xLeft = corners[0].x;
+    this->yBottom = corners[0].y;
+    this->xRight = corners[1].x;
+    this->yTop = corners[1].y;
 }
 
 wRectl::wRectl(wPointl origin, wDimension size)
@@ -84,6 +114,10 @@ long wRectl::SetyBottom(long value, wWinCoordUnit unit) {
 }
 long wRectl::SetxRight(long value, wWinCoordUnit unit) { return xRight = InPels(value, 0, unit).x; }
 long wRectl::SetyTop(long value, wWinCoordUnit unit) { return yTop = InPels(0, value, unit).y; }
+long wRectl::SetxLeft(long value, wPresSpace* ps) { return xLeft = InPels(value, 0, ps).x; }
+long wRectl::SetyBottom(long value, wPresSpace* ps) { return yBottom = InPels(0, value, ps).y; }
+long wRectl::SetxRight(long value, wPresSpace* ps) { return xRight = InPels(value, 0, ps).x; }
+long wRectl::SetyTop(long value, wPresSpace* ps) { return yTop = InPels(0, value, ps).y; }
 
 int wRectl::PtInRectangle(wPointl pt) const {
     wRectl box = *this;

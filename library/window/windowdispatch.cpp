@@ -5,6 +5,8 @@
 #include <os2/pmwin.h>
 #include <tessera/window.h>
 
+#include <new>
+
 #include "windowchain.h"
 
 using tsr::window::FromReply;
@@ -111,9 +113,34 @@ long wWindow::commandMessage(wMessage& m) {
     }
 }
 
-// A control paints itself; every other window paints inside the paint
-// bracket.
+// A window that paints through its presentation space (a temporary one
+// when it has none) paints after the default processing has validated it,
+// clipped to what was invalid; a control paints itself; every other window
+// paints inside the paint bracket.
 long wWindow::paintMessage(wMessage& m) {
+    if (kind & kindPaintPS) {
+        if (!presSpace) {
+            presSpace = new (std::nothrow) wPresSpace(this, wPelUnits, 0);
+            if (!presSpace) return Default(m);
+            presSpace->MarkTemporary();
+        }
+        long result;
+        {
+            wRectl rectangles[4];
+            wRegion update(presSpace, rectangles, 1);
+            WinQueryUpdateRegion(GetWindowHandle(), update.GetHandle());
+            result = Default(m);
+            paintHandle = static_cast<uint32_t>(presSpace->GetHandle());
+            update.SetAsClipRegion();
+            Paint();
+        }
+        if (presSpace->IsTemporary()) {
+            delete presSpace;
+            presSpace = nullptr;
+            paintHandle = 0;
+        }
+        return result;
+    }
     if (kind & kindControl) return Default(m);
     BeginPaint();
     Paint();

@@ -3,16 +3,24 @@
 #include <os2/pmwin.h>
 #include <tessera/window.h>
 
+#include <new>
 #include <type_traits>
 
 static_assert(sizeof(wPointl) == sizeof(POINTL) && std::is_standard_layout_v<wPointl>,
               "wPointl has the layout of POINTL");
 
-// The window has no presentation space of its own here: the platform makes
-// one for the paint, which EndPaint releases again.
+// A window without a presentation space paints through a temporary one,
+// which EndPaint deletes; one the application attached stays.
 long wWindow::BeginPaint() {
+    if (!presSpace) {
+        presSpace = new (std::nothrow) wPresSpace(this, wPelUnits, 0);
+        if (presSpace) presSpace->MarkTemporary();
+    }
+    paintHandle = presSpace ? static_cast<uint32_t>(presSpace->GetHandle()) : 0;
     RECTL area = {};
-    paintHandle = WinBeginPaint(GetWindowHandle(), 0, &area);
+    HPS made = WinBeginPaint(GetWindowHandle(), paintHandle, &area);
+    // Short of memory the platform's own space serves the paint.
+    if (!presSpace) paintHandle = made;
     updateRect.xLeft = area.xLeft;
     updateRect.yBottom = area.yBottom;
     updateRect.xRight = area.xRight;
@@ -22,7 +30,11 @@ long wWindow::BeginPaint() {
 
 long wWindow::EndPaint() {
     BOOL ended = WinEndPaint(paintHandle);
-    paintHandle = 0;
+    if (!presSpace || presSpace->IsTemporary()) {
+        delete presSpace;
+        presSpace = nullptr;
+        paintHandle = 0;
+    }
     return ended;
 }
 

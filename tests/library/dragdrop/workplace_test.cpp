@@ -200,7 +200,7 @@ TEST_F(DragItemTest, RebuildingReadsAForeignItem) {
 // ---- Images -------------------------------------------------------------------------------
 
 TEST(wDragImage, IconFormKeepsTheHandle) {
-    wDragImage none(nullptr);
+    wDragImage none(static_cast<wIcon*>(nullptr));
     EXPECT_EQ(none.fl, 1u);
     EXPECT_EQ(none.image, 0u);
     EXPECT_EQ(none.GetType(), 1u);
@@ -352,7 +352,7 @@ protected:
         object.SetDragImage(&image);
     }
 
-    wDragImage image{nullptr};
+    wDragImage image{static_cast<wIcon*>(nullptr)};
 };
 
 TEST_F(BeginDragTest, RefusedWithoutTheDragBit) {

@@ -143,7 +143,8 @@ wBitmap::~wBitmap() {
 }
 
 long wBitmap::ConnectTo(wPresSpace* target) {
-    if (target && target == presSpace) return 1;
+    if (!target) return 0;
+    if (target == presSpace) return 1;
     wConnectedGraphicsTool::ConnectTo(target);
     SetAsCurrent();
     lcid = 0;

@@ -109,6 +109,35 @@ TEST_F(BitmapTest, BltBitsToCopiesTheSourceRectangleToTheTargetRectangle) {
     EXPECT_EQ(PelOf(from, 9, 10), kWhite);
 }
 
+TEST_F(BitmapTest, SystemBitmapAndMissingResource) {
+    wBitmap system(SBMP_OLD_SYSMENU, 0, ps);
+    ASSERT_NE(system.GetHandle(), 0u);
+    EXPECT_GT(system.BitmapSize().cx, 0);
+    EXPECT_EQ(system.GetPresSpace(), ps);
+    wBitmap missing(-1, 0xFFF0, nullptr);
+    EXPECT_EQ(missing.GetHandle(), 0u);
+    EXPECT_EQ(missing.BitmapSize(), wDimension(0, 0));
+}
+
+TEST_F(BitmapTest, WorldCoordinateTransferAndPartOfTheBitmap) {
+    wBitmap bitmap(wDimension(8, 2), checkerBits, nullptr, 1, ps);
+    bitmap.SetColor(kRed);
+    bitmap.SetBackColor(kBlue);
+    // The top row (all ones) of the bitmap, in the bitmap's image colours.
+    ASSERT_NE(bitmap.BltBitsToWC(nullptr, wRectl(0, 1, 4, 2), wRectl(40, 50, 44, 51), ROP_SRCCOPY),
+              GPI_ERROR);
+    for (long x = 40; x < 44; ++x) EXPECT_EQ(Pel(x, 50), kRed) << x;
+    EXPECT_EQ(Pel(46, 50), kWhite);
+    EXPECT_EQ(Pel(41, 53), kWhite);
+    EXPECT_EQ(Pel(39, 50), kWhite);
+
+    // DrawMono of the bottom row's first two pels (1 then 0) at (10, 30).
+    ASSERT_TRUE(bitmap.DrawMono(nullptr, wRectl(0, 0, 2, 1), wRectl(10, 30, 12, 31), 0));
+    EXPECT_EQ(Pel(10, 30), kRed);
+    EXPECT_EQ(Pel(11, 30), kBlue);
+    EXPECT_EQ(Pel(12, 30), kWhite);
+}
+
 TEST_F(BitmapTest, CopyHasTheSamePels) {
     wBitmap original(wDimension(8, 2), checkerBits, nullptr, 1, ps);
     wBitmap copy(original);
@@ -141,6 +170,9 @@ TEST_F(BitmapTest, ConnectingToTheSameSpaceAnswers1AndToAnotherClearsTheIdentifi
     EXPECT_EQ(bitmap.ConnectTo(ps), 1);
     ps->SetLCID(&bitmap);
     EXPECT_NE(bitmap.GetLCID(), 0);
+    EXPECT_EQ(bitmap.ConnectTo(nullptr), 0);  // nothing to connect to: it stays
+    EXPECT_NE(bitmap.GetLCID(), 0);
+    EXPECT_EQ(bitmap.GetPresSpace(), ps);
     auto other = WhiteCanvas();
     bitmap.SetColor(kRed);
     EXPECT_EQ(bitmap.ConnectTo(other->MemoryPS()), 0);

@@ -47,6 +47,24 @@ TEST_F(TextPenTest, PenDownAppliesTheCharacterAttributes) {
     EXPECT_EQ(pen.MaxDescender(), metrics.lMaxDescender);
 }
 
+TEST_F(TextPenTest, PenDownWithAFontConnectsItAndTakesItsMetrics) {
+    wFont font(wSystemMonospaced12, 0, nullptr);
+    ASSERT_EQ(font.GetPresSpace(), nullptr);
+    wTextPen pen(ps);
+    pen.PenDown(&font);
+    EXPECT_EQ(font.GetPresSpace(), ps);
+    EXPECT_EQ(pen.Font(), &font);
+    EXPECT_EQ(GpiQueryCharSet(hps()), font.GetLCID());
+    EXPECT_EQ(pen.AveCharWidth(), font.AveCharWidth());
+    EXPECT_EQ(pen.MaxCharHeight(), font.MaxCharHeight());
+    EXPECT_EQ(pen.EmWidth(), font.EmWidth());
+    EXPECT_EQ(pen.MaxDescender(), font.MaxDescender());
+    // Put down again, the connected font is made current again.
+    GpiSetCharSet(hps(), LCID_DEFAULT);
+    pen.PenDown(&font);
+    EXPECT_EQ(GpiQueryCharSet(hps()), font.GetLCID());
+}
+
 TEST_F(TextPenTest, BaselineAngleOfADisconnectedPenIsAppliedAtPenDown) {
     wTextPen pen;
     EXPECT_EQ(pen.SetBaselineAngle(wPointl(1, 1)), 0);
@@ -110,6 +128,27 @@ TEST_F(TextPenTest, DisplayWritesInThePenColour) {
         for (long x = 0; x < 40; ++x) red += Pel(x, y) == kRed;
     EXPECT_GT(red, 10);
     EXPECT_EQ(Pel(60, 60), kWhite);
+}
+
+TEST_F(TextPenTest, TextInARectangleTakesThePensColours) {
+    wTextPen pen(ps);
+    pen.SetColor(kBlue);
+    wRectl area(0, 0, 40, 30);
+    EXPECT_EQ(pen.Printf(area, DT_LEFT | DT_BOTTOM, "%s", "WW"), 2);
+    // Text is smoothed when overpainted: the pels it touches are blue or
+    // blend blue into the white.
+    long inked = 0, blue = 0, outside = 0;
+    for (long y = 0; y < kSide; ++y)
+        for (long x = 0; x < kSide; ++x) {
+            long pel = Pel(x, y);
+            bool in = x < 40 && y < 30;
+            if (pel != kWhite) (in ? inked : outside) += 1;
+            if (pel != kWhite && (pel & 0xFF) != 0xFF) ADD_FAILURE() << "not blue at " << x;
+            blue += pel == kBlue;
+        }
+    EXPECT_GT(inked, 10);
+    EXPECT_GT(blue, 0);
+    EXPECT_EQ(outside, 0);
 }
 
 TEST_F(TextPenTest, AssignmentCopiesColoursMixesAndDirectionOnly) {

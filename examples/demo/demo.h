@@ -22,6 +22,9 @@ int ShowDataEntry(const std::string& outDir);
 // and OUTDIR/screen.png.
 int ShowWindows(const std::string& outDir);
 
+// A window painted with every drawing tool; writes OUTDIR/graphics.png.
+int ShowGraphics(const std::string& outDir);
+
 // Writes a line to the demo's report file and to standard output.
 void Report(std::FILE* file, const char* format, ...) __attribute__((format(printf, 2, 3)));
 

@@ -1,4 +1,4 @@
-// Demo of the library: the base layer, then two windows.
+// Demo of the library: the base layer, two windows, then a drawn scene.
 //
 //   demo OUTDIR DATADIR      runs every part, writing its reports to OUTDIR
 //   demo --child CODE        the child process of the demo: ends with CODE
@@ -31,5 +31,6 @@ int main(int argc, char** argv) {
     int rc = ShowWords(argv[1], argv[2]);
     if (rc == 0) rc = ShowDataEntry(argv[1]);
     if (rc == 0) rc = ShowServices(argv[1], argv[2], argv[0]);
-    return rc != 0 ? rc : ShowWindows(argv[1]);
+    if (rc == 0) rc = ShowWindows(argv[1]);
+    return rc != 0 ? rc : ShowGraphics(argv[1]);
 }

@@ -32,8 +32,9 @@ constexpr ULONG kOpaque = 0xFF000000;
 constexpr ULONG kCompression = 0x3;  // the BBO_OR / BBO_AND / BBO_IGNORE part of the options
 constexpr ULONG kBltOptions = kCompression | BBO_PAL_COLORS | BBO_NO_COLOR_INFO;
 
-LONG Width(const RECTL& r) { return r.xRight - r.xLeft; }
-LONG Height(const RECTL& r) { return r.yTop - r.yBottom; }
+int64_t Width(const RECTL& r) { return int64_t{r.xRight} - r.xLeft; }
+int64_t Height(const RECTL& r) { return int64_t{r.yTop} - r.yBottom; }
+LONG ClampToLong(int64_t v) { return LONG(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
 bool EmptyRect(const RECTL& r) { return r.xRight <= r.xLeft || r.yTop <= r.yBottom; }
 
 RECTL Intersection(const RECTL& a, const RECTL& b) {
@@ -210,7 +211,9 @@ struct PatternReader {
     ULONG At(LONG x, LONG y) const {
         if (halftone) return ((x + y) & 1) ? 0 : kAllBits;
         if (ink.pattern.solid) return format.Operand(ink.rgb);
-        const LONG px = x - ink.reference.x, py = y - ink.reference.y;
+        // Relative to the reference point, wrapping as the pattern does.
+        const LONG px = LONG(ULONG(x) - ULONG(ink.reference.x));
+        const LONG py = LONG(ULONG(y) - ULONG(ink.reference.y));
         if (ink.pattern.image && ink.pattern.image->colour)
             return format.Operand(ink.pattern.Colour(px, py));
         return format.Operand(ink.pattern.Foreground(px, py) ? ink.rgb : ink.backRgb);
@@ -338,7 +341,7 @@ void PaintCopy(Canvas& canvas, const Transfer& t, const Pels& pels) {
     const LONG dx = t.target.xLeft - t.source.xLeft, dy = t.target.yBottom - t.source.yBottom;
     const RECTL part{pels.rect.xLeft + dx, pels.rect.yBottom + dy, pels.rect.xRight + dx,
                      pels.rect.yTop + dy};
-    const int width = Width(part), height = Height(part);
+    const int width = int(Width(part)), height = int(Height(part));
     cairo_surface_t* image =
         cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(pels.values.get()),
                                             CAIRO_FORMAT_RGB24, width, height, width * 4);
@@ -422,15 +425,14 @@ LONG Execute(HPS hps, const Transfer& t, const Pels* pels) {
 }
 
 // The checks every transfer call makes of its count, operation and
-// options; minCount is the least count of a call with a source.
-bool CheckCall(LONG count, LONG minCount, const POINTL* points, LONG rop, ULONG options) {
+// options: an operation with a source needs three points at least.
+bool CheckCall(LONG count, const POINTL* points, LONG rop, ULONG options) {
     if (count < 2 || count > 4) return Refuse(PMERR_INV_LENGTH_OR_COUNT, false);
     if (!points) return Refuse(PMERR_INVALID_PARAMETERS, false);
     if (rop < 0 || rop > 0xFF) return Refuse(PMERR_INV_BITBLT_MIX, false);
     if ((options & ~kBltOptions) || (options & kCompression) > BBO_IGNORE)
         return Refuse(PMERR_INV_BITBLT_STYLE, false);
-    if (RopUsesSource(uint8_t(rop)) && count < minCount)
-        return Refuse(PMERR_INV_LENGTH_OR_COUNT, false);
+    if (RopUsesSource(uint8_t(rop)) && count < 3) return Refuse(PMERR_INV_LENGTH_OR_COUNT, false);
     return true;
 }
 
@@ -448,8 +450,8 @@ RECTL Corners(POINTL a, POINTL b, bool& reversedX, bool& reversedY) {
 void SetSource(Transfer& t, LONG count, const POINTL* points, bool targetReversedX,
                bool targetReversedY) {
     if (count < 4) {
-        t.source = RECTL{points[2].x, points[2].y, LONG(int64_t{points[2].x} + Width(t.target)),
-                         LONG(int64_t{points[2].y} + Height(t.target))};
+        t.source = RECTL{points[2].x, points[2].y, ClampToLong(points[2].x + Width(t.target)),
+                         ClampToLong(points[2].y + Height(t.target))};
         return;
     }
     bool reversedX = false, reversedY = false;
@@ -533,8 +535,8 @@ LONG DrawBitmap(HPS hps, const BitmapDrawing& d) {
                 return true;
             }
             const POINTL at = WorldToDevicePoint(ps, d.at);
-            t.target = RECTL{at.x, at.y, LONG(int64_t{at.x} + Width(t.source)),
-                             LONG(int64_t{at.y} + Height(t.source))};
+            t.target = RECTL{at.x, at.y, ClampToLong(at.x + Width(t.source)),
+                             ClampToLong(at.y + Height(t.source))};
             return true;
         });
         if (!placed) return GPI_ERROR;
@@ -560,7 +562,7 @@ using namespace tsr::gpi;
 // points and no source space.
 LONG APIENTRY GpiBitBlt(HPS hpsTarget, HPS hpsSource, LONG lCount, PPOINTL aptlPoints, LONG lRop,
                         ULONG flOptions) {
-    if (!LivePresSpace(hpsTarget) || !CheckCall(lCount, 3, aptlPoints, lRop, flOptions))
+    if (!LivePresSpace(hpsTarget) || !CheckCall(lCount, aptlPoints, lRop, flOptions))
         return GPI_ERROR;
     Transfer t;
     t.rop = uint8_t(lRop);
@@ -584,7 +586,7 @@ LONG APIENTRY GpiBitBlt(HPS hpsTarget, HPS hpsSource, LONG lCount, PPOINTL aptlP
 // device context.
 LONG APIENTRY GpiWCBitBlt(HPS hpsTarget, HBITMAP hbmSource, LONG lCount, PPOINTL aptlPoints,
                           LONG lRop, ULONG flOptions) {
-    if (!LivePresSpace(hpsTarget) || !CheckCall(lCount, 3, aptlPoints, lRop, flOptions))
+    if (!LivePresSpace(hpsTarget) || !CheckCall(lCount, aptlPoints, lRop, flOptions))
         return GPI_ERROR;
     Transfer t;
     t.rop = uint8_t(lRop);
@@ -606,7 +608,7 @@ LONG APIENTRY GpiWCBitBlt(HPS hpsTarget, HBITMAP hbmSource, LONG lCount, PPOINTL
 // they are drawn as the bitmap GpiCreateBitmap makes of them.
 LONG APIENTRY GpiDrawBits(HPS hps, PVOID pBits, PBITMAPINFO2 pbmiInfoTable, LONG lCount,
                           PPOINTL aptlPoints, LONG lRop, ULONG flOptions) {
-    if (!LivePresSpace(hps) || !CheckCall(lCount, 3, aptlPoints, lRop, flOptions)) return GPI_ERROR;
+    if (!LivePresSpace(hps) || !CheckCall(lCount, aptlPoints, lRop, flOptions)) return GPI_ERROR;
     if (!RopUsesSource(uint8_t(lRop)))
         return GpiWCBitBlt(hps, 0, lCount, aptlPoints, lRop, flOptions);
     if (!pBits) return Refuse(PMERR_INVALID_PARAMETERS, LONG{GPI_ERROR});

@@ -215,6 +215,30 @@ TEST_F(Blit, ATransferDrawsOnlyWithinTheClip) {
     EXPECT_EQ(Pel(8, 12), 0u);
 }
 
+// The clip region limits the pel path (a pattern) and cairo's plain copy.
+TEST_F(Blit, TheClipRegionLimitsEveryTransfer) {
+    RECTL clip{4, 4, 8, 8};
+    HRGN region = GpiCreateRegion(hps_, 1, &clip);
+    ASSERT_NE(region, 0u);
+    ASSERT_NE(GpiSetClipRegion(hps_, region, nullptr), RGN_ERROR);
+    RgbColours(hps_, 0x00FF00, 0, 0, 0);
+    POINTL all[] = {{0, 0}, {16, 16}};
+    ASSERT_EQ(GpiBitBlt(hps_, 0, 2, all, ROP_PATCOPY, BBO_OR), GPI_OK);
+    ExpectArea(4, 4, 8, 8, 0x00FF00, "patterned inside");
+    EXPECT_EQ(Pel(3, 4), 0u);
+    EXPECT_EQ(Pel(8, 7), 0u);
+    ASSERT_NE(GpiSetClipRegion(hps_, 0, nullptr), RGN_ERROR);
+    Paint(RECTL{20, 0, 36, 16}, 0xFF0000);
+    ASSERT_NE(GpiSetClipRegion(hps_, region, nullptr), RGN_ERROR);
+    POINTL copy[] = {{0, 0}, {16, 16}, {20, 0}};
+    ASSERT_EQ(GpiBitBlt(hps_, hps_, 3, copy, ROP_SRCCOPY, BBO_OR), GPI_OK);
+    ExpectArea(4, 4, 8, 8, 0xFF0000, "copied inside");
+    EXPECT_EQ(Pel(3, 4), 0u);
+    EXPECT_EQ(Pel(4, 8), 0u);
+    ASSERT_NE(GpiSetClipRegion(hps_, 0, nullptr), RGN_ERROR);
+    EXPECT_TRUE(GpiDestroyRegion(hps_, region));
+}
+
 TEST_F(Blit, ASourceOutsideItsDeviceLeavesTheTargetAlone) {
     Paint(RECTL{0, 0, 2, 2}, 0xFF0000);
     Paint(RECTL{30, 30, 40, 40}, 0x0000FF);
@@ -244,6 +268,22 @@ TEST_F(Blit, BitsFromMemoryDrawAsABitmap) {
     EXPECT_EQ(Pel(5, 7), 0x0000FFu);
     EXPECT_EQ(Pel(6, 7), 0xFFFFFFu);
     EXPECT_EQ(Pel(7, 7), 0u);
+}
+
+TEST_F(Blit, TheWidestRectanglesAreClippedWithoutOverflow) {
+    RgbColours(hps_, 0x00FF00, 0, 0, 0);
+    const LONG low = INT32_MIN, high = INT32_MAX;
+    POINTL all[] = {{low, low}, {high, high}};
+    ASSERT_EQ(GpiBitBlt(hps_, 0, 2, all, ROP_PATCOPY, BBO_OR), GPI_OK);
+    ExpectArea(0, 0, ScreenTest::kCx, ScreenTest::kCy, 0x00FF00, "all of the window");
+    Paint(RECTL{0, 0, 1, 1}, 0xFF0000);
+    POINTL stretched[] = {{low, low}, {high, high}, {0, 0}, {1, 1}};
+    ASSERT_EQ(GpiBitBlt(hps_, hps_, 4, stretched, ROP_SRCCOPY, BBO_OR), GPI_OK);
+    ExpectArea(0, 0, ScreenTest::kCx, ScreenTest::kCy, 0xFF0000, "one pel over all");
+    POINTL far[] = {{0, 0}, {4, 4}, {high - 1, high - 1}};
+    EXPECT_EQ(GpiBitBlt(hps_, hps_, 3, far, ROP_SRCCOPY, BBO_OR), GPI_OK)
+        << "a source off its device";
+    EXPECT_EQ(Pel(0, 0), 0xFF0000u);
 }
 
 TEST_F(Blit, RefusesBadArguments) {

@@ -254,6 +254,17 @@ TEST_F(DrawBitmap, RefusesBadArguments) {
     EXPECT_EQ(Pel(0, 0), 0x808080u);
 }
 
+TEST_F(Drawing, ChangingSystemColoursRepaintsEveryWindow) {
+    EXPECT_FALSE(WinQueryUpdateRect(hwnd_, nullptr));
+    LONG pair[] = {SYSCLR_WINDOW, 0x336699};
+    ASSERT_TRUE(WinSetSysColors(HWND_DESKTOP, 0, LCOLF_INDRGB, 0, 2, pair));
+    RECTL update{};
+    EXPECT_TRUE(WinQueryUpdateRect(hwnd_, &update));
+    EXPECT_EQ(update.xRight, ScreenTest::kCx);
+    EXPECT_EQ(update.yTop, ScreenTest::kCy);
+    ASSERT_TRUE(WinSetSysColors(HWND_DESKTOP, LCOL_RESET, LCOLF_INDRGB, 0, 0, nullptr));
+}
+
 class SysColors : public pmtest::QueueTest {};
 
 TEST_F(SysColors, SetQueryAndReset) {

@@ -220,7 +220,7 @@ void BlitCairo(benchmark::State& state) {
 
 // ---- A line of text in the system font --------------------------------------------------
 
-constexpr char kText[] = "The quick brown fox jumps over the lazy dog";
+char kText[] = "The quick brown fox jumps over the lazy dog";
 
 void TextTessera(benchmark::State& state) {
     MemoryPs ps;
@@ -228,7 +228,7 @@ void TextTessera(benchmark::State& state) {
     for (auto _ : state)
         for (int i = 0; i < kBatch / 10; ++i) {
             POINTL at{p[i].x / 4, p[i].y};
-            GpiCharStringAt(ps.Hps(), &at, sizeof kText - 1, tsr::Chars(kText));
+            GpiCharStringAt(ps.Hps(), &at, sizeof kText - 1, tsr::Psz(kText));
         }
 }
 

@@ -159,7 +159,7 @@ void Text(wPresSpace* ps) {
         long match = 0;
         StdFaceInfo(static_cast<short>(index), face, &size, &match);
         pen.Printf(360, y, "%s %d", face, size);
-        y -= 18;
+        y -= 16;
     }
     wFont outline(wHelvOutline12, 0, ps);
     outline.SetCharacterBoxSize(wDimension(18, 18));
@@ -221,21 +221,21 @@ std::vector<wColor> Palette(short bitCount) {
 }
 
 void Bitmaps(wPresSpace* ps) {
-    Caption(ps, 16, 404, "Bitmaps of 1, 4, 8 and 24 bits: stretched, then SRCCOPY, SRCINVERT, "
-                         "NOTSRCCOPY, MERGEPAINT");
+    Caption(ps, 16, 214, "Bitmaps of 1, 4, 8, 24 bits: stretched; SRCCOPY, SRCINVERT, NOTSRCCOPY, "
+                         "MERGEPAINT");
     const short depths[] = {1, 4, 8, 24};
     const long rops[] = {ROP_SRCCOPY, ROP_SRCINVERT, ROP_NOTSRCCOPY, ROP_MERGEPAINT};
     wPen pen(ps);
     wFillPattern backdrop(ps);
     backdrop.SetColor(CLR_YELLOW);
-    pen.Box(wRectl(16, 240, 520, 392), wDrawFill, &backdrop);
+    pen.Box(wRectl(16, 20, 520, 200), wDrawFill, &backdrop);
     for (int d = 0; d < 4; ++d) {
         std::vector<uint8_t> bits = Bits(depths[d]);
         std::vector<wColor> palette = Palette(depths[d]);
         wBitmap bitmap(wDimension(16, 16), bits.data(), palette.empty() ? nullptr : palette.data(),
                        depths[d], ps);
         wMemoryBitmap memory(&bitmap);
-        long y = 352 - 36 * d;
+        long y = 160 - 36 * d;
         wRectl source(0, 0, 16, 16);
         memory.BltBitsTo(ps, source, wRectl(24, y, 88, y + 32), ROP_SRCCOPY, BBO_IGNORE);
         for (int r = 0; r < 4; ++r) {
@@ -268,6 +268,9 @@ void Clipping(wPresSpace* ps) {
 void RubberBand(wPresSpace* ps) {
     Caption(ps, 840, 234, "XOR rubber band");
     wPen pen(ps);
+    wFillPattern backdrop(ps);
+    backdrop.SetColor(CLR_DARKCYAN);
+    pen.Box(wRectl(840, 20, 1000, 220), wDrawFill, &backdrop);
     pen.SetMix(wFmXor);
     pen.SetColor(CLR_WHITE);
     // Drawn, undrawn, then left at its final size.
@@ -284,15 +287,12 @@ public:
         wPresSpace* ps = presSpace;
         if (ps == nullptr) return;
         ps->Erase(wRectl(0, 0, kWidth, kHeight), wColor(CLR_WHITE));
-        LineTypes(ps);
-        LineWidths(ps);
-        Curves(ps);
-        Patterns(ps);
-        AreasAndPaths(ps);
-        Text(ps);
-        Bitmaps(ps);
-        Clipping(ps);
-        RubberBand(ps);
+        // Each part starts from the attributes of a new presentation space.
+        for (void (*part)(wPresSpace*) : {LineTypes, LineWidths, Curves, Patterns, AreasAndPaths,
+                                          Text, Bitmaps, Clipping, RubberBand}) {
+            ps->Reset();
+            part(ps);
+        }
     }
 };
 

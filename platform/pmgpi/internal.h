@@ -336,8 +336,9 @@ struct BoxD {
 // PointD), clipped to those pels, antialiasing off.  On a display surface
 // the canvas draws between the driver's BeginDrawing and EndDrawing, begun
 // when cr, the image or a pel's place is asked for and ended by Pause (each
-// paint ends so), so that the driver may be called between paints; cr and
-// the image are not to be kept past a pause.  On destruction it presents
+// paint ends so), so that the driver may be called between paints.  A
+// pause ends cr too (the next one starts afresh); neither cr nor the image
+// is to be kept past it.  On destruction it presents
 // the pels it was told of (Touch).  Ready() is false when the space draws
 // nowhere (nothing to do) or on failure (Failed(), recorded).
 class Canvas {
@@ -367,6 +368,7 @@ private:
     bool NarrowClip(const PresSpace& ps);
     bool Begin() const;
     bool MakeCr() const;
+    bool CoversImage() const;
     void Bound(LONG cx, LONG cy) const;
 
     bool open_ = false;  // the clip is known and not empty

@@ -310,6 +310,7 @@ Ink ImageInk(const PresSpace& ps) { return BundleInk(ps, ps.attrs.image); }
 Ink AreaInk(const PresSpace& ps) {
     Ink ink = BundleInk(ps, ps.attrs.area);
     ink.pattern = AreaPattern(ps);
+    if (ink.pattern.solid) return ink;
     const POINTL ref = ps.attrs.area.ptlRefPoint;
     const PointD at = WorldToDevice(ps).Apply(PointD{double(ref.x), double(ref.y)});
     ink.reference = POINTL{ClampToLong(at.x), ClampToLong(at.y)};
@@ -345,7 +346,7 @@ bool Canvas::Open(PresSpace& ps) {
     } else if (!target.bitmap || !OpenBitmap(target.bitmap)) {
         return false;
     }
-    clip_.Offset(-origin_.x, -origin_.y);
+    if (origin_.x || origin_.y) clip_.Offset(-origin_.x, -origin_.y);
     Bound(width_, height_);
     return NarrowClip(ps);
 }
@@ -372,8 +373,9 @@ void Canvas::Bound(LONG cx, LONG cy) const {
         clip_.Intersect(Region(image));
 }
 
-// The graphics field is in page coordinates: its device box is the box of
-// its corners on the device.
+// The graphics field is in page coordinates and includes all four edges:
+// its device box is the box of its corners, the upper-right one a page
+// unit beyond, on the device.
 bool Canvas::NarrowClip(const PresSpace& ps) {
     if (ps.clipRegion != 0) clip_.Intersect(ps.clipPels);
     if (ps.attrs.clipPathSet) clip_.Intersect(ps.attrs.clipPath);
@@ -381,7 +383,7 @@ bool Canvas::NarrowClip(const PresSpace& ps) {
         const Matrix page = PageToDevice(ps);
         const RECTL& f = ps.graphicsField;
         const PointD p = page.Apply(PointD{double(f.xLeft), double(f.yBottom)});
-        const PointD q = page.Apply(PointD{double(f.xRight), double(f.yTop)});
+        const PointD q = page.Apply(PointD{double(f.xRight) + 1, double(f.yTop) + 1});
         clip_.Intersect(
             Region(RECTL{ClampToLong(std::fmin(p.x, q.x)), ClampToLong(std::fmin(p.y, q.y)),
                          ClampToLong(std::fmax(p.x, q.x)), ClampToLong(std::fmax(p.y, q.y))}));
@@ -419,17 +421,27 @@ bool Canvas::MakeCr() const {
         cr_ = nullptr;
         return false;
     }
-    cairo_translate(cr_, origin_.x, double(height_) - origin_.y);
-    cairo_scale(cr_, 1, -1);
-    ClipTo(cr_, clip_, clip_.Box());
+    cairo_matrix_t device;
+    cairo_matrix_init(&device, 1, 0, 0, -1, origin_.x, double(height_) - origin_.y);
+    cairo_set_matrix(cr_, &device);
+    if (!CoversImage()) ClipTo(cr_, clip_, clip_.Box());
     cairo_set_antialias(cr_, CAIRO_ANTIALIAS_NONE);
     return true;
 }
 
+// Whether the clip is the whole image: then the image's own bounds clip.
+bool Canvas::CoversImage() const {
+    const std::vector<RECTL>& rects = clip_.Rects();
+    if (rects.size() != 1) return false;
+    const RECTL& r = rects.front();
+    return r.xLeft == -origin_.x && r.yBottom == -origin_.y && r.xRight == width_ - origin_.x &&
+           r.yTop == height_ - origin_.y;
+}
+
 void Canvas::Pause() {
-    if (!drawing_) return;
     if (cr_) cairo_destroy(cr_);
     cr_ = nullptr;
+    if (!drawing_) return;
     cairo_surface_flush(image_);
     display::TheDriver().endDrawing(surface_);
     image_ = nullptr;
@@ -438,12 +450,8 @@ void Canvas::Pause() {
 
 // What was drawn on a surface is presented once the drawing has ended.
 Canvas::~Canvas() {
-    if (bitmap_.owns_lock()) {
-        if (cr_) cairo_destroy(cr_);
-        cairo_surface_flush(image_);
-        return;
-    }
     Pause();
+    if (image_) cairo_surface_flush(image_);  // a bitmap's, held to the end
     if (!surface_ || touched_.xRight <= touched_.xLeft || touched_.yTop <= touched_.yBottom) return;
     const RECTL at{touched_.xLeft + origin_.x, touched_.yBottom + origin_.y,
                    touched_.xRight + origin_.x, touched_.yTop + origin_.y};
@@ -483,10 +491,8 @@ bool PaintOn(Canvas& canvas, const Ink& ink, Cover cover, const void* context, c
     canvas.Touch(box);
     if (!Overpaints(ink)) return PaintExact(canvas, ink, cover, context, box);
     cairo_t* cr = canvas.Cr();
-    cairo_save(cr);
     SetSource(cr, ink.rgb);
     cover(cr, context);
-    cairo_restore(cr);
     return true;
 }
 
@@ -576,10 +582,7 @@ bool DrawOn(HPS hps, DrawFunction draw, void* context) {
         Canvas canvas(ps);
         if (!canvas.Ready()) return !canvas.Failed();
         canvas.Touch(canvas.Clip().Box());
-        cairo_t* cr = canvas.Cr();
-        cairo_save(cr);
-        draw(cr, context);
-        cairo_restore(cr);
+        draw(canvas.Cr(), context);
         return true;
     });
 }

@@ -2,6 +2,7 @@
 // space (overpaint and the exact path of every mix and pattern), clipping,
 // strokes, fills, DrawShape, and the matrices.
 #include <cmath>
+#include <cstring>
 
 #include "render_support.h"
 
@@ -227,6 +228,175 @@ TEST_F(Render, DrawShapeJoinsAnOpenPathOrAreaAndElseDraws) {
         EXPECT_EQ(tsr::gpi::DrawShape(ps, line, false, true), GPI_OK);
     });
     EXPECT_EQ(Row(1, 0, 9, 0x000000), "1111111111") << "the neutral colour";
+}
+
+// A corner of a polyline is one pel of the stroke: XOR changes it once.
+TEST_F(Render, APolylineCoversEachPelOnceEvenWithExclusiveOr) {
+    tsr::gpi::Shape corner;
+    corner.MoveTo({2.5, 2.5});
+    corner.LineTo({10.5, 2.5});
+    corner.LineTo({10.5, 10.5});
+    WithPs([&](PresSpace& ps) {
+        ps.attrs.line.lColor = CLR_WHITE;
+        ps.attrs.line.usMixMode = FM_XOR;
+        ASSERT_TRUE(tsr::gpi::StrokeShape(ps, corner));
+    });
+    const ULONG once = kBase ^ kWhite;
+    EXPECT_EQ(Row(2, 0, 12, once), "0011111111100");
+    EXPECT_EQ(Pel(10, 10), once);
+    EXPECT_EQ(Pel(10, 11), kBase);
+    EXPECT_EQ(Pel(11, 5), kBase);
+}
+
+// A geometric line's width is in world units and follows the transform;
+// it is painted with the area's colour.
+TEST_F(Render, WideLinesTakeTheirWidthThroughTheTransformAndTheAreaColour) {
+    MATRIXLF twice{MAKEFIXED(2, 0), 0, 0, 0, MAKEFIXED(2, 0), 0, 0, 0, 1};
+    ASSERT_TRUE(GpiSetModelTransformMatrix(hps_, 9, &twice, TRANSFORM_REPLACE));
+    tsr::gpi::Shape line;
+    line.MoveTo({10, 20});
+    line.LineTo({30, 20});
+    WithPs([&](PresSpace& ps) {
+        ps.attrs.line.lGeomWidth = 3;
+        ps.attrs.line.lColor = CLR_BLUE;
+        ps.attrs.area.lColor = CLR_RED;
+        ps.attrs.line.usEnd = LINEEND_FLAT;
+        ASSERT_TRUE(tsr::gpi::StrokeWide(ps, line));
+    });
+    for (LONG y = 15; y < 26; ++y)
+        EXPECT_EQ(Pel(20, y), y >= 17 && y < 23 ? kRed : kBase) << "six pels high: " << y;
+    EXPECT_EQ(Pel(10, 20), kRed);
+    EXPECT_EQ(Pel(9, 20), kBase) << "a flat end";
+    WithPs([&](PresSpace& ps) {
+        ps.attrs.line.usEnd = LINEEND_SQUARE;
+        ASSERT_TRUE(tsr::gpi::StrokeWide(ps, line));
+    });
+    EXPECT_EQ(Pel(7, 20), kRed) << "a square end reaches half the width out";
+    EXPECT_EQ(Pel(6, 20), kBase);
+}
+
+// The pattern's reference point is a world point: the transform moves it.
+TEST_F(Render, TheReferencePointFollowsTheTransform) {
+    MATRIXLF moved{MAKEFIXED(1, 0), 0, 0, 0, MAKEFIXED(1, 0), 0, 2, 0, 1};
+    ASSERT_TRUE(GpiSetModelTransformMatrix(hps_, 9, &moved, TRANSFORM_REPLACE));
+    WithPs([&](PresSpace& ps) {
+        ps.attrs.area.usSymbol = PATSYM_HALFTONE;
+        ps.attrs.area.ptlRefPoint = POINTL{1, 0};
+        const Ink ink = tsr::gpi::AreaInk(ps);
+        EXPECT_EQ(ink.reference.x, 3);
+        EXPECT_EQ(ink.reference.y, 0);
+        ps.attrs.area.usSymbol = PATSYM_SOLID;
+        EXPECT_TRUE(tsr::gpi::AreaInk(ps).pattern.solid);
+    });
+}
+
+// The graphics field (page coordinates, every edge included) clips.
+TEST_F(Render, TheGraphicsFieldClips) {
+    RECTL field{4, 6, 9, 11};
+    ASSERT_TRUE(GpiSetGraphicsField(hps_, &field));
+    ASSERT_TRUE(PaintRect(Solid(kRed), RECTL{0, 0, kCx, kCy}));
+    EXPECT_EQ(Pel(4, 6), kRed);
+    EXPECT_EQ(Pel(9, 11), kRed);
+    EXPECT_EQ(Pel(10, 8), kBase);
+    EXPECT_EQ(Pel(6, 12), kBase);
+    EXPECT_EQ(Pel(3, 8), kBase);
+    ASSERT_TRUE(GpiSetGraphicsField(hps_, nullptr));
+}
+
+// Between paints on one canvas the display driver may be called (the
+// canvas holds the surface only while it paints).
+TEST_F(Render, TheDriverMayBeCalledBetweenPaintsOfOneCanvas) {
+    pmtest::TestThread painter([&] {
+        WithPs([&](PresSpace& ps) {
+            tsr::gpi::Canvas canvas(ps);
+            auto cover = [](cairo_t* cr) {
+                cairo_rectangle(cr, 0, 0, 4, 4);
+                cairo_fill(cr);
+            };
+            EXPECT_TRUE(tsr::gpi::PaintWith(canvas, Solid(kRed), cover));
+            LONG cx = 0, cy = 0;
+            tsr::display::TheDriver().screenSize(cx, cy);
+            EXPECT_GT(cx, 0);
+            EXPECT_TRUE(tsr::gpi::PaintWith(canvas, Solid(kWhite, FM_XOR), cover));
+        });
+    });
+    painter.Join();
+    EXPECT_EQ(Pel(1, 1), kRed ^ kWhite);
+}
+
+// ---- Memory bitmaps ---------------------------------------------------------------
+
+// A memory space with a 24-bit bitmap of 16 x 8 pels selected; its pels are
+// read straight from the bitmap.
+class MemoryCanvas : public testing::Test {
+protected:
+    void SetUp() override {
+        PSZ data[4] = {nullptr, const_cast<PSZ>(tsr::Psz("DISPLAY")), nullptr, nullptr};
+        hdc_ = DevOpenDC(0, OD_MEMORY, tsr::Psz("*"), 4, data, 0);
+        ASSERT_NE(hdc_, 0u);
+        SIZEL size{0, 0};
+        hps_ = GpiCreatePS(0, hdc_, &size, PU_PELS | GPIT_MICRO | GPIA_ASSOC);
+        ASSERT_NE(hps_, 0u);
+        BITMAPINFOHEADER2 header{};
+        header.cbFix = sizeof header;
+        header.cx = 16;
+        header.cy = 8;
+        header.cPlanes = 1;
+        header.cBitCount = 24;
+        hbm_ = GpiCreateBitmap(hps_, &header, 0, nullptr, nullptr);
+        ASSERT_NE(hbm_, 0u);
+        ASSERT_NE(GpiSetBitmap(hps_, hbm_), HBM_ERROR);
+    }
+    void TearDown() override {
+        GpiSetBitmap(hps_, 0);
+        GpiDeleteBitmap(hbm_);
+        GpiDestroyPS(hps_);
+        DevCloseDC(hdc_);
+    }
+
+    bool PaintAll(const Ink& ink) {
+        std::unique_lock<std::mutex> hold;
+        PresSpace* ps = tsr::gpi::LockPresSpace(hps_, hold);
+        return ps && tsr::gpi::PaintWith(*ps, ink, [](cairo_t* cr) {
+                   cairo_rectangle(cr, -100, -100, 300, 300);
+                   cairo_fill(cr);
+               });
+    }
+    ULONG Pel(LONG x, LONG y) {
+        tsr::gpi::BitmapAccess access = tsr::gpi::AccessBitmap(hbm_);
+        EXPECT_NE(access.image, nullptr);
+        if (!access.image) return 0;
+        cairo_surface_flush(access.image);
+        const unsigned char* row = cairo_image_surface_get_data(access.image) +
+                                   (7 - y) * cairo_image_surface_get_stride(access.image);
+        uint32_t pel = 0;
+        std::memcpy(&pel, row + x * 4, sizeof pel);
+        return pel & 0xFFFFFF;
+    }
+
+    HDC hdc_ = 0;
+    HPS hps_ = 0;
+    HBITMAP hbm_ = 0;
+};
+
+TEST_F(MemoryCanvas, PaintsTheSelectedBitmapWithinItsPels) {
+    ASSERT_TRUE(PaintAll(Ink{}));
+    ASSERT_TRUE(PaintAll([] {
+        Ink ink;
+        ink.rgb = 0x00FF00;
+        ink.pattern = tsr::gpi::ShadePattern(PATSYM_HALFTONE);
+        ink.backRgb = 0x0000FF;
+        ink.backMix = BM_OVERPAINT;
+        return ink;
+    }()));
+    for (LONG y = 0; y < 8; ++y)
+        for (LONG x = 0; x < 16; ++x)
+            ASSERT_EQ(Pel(x, y), (x + y) % 2 ? 0x0000FFu : 0x00FF00u) << x << "," << y;
+    Ink invert;
+    invert.mix = FM_INVERT;
+    ASSERT_TRUE(PaintAll(invert));
+    EXPECT_EQ(Pel(0, 0), 0xFF00FFu);
+    EXPECT_EQ(Pel(15, 7), 0xFF00FFu);
 }
 
 // ---- Matrices ------------------------------------------------------------------------

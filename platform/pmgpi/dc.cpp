@@ -2,6 +2,8 @@
 // and printer contexts), their capabilities, and the bitmap a memory
 // context has selected.
 #include <algorithm>
+#include <atomic>
+#include <cstdint>
 #include <cstring>
 #include <map>
 #include <new>
@@ -121,10 +123,15 @@ LONG DeviceDpiOf(Device device) { return device == Device::Display ? kDisplayDpi
 // Dots per inch as pels per metre, rounded.
 LONG PelsPerMetre(LONG dpi) { return (dpi * 10000 + 127) / 254; }
 
+// The display's size as last read from the driver.  A drawing call may ask
+// for a device's size while its canvas holds the driver's drawing lock, so
+// it reads this copy, which is read afresh where contexts and spaces are
+// made and capabilities asked, never while drawing.
+constinit std::atomic<uint64_t> displaySize{0};
+
 SIZEL DisplaySize() {
-    SIZEL size{0, 0};
-    display::TheDriver().screenSize(size.cx, size.cy);
-    return size;
+    const uint64_t packed = displaySize.load(std::memory_order_relaxed);
+    return SIZEL{static_cast<LONG>(packed >> 32), static_cast<LONG>(packed & 0xFFFFFFFF)};
 }
 
 // The size in pels of a context's device: a memory context's is its
@@ -263,6 +270,14 @@ std::shared_ptr<DeviceContext> NewObject(Kind kind, HDC hdc) {
 
 }  // namespace
 
+void RefreshDisplaySize() {
+    SIZEL size{0, 0};
+    display::TheDriver().screenSize(size.cx, size.cy);
+    displaySize.store(
+        uint64_t{static_cast<uint32_t>(size.cx)} << 32 | static_cast<uint32_t>(size.cy),
+        std::memory_order_relaxed);
+}
+
 bool TargetOf(const PresSpace& ps, DrawTarget& out) {
     if (!ps.dc) {
         out = DrawTarget{};
@@ -317,6 +332,7 @@ LONG DevicePelsPerMetre(const PresSpace& ps) { return PelsPerMetre(DeviceDpi(ps)
 // (dc is dropped).  A window that goes while its context is being made has
 // the context closed here, or by the window manager's CloseWindowDc.
 HDC OpenWindowDc(std::shared_ptr<DeviceContext> dc) {
+    RefreshDisplaySize();
     const HWND hwnd = dc ? dc->Window() : 0;
     if (!dc) return Refuse(PMERR_HEAP_OUT_OF_MEMORY, HDC{0});
     if (hwnd == 0) return Refuse(PMERR_INVALID_HWND, HDC{0});
@@ -380,6 +396,7 @@ HDC APIENTRY DevOpenDC(HAB, LONG lType, PCSZ, LONG lCount, PDEVOPENDATA pdopData
     if (lCount > 0 && !pdopData) return gpi::Refuse(PMERR_INV_DC_DATA, HDC{DEV_ERROR});
     gpi::DcRecord made;
     if (!gpi::Describe(lType, lCount, pdopData, hdcComp, made)) return DEV_ERROR;
+    gpi::RefreshDisplaySize();
     std::lock_guard<std::mutex> hold(*gpi::dcLock);
     HDC hdc = gpi::Publish(std::move(made));
     if (hdc == 0) return DEV_ERROR;
@@ -418,6 +435,7 @@ HMF APIENTRY DevCloseDC(HDC hdc) {
 
 // The values are worked out outside the table's lock.
 BOOL APIENTRY DevQueryCaps(HDC hdc, LONG lStart, LONG lCount, PLONG alArray) {
+    gpi::RefreshDisplaySize();
     gpi::DcRecord record;
     {
         std::lock_guard<std::mutex> hold(*gpi::dcLock);

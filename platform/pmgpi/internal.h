@@ -226,6 +226,11 @@ std::shared_ptr<DeviceContext> DcDevice(HDC hdc);
 bool ClaimDc(HDC hdc, HPS hps, std::shared_ptr<DeviceContext>& dc);
 // Ends the association of hdc with hps, if it has it.
 void ReleaseDc(HDC hdc, HPS hps);
+// Reads the display's size from the driver.  DeviceSize answers the size
+// last read, as drawing calls ask for it while their canvas holds the
+// driver's drawing lock; contexts and spaces read it afresh when they are
+// made, never while drawing.
+void RefreshDisplaySize();
 
 // ---- Coordinates (transform.cpp) -----------------------------------------------------
 

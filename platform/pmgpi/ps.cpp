@@ -117,6 +117,7 @@ PresSpace* LockPresSpace(HPS hps, std::unique_lock<std::mutex>& hold) {
 HPS CreatePresSpace(std::shared_ptr<DeviceContext> dc, HDC hdc) {
     PresSpace* ps = nullptr;
     if (!dc) return Refuse(PMERR_HEAP_OUT_OF_MEMORY, HPS{0});
+    RefreshDisplaySize();
     const HPS hps = AllocateSpace(ps);
     if (hps == 0) return 0;
     std::lock_guard<std::mutex> hold(ps->lock);
@@ -191,6 +192,7 @@ HPS APIENTRY GpiCreatePS(HAB, HDC hdc, PSIZEL psizlSize, ULONG flOptions) {
     if (!gpi::ValidPageSize(psizlSize, flOptions)) return gpi::Refuse(PMERR_INV_PS_SIZE, HPS{0});
     const bool associate = (flOptions & GPIA_ASSOC) != 0;
     if (!associate && hdc != 0 && !gpi::LiveDc(hdc)) return 0;
+    gpi::RefreshDisplaySize();
     PresSpace* ps = nullptr;
     const HPS hps = gpi::AllocateSpace(ps);
     if (hps == 0) return 0;

@@ -2,6 +2,7 @@
 // clip regions and the paint clip; spaces made with GpiCreatePS on memory,
 // window and no contexts: association, page units and size, saving,
 // restoring and resetting their state, erasing; window device contexts.
+#include <os2/tsrdisplay.h>
 #include <os2/tsrstr.h>
 
 #include <atomic>
@@ -699,6 +700,29 @@ TEST_F(OwnSpace, ContextsCloseWhileTheirSpaceIsInUse) {
     GpiSetBitmap(hps_, 0);
     EXPECT_TRUE(GpiDeleteBitmap(bitmaps[0]));
     EXPECT_TRUE(GpiDeleteBitmap(bitmaps[1]));
+}
+
+// Arbitrary units map the page by the device's size, which drawing asks
+// for while its canvas holds the display: a box of page (1, 1) to (2, 2)
+// on a page half the screen's size fills window pels 2 to 5.
+TEST_F(PresSpace, DrawingInArbitraryUnitsOnAWindow) {
+    const HDC hdc = WinOpenWindowDC(hwnd_);
+    const SIZEL screen = ScreenSize();
+    SIZEL half{screen.cx / 2, screen.cy / 2};
+    ASSERT_EQ(screen.cx % 2, 0);
+    ASSERT_EQ(screen.cy % 2, 0);
+    HPS hps = GpiCreatePS(hab_, hdc, &half, PU_ARBITRARY | kMicro);
+    ASSERT_NE(hps, 0u);
+    ASSERT_TRUE(GpiSetColor(hps, CLR_RED));
+    POINTL from{1, 1}, to{2, 2};
+    ASSERT_TRUE(GpiMove(hps, &from));
+    EXPECT_EQ(GpiBox(hps, DRO_FILL, &to, 0, 0), GPI_OK);
+    ULONG rgb = 0;
+    ASSERT_TRUE(TsrQueryPel(3, 3, &rgb));
+    EXPECT_EQ(rgb, tsr::gpi::DefaultColour(CLR_RED));
+    ASSERT_TRUE(TsrQueryPel(8, 8, &rgb));
+    EXPECT_NE(rgb, tsr::gpi::DefaultColour(CLR_RED));
+    EXPECT_TRUE(GpiDestroyPS(hps));
 }
 
 }  // namespace

@@ -1,13 +1,14 @@
 // Bitmap files of any bytes: the reader either refuses them or gives a
 // bitmap whose size, table and bits agree; a bitmap it gives is made with
 // GpiCreateBitmap and read back in its own format.  Input: the file.
+#include "pmgpi/bitmapfile.h"
+
 #include <os2/os2.h>
 
 #include <memory>
 #include <vector>
 
 #include "fuzzinput.h"
-#include "pmgpi/bitmapfile.h"
 #include "pmgpi/internal.h"
 
 using tsrfuzz::Check;
@@ -60,8 +61,8 @@ void CheckMade(const tsr::gpi::BitmapImage& image) {
         info.colours[i] = RGB2{BYTE(image.colours[i]), BYTE(image.colours[i] >> 8),
                                BYTE(image.colours[i] >> 16), 0};
     auto* table = reinterpret_cast<PBITMAPINFO2>(&info);
-    HBITMAP hbm = GpiCreateBitmap(hps, &info.header, CBM_INIT,
-                                  const_cast<PBYTE>(image.bits.data()), table);
+    HBITMAP hbm =
+        GpiCreateBitmap(hps, &info.header, CBM_INIT, const_cast<PBYTE>(image.bits.data()), table);
     Check(hbm != 0, "a read bitmap can be made");
     Check(tsr::gpi::MarkBitmapSelected(hbm, true), "a new bitmap can be selected");
     context->bitmap = hbm;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cairo.h>
 #include <chrono>
 #include <cstring>
@@ -13,6 +14,7 @@
 
 #include "platform/pmgpi/internal.h"
 #include "tests/platform/pmgpi/bitmapsupport.h"
+#include "tests/platform/pmwin/support.h"
 
 namespace {
 
@@ -430,6 +432,31 @@ TEST_F(Bitmaps, DimensionsAndDeviceFormats) {
     EXPECT_EQ(LastCode(), ULONG{PMERR_INV_LENGTH_OR_COUNT});
 }
 
+// Handles of bitmaps deleted on one thread while another makes, reads and
+// deletes its own: a stale handle never reaches a reused slot's bitmap.
+TEST_F(Bitmaps, StaleHandlesStayStaleAcrossThreads) {
+    constexpr int kRounds = 300;
+    std::atomic<HBITMAP> last{0};
+    auto work = [&](USHORT bitCount) {
+        for (int i = 0; i < kRounds; ++i) {
+            Info header = MakeInfo(4, 4, bitCount);
+            HBITMAP hbm = GpiCreateBitmap(hps_, header.Header(), 0, nullptr, nullptr);
+            if (!hbm) return false;
+            HBITMAP other = last.exchange(hbm);
+            BITMAPINFOHEADER parameters{};
+            // The other thread's handle names its bitmap or none at all.
+            if (other && GpiQueryBitmapParameters(other, &parameters) &&
+                parameters.cBitCount == bitCount)
+                return false;
+            if (!GpiDeleteBitmap(hbm)) return false;
+        }
+        return true;
+    };
+    pmtest::TestThread other([&] { EXPECT_TRUE(work(8)); });
+    EXPECT_TRUE(work(24));
+    other.Join();
+}
+
 // ---- On a memory device context --------------------------------------------------------
 
 // A micro space in pels on a memory context with an 8 x 6 24-bit bitmap
@@ -538,6 +565,15 @@ TEST_F(MemorySpace, PelsOutsideOrNowhereAreRefused) {
     HRGN old = 0;
     GpiSetClipRegion(hps_, 0, &old);
     GpiDestroyRegion(hps_, old);
+
+    ASSERT_TRUE(GpiBeginArea(hps_, BA_NOBOUNDARY));
+    EXPECT_EQ(GpiSetPel(hps_, &clipped), GPI_ERROR);
+    EXPECT_EQ(LastCode(), ULONG{PMERR_INV_IN_AREA});
+    EXPECT_EQ(GpiEndArea(hps_), GPI_OK);
+    ASSERT_TRUE(GpiBeginPath(hps_, 1));
+    EXPECT_EQ(GpiSetPel(hps_, &clipped), GPI_ERROR);
+    EXPECT_EQ(LastCode(), ULONG{PMERR_INV_IN_PATH});
+    EXPECT_TRUE(GpiEndPath(hps_));
 
     EXPECT_EQ(GpiSetPel(hps_, nullptr), GPI_ERROR);
     EXPECT_EQ(GpiQueryPel(0, &clipped), GPI_ALTERROR);

@@ -182,6 +182,34 @@ bool ReadGlyphs(const PresSpace& ps, Layout& layout, const unsigned char* text, 
     return ok || Refuse(PMERR_FONT_NOT_LOADED, false);
 }
 
+// Moves a laid out string so that the point of its text box that the text
+// alignment names is at the start.  The normal alignment depends on the
+// direction: the left (right to left: the right, vertical: the centre) and
+// the baseline (top to bottom: the top, bottom to top: the bottom).
+void Align(const CHARBUNDLE& chars, Layout& layout) {
+    const bool vertical =
+        chars.usDirection == CHDIRN_TOPBOTTOM || chars.usDirection == CHDIRN_BOTTOMTOP;
+    LONG horiz = chars.usTextAlign & 0xFF, vert = chars.usTextAlign & 0xFF00;
+    if (horiz == 0 || horiz == TA_NORMAL_HORIZ || horiz == TA_STANDARD_HORIZ)
+        horiz = vertical ? TA_CENTER : chars.usDirection == CHDIRN_RIGHTLEFT ? TA_RIGHT : TA_LEFT;
+    if (vert == 0 || vert == TA_NORMAL_VERT || vert == TA_STANDARD_VERT)
+        vert = chars.usDirection == CHDIRN_TOPBOTTOM   ? TA_TOP
+               : chars.usDirection == CHDIRN_BOTTOMTOP ? TA_BOTTOM
+                                                       : TA_BASE;
+    const double dx = horiz == TA_CENTER  ? -(layout.left + layout.right) / 2
+                      : horiz == TA_RIGHT ? -layout.right
+                                          : -layout.left;
+    const double dy = vert == TA_TOP      ? -layout.top
+                      : vert == TA_HALF   ? -(layout.top + layout.bottom) / 2
+                      : vert == TA_BOTTOM ? -layout.bottom
+                                          : 0;
+    for (PointD& p : layout.at) p = {p.x + dx, p.y + dy};
+    layout.left += dx;
+    layout.right += dx;
+    layout.top += dy;
+    layout.bottom += dy;
+}
+
 // Lays out count bytes of text from start on ps with the character
 // attributes; false with the error recorded.
 bool LayOut(const PresSpace& ps, POINTL start, const unsigned char* text, LONG count,
@@ -232,6 +260,7 @@ bool LayOut(const PresSpace& ps, POINTL start, const unsigned char* text, LONG c
         }
     }
     layout.at.push_back(pen);
+    Align(chars, layout);
     return true;
 }
 
@@ -316,7 +345,6 @@ void AddLines(const Layout& layout, ULONG flags, std::vector<Quad>& lines) {
 }
 
 struct Drawing {
-    const Layout* layout;
     const ScaledFont* font;
     const std::vector<cairo_glyph_t>* glyphs;
     const Quad* clip;  // CHS_CLIP's rectangle, or null
@@ -356,8 +384,7 @@ bool DrawLayout(PresSpace& ps, const Layout& layout, const Options& options) {
     ScaledFont font(layout, antialias);
     if (!font.Get()) return Refuse(PMERR_FONT_NOT_LOADED, false);
     const std::vector<cairo_glyph_t> glyphs = DeviceGlyphs(layout);
-    const Drawing drawing{&layout, &font, &glyphs, (options.flags & CHS_CLIP) ? &rect : nullptr,
-                          antialias};
+    const Drawing drawing{&font, &glyphs, (options.flags & CHS_CLIP) ? &rect : nullptr, antialias};
     // Glyphs may reach past the text box (italics, accents): an em around it.
     BoxD bounds = Bounds(box);
     const double reach = std::max(layout.emX, layout.emY) * Length(layout.frame.a, layout.frame.b);

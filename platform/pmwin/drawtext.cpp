@@ -133,6 +133,16 @@ void UnderlineMnemonic(HPS hps, const FONTMETRICS& fm, const Placement& p,
 
 LONG DrawLine(HPS hps, const char* text, LONG length, PRECTL rect, LONG fore, LONG back,
               ULONG flags) {
+    // A horizontal line, placed here: the space's angle, shear, direction
+    // and alignment do not apply.
+    CHARBUNDLE horizontal{};
+    horizontal.ptlAngle = {1, 0};
+    horizontal.ptlShear = {0, 1};
+    horizontal.usDirection = CHDIRN_LEFTRIGHT;
+    horizontal.usTextAlign = TA_NORMAL_HORIZ | TA_NORMAL_VERT;
+    if (!GpiSetAttrs(hps, PRIM_CHAR, CBB_ANGLE | CBB_SHEAR | CBB_DIRECTION | CBB_TEXT_ALIGN, 0,
+                     &horizontal))
+        return 0;
     if (!(flags & DT_TEXTATTRS)) {
         CHARBUNDLE chars{};
         chars.lColor = fore;

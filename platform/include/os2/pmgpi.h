@@ -1282,7 +1282,11 @@ typedef struct _FATTRS {
 #define FM_SEL_OUTLINE 0x0008
 #define FM_SEL_STRIKEOUT 0x0010
 
-/* Local identifiers run from 1 to 254. */
+/* Local identifiers run from 1 to 254.  GpiCreateLogFont answers
+ * FONT_MATCH, or FONT_DEFAULT when no font fits the request and the
+ * identifier names the default font.  GpiDeleteSetId of a character,
+ * marker or pattern set in use makes the default set current; LCID_ALL
+ * deletes every identifier. */
 LONG APIENTRY GpiCreateLogFont(HPS hps, PSTR8 pName, LONG lLcid, PFATTRS pfatAttrs);
 BOOL APIENTRY GpiDeleteSetId(HPS hps, LONG lLcid);
 BOOL APIENTRY GpiSetCharSet(HPS hps, LONG llcid);
@@ -1294,6 +1298,8 @@ BOOL APIENTRY GpiQuerySetIds(HPS hps, LONG lCount, PLONG alTypes, PSTR8 aNames, 
  * fonts not copied, GPI_ALTERROR on failure. */
 LONG APIENTRY GpiQueryFonts(HPS hps, ULONG flOptions, PSZ pszFacename, PLONG plReqFonts,
                             LONG lMetricsLength, PFONTMETRICS afmMetrics);
+/* The code page of the presentation space's text: a single-byte code page
+ * (PMERR_INV_CODEPAGE otherwise). */
 LONG APIENTRY GpiQueryCp(HPS hps);
 BOOL APIENTRY GpiSetCp(HPS hps, ULONG ulCodePage);
 

@@ -242,6 +242,27 @@ TEST_F(TextDrawing, RightToLeftTextEndsLeftOfTheStart) {
     EXPECT_EQ(InkIn({start.x + 2, 0, kWidth - 1, kHeight - 1}), 0);
 }
 
+// The alignment puts the named point of the text box at the start.
+TEST_F(TextDrawing, TextIsAlignedOnTheStart) {
+    UseFont("Helv");
+    SetBox(20, 20);
+    const LONG width = TextBox(kSample)[TXTBOX_CONCAT].x;
+    ASSERT_TRUE(GpiSetTextAlignment(hps_, TA_CENTER, TA_HALF));
+    std::vector<POINTL> box = TextBox(kSample);
+    EXPECT_NEAR(box[TXTBOX_BOTTOMLEFT].x, -width / 2, 1);
+    EXPECT_NEAR(box[TXTBOX_TOPLEFT].y + box[TXTBOX_BOTTOMLEFT].y, 0, 1);
+    const POINTL start{160, 100};
+    ASSERT_EQ(Draw(start, kSample), GPI_OK);
+    Box pels = PelsOf(box, start);
+    EXPECT_GT(InkIn(pels), 40);
+    EXPECT_EQ(InkOutside(pels.Grown(2)), 0);
+    ASSERT_TRUE(GpiSetTextAlignment(hps_, TA_RIGHT, TA_TOP));
+    box = TextBox(kSample);
+    EXPECT_EQ(box[TXTBOX_TOPRIGHT].x, 0);
+    EXPECT_EQ(box[TXTBOX_TOPRIGHT].y, 0);
+    EXPECT_EQ(box[TXTBOX_TOPLEFT].x, -width);
+}
+
 TEST_F(TextDrawing, TheBoxScalesOutlineFontsButNotFixedSizes) {
     UseFont("Helv");
     SetBox(16, 16);

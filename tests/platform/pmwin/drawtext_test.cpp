@@ -232,6 +232,23 @@ TEST_F(DrawText, TextAttrsTakeTheSpacesColoursAndTheStateIsKept) {
     EXPECT_EQ(now.y, 9);
 }
 
+// The space's angle, direction and alignment do not turn or move the line.
+TEST_F(DrawText, TheLineIsHorizontalWhateverTheSpacesCharacterAttributes) {
+    Draw("Hello world", kAll, DT_CENTER | DT_VCENTER);
+    const Ink plain = InkOf();
+    Clear(kWhite);
+    GRADIENTL up{0, 1};
+    ASSERT_TRUE(GpiSetCharAngle(hps_, &up));
+    ASSERT_TRUE(GpiSetCharDirection(hps_, CHDIRN_RIGHTLEFT));
+    ASSERT_TRUE(GpiSetTextAlignment(hps_, TA_RIGHT, TA_TOP));
+    Draw("Hello world", kAll, DT_CENTER | DT_VCENTER | DT_TEXTATTRS);
+    const Ink ink = InkOf();
+    EXPECT_EQ(ink.left, plain.left);
+    EXPECT_EQ(ink.right, plain.right);
+    EXPECT_EQ(ink.top, plain.top);
+    EXPECT_EQ(GpiQueryCharDirection(hps_), CHDIRN_RIGHTLEFT);
+}
+
 TEST_F(DrawText, TextIsClippedToTheRectangle) {
     EXPECT_EQ(Draw("A line far too long for it", RECTL{5, 5, 60, 40}, DT_LEFT | DT_TOP), 26);
     const Ink ink = InkOf();

@@ -121,6 +121,35 @@ TEST_F(PenTest, PaintPathStrokesInThePenColourAndRestoresTheAreaAttributes) {
     EXPECT_EQ(after.usSymbol, before.usSymbol);
 }
 
+TEST_F(PenTest, PathMadeTheClipPathClipsLaterDrawing) {
+    wPen pen(ps);
+    ASSERT_EQ(pen.BeginPath(), 1);
+    pen.Box(wRectl(10, 10, 20, 20));
+    ASSERT_EQ(pen.EndPath(1, wClipAlternate), 1);
+    wFillPattern pattern(ps);
+    pattern.SetColor(kBlue);
+    ASSERT_NE(pen.Box(wRectl(0, 0, kSide, kSide), wDrawFill, &pattern), GPI_ERROR);
+    EXPECT_EQ(Pel(15, 15), kBlue);
+    EXPECT_EQ(Pel(30, 30), kWhite);
+    EXPECT_EQ(Pel(5, 15), kWhite);
+}
+
+TEST_F(PenTest, AreaIsFilledWhenItEnds) {
+    wFillPattern pattern(ps);
+    pattern.SetColor(kGreen);
+    wPen pen(ps);
+    pen.SetColor(kRed);
+    ASSERT_EQ(pen.BeginArea(1, wAlternate), 1);
+    pen.MoveTo(10, 10);
+    wPointl triangle[] = {{50, 10}, {10, 50}, {10, 10}};
+    pen.PolyLine(triangle, 3);
+    EXPECT_EQ(Pel(20, 20), kWhite);  // nothing until the area ends
+    ASSERT_EQ(pen.PaintArea(), GPI_OK);
+    EXPECT_EQ(Pel(20, 20), kGreen);
+    EXPECT_EQ(Pel(10, 30), kRed);  // the boundary in the line colour
+    EXPECT_EQ(Pel(45, 45), kWhite);
+}
+
 TEST_F(PenTest, CircleAndEllipseAroundTheCurrentPosition) {
     wFillPattern pattern(ps);
     pattern.SetColor(kBlue);

@@ -139,9 +139,13 @@ void Shape::ReplayFigure(cairo_t* cr, size_t begin, size_t end, double by) const
     for (size_t i = end; i-- > begin && !found;)
         for (int k = Points(ops_[i]); k-- > 0 && !found;)
             found = Direction(ops_[i].p[k], last, tail);
+    // Straight ends are moved along themselves rather than given a segment
+    // of their own: the same outline with fewer joins to stroke.
+    const bool straightHead = ops_[begin + 1].op == Op::Line;
+    const bool straightTail = final.op == Op::Line;
     cairo_move_to(cr, first.x - head.x * by, first.y - head.y * by);
-    cairo_line_to(cr, first.x, first.y);
-    ReplaySteps(cr, begin + 1, end);
+    if (!straightHead) cairo_line_to(cr, first.x, first.y);
+    ReplaySteps(cr, begin + 1, straightTail ? end - 1 : end);
     cairo_line_to(cr, last.x + tail.x * by, last.y + tail.y * by);
 }
 

@@ -20,6 +20,16 @@ using Spans = std::vector<Span>;
 
 bool IsEmpty(const RECTL& rect) { return rect.xLeft >= rect.xRight || rect.yBottom >= rect.yTop; }
 
+// The spans of a band, read in place from its rectangles.
+struct BandSpans {
+    const RECTL* rects = nullptr;
+    size_t count = 0;
+
+    size_t size() const { return count; }
+    bool empty() const { return count == 0; }
+    Span operator[](size_t i) const { return {rects[i].xLeft, rects[i].xRight}; }
+};
+
 // The bands of a canonical rectangle list: rects [begin, end) share their
 // bottom and top.
 struct Band {
@@ -39,10 +49,8 @@ public:
     void Next() { Load(band_.end); }
 
     // The spans of the current band.
-    void SpansInto(Spans& out) const {
-        out.clear();
-        for (size_t i = band_.begin; i < band_.end; ++i)
-            out.push_back({rects_[i].xLeft, rects_[i].xRight});
+    BandSpans CurrentSpans() const {
+        return BandSpans{rects_.data() + band_.begin, band_.end - band_.begin};
     }
 
 private:
@@ -66,23 +74,27 @@ class BandWriter {
 public:
     explicit BandWriter(std::vector<RECTL>& out) : out_(out) { out_.clear(); }
 
-    void Add(LONG bottom, LONG top, const Spans& spans) {
+    template <typename List>
+    void Add(LONG bottom, LONG top, const List& spans) {
         if (spans.empty() || bottom >= top) return;
         if (ContinuesLast(bottom, spans)) {
             for (size_t i = lastBegin_; i < out_.size(); ++i) out_[i].yTop = top;
             return;
         }
         lastBegin_ = out_.size();
-        for (const Span& span : spans) out_.push_back(RECTL{span.left, bottom, span.right, top});
+        for (size_t i = 0; i < spans.size(); ++i)
+            out_.push_back(RECTL{spans[i].left, bottom, spans[i].right, top});
     }
 
 private:
-    bool ContinuesLast(LONG bottom, const Spans& spans) const {
+    template <typename List>
+    bool ContinuesLast(LONG bottom, const List& spans) const {
         if (out_.empty() || out_.back().yTop != bottom) return false;
         if (out_.size() - lastBegin_ != spans.size()) return false;
         for (size_t i = 0; i < spans.size(); ++i) {
             const RECTL& rect = out_[lastBegin_ + i];
-            if (rect.xLeft != spans[i].left || rect.xRight != spans[i].right) return false;
+            const Span span = spans[i];
+            if (rect.xLeft != span.left || rect.xRight != span.right) return false;
         }
         return true;
     }
@@ -120,9 +132,34 @@ bool Keeps(Op op, bool inA, bool inB) {
     return false;
 }
 
+// The union of two sorted span lists: merged by their left edges.
+void UniteSpans(const BandSpans& a, const BandSpans& b, Spans& out) {
+    size_t ia = 0, ib = 0;
+    while (ia < a.size() || ib < b.size()) {
+        const bool takeA = ib >= b.size() || (ia < a.size() && a[ia].left <= b[ib].left);
+        const Span span = takeA ? a[ia++] : b[ib++];
+        AppendSpan(out, span.left, span.right);
+    }
+}
+
+// The intersection of two sorted, disjoint span lists: each overlap of a
+// span of one with a span of the other.
+void IntersectSpans(const BandSpans& a, const BandSpans& b, Spans& out) {
+    size_t ia = 0, ib = 0;
+    while (ia < a.size() && ib < b.size()) {
+        AppendSpan(out, std::max(a[ia].left, b[ib].left), std::min(a[ia].right, b[ib].right));
+        if (a[ia].right < b[ib].right)
+            ++ia;
+        else
+            ++ib;
+    }
+}
+
 // Combines two sorted, disjoint span lists into out.
-void CombineSpans(Op op, const Spans& a, const Spans& b, Spans& out) {
+void CombineSpans(Op op, const BandSpans& a, const BandSpans& b, Spans& out) {
     out.clear();
+    if (op == Op::Unite) return UniteSpans(a, b, out);
+    if (op == Op::Intersect) return IntersectSpans(a, b, out);
     size_t ia = 0, ib = 0;
     bool inA = false, inB = false;
     bool kept = false;
@@ -156,8 +193,8 @@ void Combine(Op op, const std::vector<RECTL>& a, const std::vector<RECTL>& b,
              std::vector<RECTL>& out) {
     BandCursor ca(a), cb(b);
     BandWriter writer(out);
-    Spans sa, sb, combined;
-    const Spans none;
+    out.reserve(a.size() + b.size());
+    Spans combined;
     // y is the bottom of the strip not yet handled.
     LONG y = std::numeric_limits<LONG>::min();
     while (!ca.Done() || !cb.Done()) {
@@ -179,10 +216,13 @@ void Combine(Op op, const std::vector<RECTL>& a, const std::vector<RECTL>& b,
         LONG top = std::numeric_limits<LONG>::max();
         if (!ca.Done()) top = std::min(top, inA ? ca.Current().top : ca.Current().bottom);
         if (!cb.Done()) top = std::min(top, inB ? cb.Current().top : cb.Current().bottom);
-        if (inA) ca.SpansInto(sa);
-        if (inB) cb.SpansInto(sb);
-        CombineSpans(op, inA ? sa : none, inB ? sb : none, combined);
-        writer.Add(bottom, top, combined);
+        // A strip in one operand alone keeps its spans or none.
+        if (inA && inB) {
+            CombineSpans(op, ca.CurrentSpans(), cb.CurrentSpans(), combined);
+            writer.Add(bottom, top, combined);
+        } else if ((inA || inB) && Keeps(op, inA, inB)) {
+            writer.Add(bottom, top, inA ? ca.CurrentSpans() : cb.CurrentSpans());
+        }
         y = top;
     }
 }

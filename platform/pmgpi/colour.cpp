@@ -245,20 +245,12 @@ using gpi::ColourTable;
 using gpi::PresSpace;
 using gpi::Refuse;
 
-// Loads the logical colour table of hps.  LCOLF_DEFAULT makes it the
-// default table and LCOLF_RGB puts it in RGB mode (lStart, lCount and
-// alTable are not read).  LCOLF_CONSECRGB loads lCount RGB values into the
-// indexes from lStart; LCOLF_INDRGB loads lCount / 2 pairs of index and
-// RGB value.  A loaded table starts from the table in force, or with
-// LCOL_RESET (and after RGB mode) from the default one, so that indexes it
-// does not load keep their colours; indexes above 15 that neither it nor an
-// earlier load gave are black.  Indexes run to 65535.  The request is
-// checked whole before anything changes: PMERR_INV_COLOR_OPTIONS,
-// PMERR_INV_COLOR_FORMAT (LCOLF_PALETTE too), PMERR_INV_LENGTH_OR_COUNT (a
-// negative or odd pair count, or a run past the last index),
-// PMERR_INV_COLOR_START_INDEX, PMERR_INV_COLOR_INDEX, PMERR_INV_RGBCOLOR,
-// PMERR_INVALID_PARAMETERS (no table).  What is drawn already keeps its
-// colours.
+// The request is checked whole before anything changes (os2/pmgpi.h says
+// what loading does): PMERR_INV_COLOR_OPTIONS, PMERR_INV_COLOR_FORMAT
+// (LCOLF_PALETTE too), PMERR_INV_LENGTH_OR_COUNT (a negative or odd pair
+// count, or a run past the last index), PMERR_INV_COLOR_START_INDEX,
+// PMERR_INV_COLOR_INDEX, PMERR_INV_RGBCOLOR, PMERR_INVALID_PARAMETERS (no
+// table).
 BOOL APIENTRY GpiCreateLogColorTable(HPS hps, ULONG flOptions, LONG lFormat, LONG lStart,
                                      LONG lCount, PLONG alTable) {
     return gpi::WithPresSpace(hps, BOOL{FALSE}, [&](PresSpace& ps) {

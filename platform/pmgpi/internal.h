@@ -363,14 +363,15 @@ struct BoxD {
 // made under the space's lock, it finds the target (display surface or
 // bitmap) and the pels it may touch: the target's clip, the clip region,
 // the clip path and the graphics field.  cr is set to device space (see
-// PointD), clipped to those pels, antialiasing off.  On a display surface
-// the canvas draws between the driver's BeginDrawing and EndDrawing, begun
-// when cr, the image or a pel's place is asked for and ended by Pause (each
-// paint ends so), so that the driver may be called between paints.  A
-// pause ends cr too (the next one starts afresh); neither cr nor the image
-// is to be kept past it.  On destruction it presents
-// the pels it was told of (Touch).  Ready() is false when the space draws
-// nowhere (nothing to do) or on failure (Failed(), recorded).
+// PointD), clipped to those pels, antialiasing off.  The canvas holds the
+// target (a surface between the driver's BeginDrawing and EndDrawing, a
+// bitmap under its lock) only from when cr, the image or a pel's place is
+// asked for until Pause (each paint ends so), so that the driver and other
+// bitmaps may be reached between paints.  A pause ends cr too (the next one
+// starts afresh); neither cr nor the image is to be kept past it.  On
+// destruction it presents the pels it was told of (Touch).  Ready() is
+// false when the space draws nowhere (nothing to do) or on failure
+// (Failed(), recorded).
 class Canvas {
 public:
     explicit Canvas(PresSpace& ps);
@@ -378,7 +379,9 @@ public:
     Canvas(const Canvas&) = delete;
     Canvas& operator=(const Canvas&) = delete;
 
-    bool Ready() const { return Begin(); }
+    // A surface is held to know that it is still there; a bitmap (selected,
+    // so it stays) is held only when its pels are needed.
+    bool Ready() const { return bitmap_ ? open_ : Begin(); }
     bool Failed() const { return failed_; }
     cairo_t* Cr() const { return Begin() ? cr_ : nullptr; }
     // The image drawn on (ARGB32 or RGB24, rows from the top), and where
@@ -394,9 +397,9 @@ public:
 
 private:
     bool Open(PresSpace& ps);
-    bool OpenBitmap(HBITMAP hbm);
     bool NarrowClip(const PresSpace& ps);
     bool Begin() const;
+    bool Hold() const;
     bool MakeCr() const;
     bool CachedCr() const;
     bool CoversImage() const;
@@ -408,11 +411,12 @@ private:
     mutable Region clip_;
     POINTL origin_{0, 0};
     display::SurfaceId surface_ = 0;
+    HBITMAP bitmap_ = 0;
     mutable cairo_t* cr_ = nullptr;
     mutable cairo_surface_t* image_ = nullptr;
     mutable int width_ = 0, height_ = 0;
-    mutable bool drawing_ = false;         // between the driver's BeginDrawing and EndDrawing
-    std::unique_lock<std::mutex> bitmap_;  // the bitmap's, while drawing on one
+    mutable bool drawing_ = false;  // between the driver's BeginDrawing and EndDrawing
+    mutable std::unique_lock<std::mutex> bitmapHold_;  // the bitmap's, while held
     RECTL touched_{0, 0, 0, 0};
 };
 

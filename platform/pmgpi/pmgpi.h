@@ -80,11 +80,13 @@ HWND PresSpaceWindow(HPS hps);
 // applied.  False for a bad handle or out of memory (recorded).
 bool QueryDrawTarget(HPS hps, DrawTarget& out);
 
-// Runs draw(cr, context) on the surface of a live presentation space, in
-// the space's coordinates (pels, y growing upwards), clipped to its target
-// and its clip region, then presents what may have changed.  Nothing is
-// drawn where the space draws nowhere.  False for a bad handle or out of
-// memory (recorded).
+// Runs draw(cr, context) on the surface or bitmap of a live presentation
+// space, in the space's device coordinates (pels, y growing upwards),
+// clipped as the space's drawing is (target, clip region, clip path,
+// graphics field), antialiasing off, then presents what may have changed.
+// draw runs under the space's lock: it calls no graphics or window call.
+// Nothing is drawn where the space draws nowhere.  False for a bad handle
+// or out of memory (recorded).
 using DrawFunction = void (*)(cairo_t* cr, void* context);
 bool DrawOn(HPS hps, DrawFunction draw, void* context);
 

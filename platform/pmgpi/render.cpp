@@ -106,6 +106,10 @@ void ClipTo(cairo_t* cr, const Region& clip, const RECTL& box) {
     cairo_clip(cr);
 }
 
+// v within the pattern's period, so that far reference points cannot
+// overflow.
+LONG Within(int64_t v, LONG period) { return static_cast<LONG>(v % period); }
+
 // Mixes ink into the pels of box that mask (box's pels, rows from the top)
 // covers by half or more.
 void MixCovered(const Canvas& canvas, const Ink& ink, cairo_surface_t* mask, const RECTL& box) {
@@ -117,6 +121,9 @@ void MixCovered(const Canvas& canvas, const Ink& ink, cairo_surface_t* mask, con
     const int coverStride = cairo_image_surface_get_stride(mask);
     const Pattern& pattern = ink.pattern;
     const bool colourPattern = pattern.image && pattern.image->colour;
+    const LONG cx = pattern.image ? pattern.image->cx : 8,
+               cy = pattern.image ? pattern.image->cy : 8;
+    const int64_t left = int64_t{box.xLeft} - ink.reference.x;
     int column = 0, top = 0;
     canvas.PelAt(box.xLeft, box.yTop - 1, column, top);
     const LONG width = box.xRight - box.xLeft, height = box.yTop - box.yBottom;
@@ -127,7 +134,7 @@ void MixCovered(const Canvas& canvas, const Ink& ink, cairo_surface_t* mask, con
             reinterpret_cast<uint32_t*>(pels + static_cast<ptrdiff_t>(top + r) * stride) + column;
         for (LONG c = 0; c < width; ++c) {
             if (coverRow[c] < 0x80) continue;
-            const LONG px = box.xLeft + c - ink.reference.x, py = y - ink.reference.y;
+            const LONG px = Within(left + c, cx), py = Within(int64_t{y} - ink.reference.y, cy);
             const bool foreground = pattern.Foreground(px, py);
             const LONG mix = foreground ? ink.mix : ink.backMix;
             if (LeavesAlone(mix)) continue;
@@ -335,40 +342,26 @@ Canvas::Canvas(PresSpace& ps) : cache_(ps.canvasCache) {
     }
 }
 
-// A surface's pels are reached when they are first needed; its size is the
+// The pels are reached when they are first needed; the size is the
 // target's until then.
 bool Canvas::Open(PresSpace& ps) {
     DrawTarget target;
-    if (!ps.dc || !ps.dc->Target(ps.handle, target)) {
+    if (!ps.dc) return false;  // not associated: nowhere
+    if (!ps.dc->Target(ps.handle, target)) {
         failed_ = true;
         return false;
     }
     if (target.clip.Empty()) return false;
     clip_ = std::move(target.clip);
     origin_ = target.origin;
-    if (target.surface) {
-        surface_ = target.surface;
-        width_ = target.size.cx;
-        height_ = target.size.cy;
-    } else if (!target.bitmap || !OpenBitmap(target.bitmap)) {
-        return false;
-    }
+    surface_ = target.surface;
+    bitmap_ = surface_ ? 0 : target.bitmap;
+    if (!surface_ && !bitmap_) return false;
+    width_ = target.size.cx;
+    height_ = target.size.cy;
     if (origin_.x || origin_.y) clip_.Offset(-origin_.x, -origin_.y);
     Bound(width_, height_);
     return NarrowClip(ps);
-}
-
-bool Canvas::OpenBitmap(HBITMAP hbm) {
-    BitmapAccess access = AccessBitmap(hbm);
-    if (!access.image) {
-        failed_ = true;
-        return false;
-    }
-    bitmap_ = std::move(access.hold);
-    image_ = access.image;
-    width_ = cairo_image_surface_get_width(image_);
-    height_ = cairo_image_surface_get_height(image_);
-    return true;
 }
 
 // Keeps the clip within an image of cx x cy pels.
@@ -398,15 +391,12 @@ bool Canvas::NarrowClip(const PresSpace& ps) {
     return !clip_.Empty();
 }
 
-// A surface resized since its target was read keeps the clip within its
-// new size; one that has gone draws nowhere.
+// A target resized since it was read keeps the clip within its new size;
+// a surface that has gone draws nowhere.
 bool Canvas::Begin() const {
     if (!open_) return false;
     if (cr_) return true;
-    if (!surface_) return image_ && MakeCr();  // a bitmap's
-    image_ = display::TheDriver().beginDrawing(surface_);
-    if (!image_) return false;
-    drawing_ = true;
+    if (!Hold()) return false;
     const int cx = cairo_image_surface_get_width(image_),
               cy = cairo_image_surface_get_height(image_);
     if (cx != width_ || cy != height_) {
@@ -419,6 +409,25 @@ bool Canvas::Begin() const {
         }
     }
     return !clip_.Empty() && MakeCr();
+}
+
+// The surface between the driver's BeginDrawing and EndDrawing, or the
+// bitmap under its lock.
+bool Canvas::Hold() const {
+    if (surface_) {
+        image_ = display::TheDriver().beginDrawing(surface_);
+        drawing_ = image_ != nullptr;
+        return drawing_;
+    }
+    try {
+        BitmapAccess access = AccessBitmap(bitmap_);
+        if (!access.image) return false;
+        bitmapHold_ = std::move(access.hold);
+        image_ = access.image;
+        return true;
+    } catch (const std::bad_alloc&) {
+        return Refuse(PMERR_HEAP_OUT_OF_MEMORY, false);
+    }
 }
 
 // A bitmap's context is kept in the space's cache for the next call; each
@@ -481,17 +490,17 @@ void Canvas::Pause() {
     else if (cr_)
         cairo_destroy(cr_);
     cr_ = nullptr;
-    if (!drawing_) return;
+    if (!image_) return;
     cairo_surface_flush(image_);
-    display::TheDriver().endDrawing(surface_);
     image_ = nullptr;
+    if (drawing_) display::TheDriver().endDrawing(surface_);
     drawing_ = false;
+    if (bitmapHold_.owns_lock()) bitmapHold_.unlock();
 }
 
 // What was drawn on a surface is presented once the drawing has ended.
 Canvas::~Canvas() {
     Pause();
-    if (image_) cairo_surface_flush(image_);  // a bitmap's, held to the end
     if (!surface_ || touched_.xRight <= touched_.xLeft || touched_.yTop <= touched_.yBottom) return;
     const RECTL at{touched_.xLeft + origin_.x, touched_.yBottom + origin_.y,
                    touched_.xRight + origin_.x, touched_.yTop + origin_.y};

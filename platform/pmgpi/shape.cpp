@@ -69,7 +69,7 @@ namespace {
 
 // The unit vector from p to q; false when they are the same point.
 bool Direction(PointD p, PointD q, PointD& out) {
-    const double dx = q.x - p.x, dy = q.y - p.y, length = std::hypot(dx, dy);
+    const double dx = q.x - p.x, dy = q.y - p.y, length = std::sqrt(dx * dx + dy * dy);
     if (!(length > 0)) return false;
     out = PointD{dx / length, dy / length};
     return true;
@@ -139,13 +139,11 @@ void Shape::ReplayFigure(cairo_t* cr, size_t begin, size_t end, double by) const
     for (size_t i = end; i-- > begin && !found;)
         for (int k = Points(ops_[i]); k-- > 0 && !found;)
             found = Direction(ops_[i].p[k], last, tail);
-    // Straight ends are moved along themselves rather than given a segment
-    // of their own: the same outline with fewer joins to stroke.
-    const bool straightHead = ops_[begin + 1].op == Op::Line;
-    const bool straightTail = final.op == Op::Line;
+    // A straight end moves along itself; a curved one gets a short line.
     cairo_move_to(cr, first.x - head.x * by, first.y - head.y * by);
-    if (!straightHead) cairo_line_to(cr, first.x, first.y);
-    ReplaySteps(cr, begin + 1, straightTail ? end - 1 : end);
+    if (ops_[begin + 1].op != Op::Line) cairo_line_to(cr, first.x, first.y);
+    const bool straightEnd = final.op == Op::Line;
+    ReplaySteps(cr, begin + 1, straightEnd ? end - 1 : end);
     cairo_line_to(cr, last.x + tail.x * by, last.y + tail.y * by);
 }
 

@@ -486,15 +486,31 @@ OS2_EXTERN_C_BEGIN
 #define QLCT_RGB (-2L)
 #define QLCT_NOTLOADED (-1L)
 
+/* Loads the logical colour table.  LCOLF_DEFAULT: the default table;
+ * LCOLF_RGB: RGB mode, colours are 0xRRGGBB values (lStart, lCount and
+ * alTable unread).  LCOLF_CONSECRGB: lCount RGB values for the indexes from
+ * lStart; LCOLF_INDRGB: lCount / 2 pairs of index and RGB value.  Loading
+ * starts from the table in force (from the default one with LCOL_RESET or
+ * after RGB mode): indexes not loaded keep their colours, indexes above 15
+ * never loaded are black.  Indexes run to 65535.  Nothing changes when the
+ * request is refused; what is drawn keeps its colours. */
 BOOL APIENTRY GpiCreateLogColorTable(HPS hps, ULONG flOptions, LONG lFormat, LONG lStart,
                                      LONG lCount, PLONG alTable);
-/* The RGB value of a colour index (CLR_ values too); GPI_ALTERROR (-1) on failure. */
+/* The RGB value of a colour index (CLR_ and SYSCLR_ values too; in RGB mode
+ * the value itself unless LCOLOPT_INDEX names a default-table index);
+ * GPI_ALTERROR (-1) on failure. */
 LONG APIENTRY GpiQueryRGBColor(HPS hps, ULONG flOptions, LONG lColorIndex);
-/* The index whose colour is nearest to lRgbColor; GPI_ALTERROR on failure. */
+/* The index whose colour is nearest to lRgbColor (in RGB mode the value
+ * itself); GPI_ALTERROR on failure. */
 LONG APIENTRY GpiQueryColorIndex(HPS hps, ULONG flOptions, LONG lRgbColor);
+/* The loaded entries from lStart, at most lCount elements (pairs of index
+ * and RGB value with LCOLOPT_INDEX); answers the elements copied,
+ * QLCT_NOTLOADED for the default table, QLCT_RGB in RGB mode. */
 LONG APIENTRY GpiQueryLogColorTable(HPS hps, ULONG flOptions, LONG lStart, LONG lCount,
                                     PLONG alArray);
+/* Up to lCount of the table's format, lowest and highest index, options. */
 BOOL APIENTRY GpiQueryColorData(HPS hps, LONG lCount, PLONG alArray);
+/* The colour the device shows for lRgbIn: the display shows every one. */
 LONG APIENTRY GpiQueryNearestColor(HPS hps, ULONG flOptions, LONG lRgbIn);
 
 OS2_EXTERN_C_END

@@ -327,7 +327,8 @@ TEST(BitmapFile, CorruptFieldsAreRefused) {
 class LoadBitmap : public ::testing::Test {
 protected:
     void SetUp() override {
-        hps_ = tsr::gpi::CreatePresSpace(std::make_shared<bmtest::MemoryContext>());
+        context_ = std::make_shared<bmtest::MemoryContext>();
+        hps_ = tsr::gpi::CreatePresSpace(context_);
         ASSERT_NE(hps_, 0u);
     }
     void TearDown() override {
@@ -339,6 +340,7 @@ protected:
         if (hbm) made_.push_back(hbm);
         return hbm;
     }
+    std::shared_ptr<bmtest::MemoryContext> context_;
     HPS hps_ = 0;
     std::vector<HBITMAP> made_;
 };
@@ -364,6 +366,17 @@ TEST_F(LoadBitmap, ArraysGiveTheBitmapForAnyDisplay) {
     EXPECT_EQ(parameters.cx, 4);
     EXPECT_EQ(parameters.cBitCount, 8);
     EXPECT_EQ(PelOf(hbm, 3, 1), 0x00FF00u);
+    // Read in its own format: the file's table and indexes.
+    context_->bitmap = hbm;
+    ASSERT_TRUE(tsr::gpi::MarkBitmapSelected(hbm, true));
+    bmtest::Info info = bmtest::MakeInfo(4, 2, 8);
+    Bytes bits(8, 0xEE);
+    EXPECT_EQ(GpiQueryBitmapBits(hps_, 0, 2, bits.data(), info.Table()), 2);
+    EXPECT_EQ(bits, Bytes(8, 2));
+    EXPECT_EQ(info.colours[2].bGreen, 0xFF);
+    EXPECT_EQ(info.colours[2].bRed, 0);
+    tsr::gpi::MarkBitmapSelected(hbm, false);
+    context_->bitmap = 0;
 }
 
 TEST_F(LoadBitmap, StretchedToTheSizeAsked) {

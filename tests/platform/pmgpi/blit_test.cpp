@@ -270,6 +270,25 @@ TEST_F(Blit, BitsFromMemoryDrawAsABitmap) {
     EXPECT_EQ(Pel(7, 7), 0u);
 }
 
+TEST_F(Blit, OneBitBitsFromMemoryTakeTheImageColours) {
+    RgbColours(hps_, 0, 0, 0xFF8000, 0x0080FF);
+    const BYTE bits[4] = {0x40, 0, 0, 0};  // 01
+    std::vector<BYTE> info(sizeof(BITMAPINFOHEADER2) + 2 * sizeof(RGB2));
+    auto* header = reinterpret_cast<BITMAPINFO2*>(info.data());
+    header->cbFix = sizeof(BITMAPINFOHEADER2);
+    header->cx = 2;
+    header->cy = 1;
+    header->cPlanes = 1;
+    header->cBitCount = 1;
+    auto* table = reinterpret_cast<RGB2*>(info.data() + sizeof(BITMAPINFOHEADER2));
+    table[1] = RGB2{0xFF, 0xFF, 0xFF, 0};
+    POINTL points[] = {{3, 3}, {4, 3}, {0, 0}, {2, 1}};
+    ASSERT_EQ(GpiDrawBits(hps_, const_cast<BYTE*>(bits), header, 4, points, ROP_SRCCOPY, BBO_OR),
+              GPI_OK);
+    EXPECT_EQ(Pel(3, 3), 0x0080FFu);
+    EXPECT_EQ(Pel(4, 3), 0xFF8000u);
+}
+
 TEST_F(Blit, TheWidestRectanglesAreClippedWithoutOverflow) {
     RgbColours(hps_, 0x00FF00, 0, 0, 0);
     const LONG low = INT32_MIN, high = INT32_MAX;

@@ -106,6 +106,18 @@ TEST_F(Render, AHalftoneAlternatesFromTheReferencePoint) {
     }
 }
 
+// A reference point as far as device coordinates go tiles the same way.
+TEST_F(Render, AFarReferencePointTilesAlike) {
+    Ink ink = Solid(kRed);
+    ink.pattern = tsr::gpi::ShadePattern(PATSYM_HALFTONE);
+    ink.backRgb = kBlue;
+    ink.backMix = BM_OVERPAINT;
+    ink.reference = POINTL{-2147483647 - 1, 2147483647};
+    ASSERT_TRUE(PaintRect(ink, RECTL{0, 0, 4, 4}));
+    for (LONG y = 0; y < 4; ++y)
+        for (LONG x = 0; x < 4; ++x) EXPECT_EQ(Pel(x, y), (x + y) % 2 ? kRed : kBlue) << x << y;
+}
+
 // The clip region's pels (device coordinates) narrow every paint, the
 // overpaint path's and the exact path's alike.
 TEST_F(Render, TheClipRegionsPelsLimitPainting) {
@@ -397,6 +409,58 @@ TEST_F(MemoryCanvas, PaintsTheSelectedBitmapWithinItsPels) {
     ASSERT_TRUE(PaintAll(invert));
     EXPECT_EQ(Pel(0, 0), 0xFF00FFu);
     EXPECT_EQ(Pel(15, 7), 0xFF00FFu);
+}
+
+// The bitmap a memory space draws on may be its own area pattern: the
+// pattern is read before the bitmap is held for painting.  XOR with a copy
+// of itself clears every pel.
+TEST_F(MemoryCanvas, ItsOwnBitmapMayBeItsPattern) {
+    Ink halftone;
+    halftone.rgb = 0xFF0000;
+    halftone.pattern = tsr::gpi::ShadePattern(PATSYM_HALFTONE);
+    halftone.backRgb = 0x0000FF;
+    halftone.backMix = BM_OVERPAINT;
+    ASSERT_TRUE(PaintAll(halftone));
+    ASSERT_EQ(Pel(1, 0), 0x0000FFu);
+    ASSERT_TRUE(GpiSetBitmapId(hps_, hbm_, 7));
+    pmtest::TestThread painter([&] {
+        std::unique_lock<std::mutex> hold;
+        PresSpace* ps = tsr::gpi::LockPresSpace(hps_, hold);
+        ASSERT_NE(ps, nullptr);
+        ps->attrs.area.usSet = 7;
+        ps->attrs.area.lColor = CLR_RED;
+        ps->attrs.area.usMixMode = FM_XOR;
+        tsr::gpi::Shape all;
+        all.MoveTo({0, 0});
+        all.LineTo({16, 0});
+        all.LineTo({16, 8});
+        all.LineTo({0, 8});
+        all.Close();
+        EXPECT_TRUE(tsr::gpi::FillShape(*ps, all, false));
+        ps->attrs = tsr::gpi::Attributes{};
+        ps->setIds.clear();
+    });
+    painter.Join();
+    EXPECT_EQ(Pel(0, 0), 0u);
+    EXPECT_EQ(Pel(15, 7), 0u);
+}
+
+// A space associated with no device draws nowhere, and that is no error.
+TEST(UnassociatedSpace, DrawsNowhereWithoutFailing) {
+    SIZEL size{100, 100};
+    HPS hps = GpiCreatePS(0, 0, &size, PU_PELS | GPIT_NORMAL);
+    ASSERT_NE(hps, 0u);
+    {
+        std::unique_lock<std::mutex> hold;
+        PresSpace* ps = tsr::gpi::LockPresSpace(hps, hold);
+        ASSERT_NE(ps, nullptr);
+        tsr::gpi::Canvas canvas(*ps);
+        EXPECT_FALSE(canvas.Ready());
+        EXPECT_FALSE(canvas.Failed());
+        EXPECT_TRUE(tsr::gpi::PaintWith(*ps, Ink{}, [](cairo_t* cr) { cairo_paint(cr); }));
+        EXPECT_EQ(tsr::gpi::DrawShape(*ps, Line(0, 5, 0), true, true), GPI_OK);
+    }
+    EXPECT_TRUE(GpiDestroyPS(hps));
 }
 
 // ---- Matrices ------------------------------------------------------------------------

@@ -418,6 +418,30 @@ TEST_F(TextDrawing, UnderscoreRunsAlongTheString) {
     EXPECT_TRUE(found);
 }
 
+// In an open path a string adds its outlines and draws nothing; filling
+// the path paints the characters (in the area colour).
+TEST_F(TextDrawing, InAPathTextAddsItsOutlines) {
+    UseFont("Helv");
+    SetBox(40, 40);
+    AREABUNDLE area{};
+    area.lColor = 0x0000FF;
+    ASSERT_TRUE(GpiSetAttrs(hps_, PRIM_AREA, ABB_COLOR, 0, &area));
+    const POINTL start{20, 60};
+    std::vector<POINTL> points = TextBox("Hi");
+    ASSERT_TRUE(GpiBeginPath(hps_, 1));
+    ASSERT_EQ(Draw(start, "Hi"), GPI_OK);
+    EXPECT_EQ(InkIn({0, 0, kWidth - 1, kHeight - 1}), 0);
+    ASSERT_TRUE(GpiEndPath(hps_));
+    ASSERT_EQ(GpiFillPath(hps_, 1, FPATH_WINDING), GPI_OK);
+    Read();
+    Box box = PelsOf(points, start);
+    int blue = 0;
+    for (LONG y = box.bottom; y <= box.top; ++y)
+        for (LONG x = box.left; x <= box.right; ++x) blue += Pel(x, y) == 0x0000FF;
+    EXPECT_GT(blue, 100);
+    EXPECT_EQ(InkOutside(box.Grown(2)), 0);
+}
+
 TEST_F(TextDrawing, BadInputIsRefused) {
     POINTL at{10, 10};
     EXPECT_EQ(GpiCharString(hps_, -1, Text("x")), GPI_ERROR);

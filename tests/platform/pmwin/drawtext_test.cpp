@@ -258,6 +258,17 @@ TEST_F(DrawText, TextIsClippedToTheRectangle) {
     EXPECT_LT(ink.top, 40);
 }
 
+TEST_F(DrawText, UnderscoreAndStrikeoutAddLines) {
+    Draw("Hello world", kAll, DT_CENTER | DT_VCENTER);
+    const Ink plain = InkOf();
+    Clear(kWhite);
+    Draw("Hello world", kAll, DT_CENTER | DT_VCENTER | DT_UNDERSCORE | DT_STRIKEOUT);
+    const Ink lined = InkOf();
+    // Two lines along the text, where the strikeout crosses the strokes.
+    EXPECT_GT(lined.count, plain.count + (plain.right - plain.left) * 5 / 4);
+    EXPECT_LE(lined.bottom, plain.bottom);
+}
+
 TEST_F(DrawText, HalftoneGreysTheText) {
     Draw("Halftone", kAll, DT_CENTER | DT_VCENTER);
     const int full = InkOf().count;

@@ -291,12 +291,6 @@ bool LiveDc(HDC hdc) {
     return FindDcOrError(hdc) != nullptr;
 }
 
-std::shared_ptr<DeviceContext> DcDevice(HDC hdc) {
-    std::lock_guard<std::mutex> hold(*dcLock);
-    const DcRecord* record = FindDcOrError(hdc);
-    return record ? record->object : nullptr;
-}
-
 bool ClaimDc(HDC hdc, HPS hps, std::shared_ptr<DeviceContext>& dc) {
     std::lock_guard<std::mutex> hold(*dcLock);
     DcRecord* record = FindDcOrError(hdc);

@@ -242,9 +242,6 @@ void DropDevice(HPS hps, HDC hdc);
 // Whether hdc is an open device context; false with PMERR_INV_HDC
 // recorded.
 bool LiveDc(HDC hdc);
-// The object of an open device context, null for a bad handle
-// (PMERR_INV_HDC recorded).
-std::shared_ptr<DeviceContext> DcDevice(HDC hdc);
 // Associates hdc with hps: dc becomes its object; false for a bad handle
 // (PMERR_INV_HDC) or a context associated with another space
 // (PMERR_DC_IS_ASSOCIATED), recorded.

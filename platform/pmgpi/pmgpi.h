@@ -39,8 +39,9 @@ public:
     DeviceContext& operator=(const DeviceContext&) = delete;
     virtual ~DeviceContext() = default;
 
-    // The window it draws for (HWND_DESKTOP for the screen's), or 0 once
-    // that window is gone: a space whose context answers 0 is not live.
+    // The window it draws for (HWND_DESKTOP for the screen's and for
+    // memory, information and printer contexts), or 0 once that window is
+    // gone: a space whose context answers 0 is not live.
     virtual HWND Window() const = 0;
     // Where the space hps draws now; false out of memory (recorded).
     virtual bool Target(HPS hps, DrawTarget& out) const = 0;

@@ -303,11 +303,10 @@ BOOL APIENTRY GpiRestorePS(HPS hps, LONG lPSid) {
     });
 }
 
-// Index 0 of the space's colour table over all it may draw on; a space of
-// no context draws nowhere.
+// Index 0 of the space's colour table over all it may draw on (nowhere
+// for a space of no context).
 BOOL APIENTRY GpiErase(HPS hps) {
     return gpi::WithPresSpace(hps, FALSE, [](PresSpace& ps) -> BOOL {
-        if (!ps.dc) return TRUE;
         gpi::Ink ink;
         if (!gpi::ResolveColour(ps.attrs.colours, CLR_BACKGROUND, false, ink.rgb))
             ink.rgb = gpi::DefaultColour(CLR_BACKGROUND);

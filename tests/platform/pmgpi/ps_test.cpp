@@ -9,6 +9,7 @@
 #include <cairo.h>
 #include <cstring>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "platform/pmgpi/internal.h"
@@ -295,6 +296,12 @@ TEST_F(PresSpace, AMemorySpaceAnswersItsOptionsDeviceAndPageSize) {
     EXPECT_EQ(page.cy, 200);
     EXPECT_EQ(GpiQueryDevice(normal), 0u);
     EXPECT_TRUE(GpiDestroyPS(normal));
+    // Named without GPIA_ASSOC, a context is not taken.
+    HPS apart = GpiCreatePS(hab_, hdc, &given, PU_PELS);
+    ASSERT_NE(apart, 0u);
+    EXPECT_EQ(GpiQueryDevice(apart), 0u);
+    EXPECT_EQ(GpiQueryPS(apart, &page), ULONG{PU_PELS});
+    EXPECT_TRUE(GpiDestroyPS(apart));
     EXPECT_TRUE(GpiDestroyPS(hps));
     EXPECT_FALSE(GpiDestroyPS(hps));
     EXPECT_EQ(LastCode(), PMERR_INV_HPS);
@@ -723,6 +730,30 @@ TEST_F(PresSpace, DrawingInArbitraryUnitsOnAWindow) {
     ASSERT_TRUE(TsrQueryPel(8, 8, &rgb));
     EXPECT_NE(rgb, tsr::gpi::DefaultColour(CLR_RED));
     EXPECT_TRUE(GpiDestroyPS(hps));
+}
+
+// A window destroyed while another thread opens its context leaves no
+// context behind: every handle answered is closed with the window.
+TEST_F(PresSpace, AContextOpenedAsItsWindowGoesIsClosed) {
+    for (int round = 0; round < 20; ++round) {
+        const HWND hwnd = NewWindow();
+        ASSERT_NE(hwnd, 0u);
+        std::vector<HDC> opened;
+        std::atomic<bool> started{false};
+        pmtest::TestThread opener([&] {
+            for (;;) {
+                const HDC hdc = WinOpenWindowDC(hwnd);
+                started.store(true);
+                if (hdc == 0) return;
+                opened.push_back(hdc);
+            }
+        });
+        while (!started.load()) std::this_thread::yield();
+        ASSERT_TRUE(WinDestroyWindow(hwnd));
+        opener.Join();
+        for (HDC hdc : opened) EXPECT_EQ(WinWindowFromDC(hdc), 0u) << round;
+        EXPECT_EQ(WinQueryWindowDC(hwnd), 0u);
+    }
 }
 
 }  // namespace

@@ -96,30 +96,30 @@ HBITMAP CopyOfBitmap(HPS hps, HBITMAP source) {
     return GpiCreateBitmap(hps, &info.header(), CBM_INIT, bits.get(), info.info());
 }
 
+// A bitmap made by make on ps, or on a scratch space when there is none.
+template <class Make>
+HBITMAP MadeOn(wPresSpace* ps, Make make) {
+    if (ps) return make(static_cast<HPS>(ps->GetHandle()));
+    tsr::graphics::ScratchPresSpace scratch;
+    return make(static_cast<HPS>(scratch.get()->GetHandle()));
+}
+
 }  // namespace
 
 wBitmap::wBitmap() : wConnectedGraphicsTool(nullptr) {}
 
 wBitmap::wBitmap(short systemId, unsigned short resourceId, wPresSpace* target)
     : wConnectedGraphicsTool(target) {
-    if (target) {
-        handle = ResourceOrSystemBitmap(psHandle, systemId, resourceId);
-        SetAsCurrent();
-        return;
-    }
-    tsr::graphics::ScratchPresSpace scratch;
-    handle = ResourceOrSystemBitmap(scratch.get()->GetHandle(), systemId, resourceId);
+    handle =
+        MadeOn(target, [&](HPS hps) { return ResourceOrSystemBitmap(hps, systemId, resourceId); });
+    if (target) SetAsCurrent();
 }
 
 wBitmap::wBitmap(wDimension size, void* bits, wColor* colours, short bitCount, wPresSpace* target)
     : wConnectedGraphicsTool(target) {
-    if (target) {
-        handle = BitmapFromBits(psHandle, size, bits, colours, bitCount);
-        if (handle) SetAsCurrent();
-        return;
-    }
-    tsr::graphics::ScratchPresSpace scratch;
-    handle = BitmapFromBits(scratch.get()->GetHandle(), size, bits, colours, bitCount);
+    handle =
+        MadeOn(target, [&](HPS hps) { return BitmapFromBits(hps, size, bits, colours, bitCount); });
+    if (target) SetAsCurrent();
 }
 
 // The copy is disconnected and has no identifier; it keeps the image
@@ -130,12 +130,7 @@ wBitmap::wBitmap(const wBitmap& other)
       imageBackColor(other.imageBackColor),
       imageMix(other.imageMix),
       imageBackMix(other.imageBackMix) {
-    if (other.presSpace) {
-        handle = CopyOfBitmap(other.psHandle, other.handle);
-        return;
-    }
-    tsr::graphics::ScratchPresSpace scratch;
-    handle = CopyOfBitmap(scratch.get()->GetHandle(), other.handle);
+    handle = MadeOn(other.presSpace, [&](HPS hps) { return CopyOfBitmap(hps, other.handle); });
 }
 
 wBitmap::~wBitmap() {

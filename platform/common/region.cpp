@@ -16,7 +16,6 @@ struct Span {
     LONG right;
     bool operator==(const Span&) const = default;
 };
-using Spans = std::vector<Span>;
 
 bool IsEmpty(const RECTL& rect) { return rect.xLeft >= rect.xRight || rect.yBottom >= rect.yTop; }
 
@@ -67,52 +66,63 @@ private:
     Band band_;
 };
 
-// Appends bands from the bottom up into a canonical list: empty bands are
-// dropped and a band that continues the previous one with the same spans
-// extends it.
+// Appends bands from the bottom up into a canonical list: each band's
+// spans from left to right, touching or overlapping ones joined; empty
+// bands are dropped and a band that continues the previous one with the
+// same spans extends it.
 class BandWriter {
 public:
     explicit BandWriter(std::vector<RECTL>& out) : out_(out) { out_.clear(); }
 
-    template <typename List>
-    void Add(LONG bottom, LONG top, const List& spans) {
-        if (spans.empty() || bottom >= top) return;
-        if (ContinuesLast(bottom, spans)) {
-            for (size_t i = lastBegin_; i < out_.size(); ++i) out_[i].yTop = top;
+    void Open(LONG bottom, LONG top) {
+        bottom_ = bottom;
+        top_ = top;
+        begin_ = out_.size();
+    }
+    // [left, right) in the open band, at or right of its spans' left edges.
+    void Append(LONG left, LONG right) {
+        if (left >= right || bottom_ >= top_) return;
+        if (out_.size() > begin_ && out_.back().xRight >= left) {
+            out_.back().xRight = std::max(out_.back().xRight, right);
             return;
         }
-        lastBegin_ = out_.size();
-        for (size_t i = 0; i < spans.size(); ++i)
-            out_.push_back(RECTL{spans[i].left, bottom, spans[i].right, top});
+        out_.push_back(RECTL{left, bottom_, right, top_});
+    }
+    void Close() {
+        if (out_.size() == begin_) return;
+        if (!ContinuesLast()) {
+            lastBegin_ = begin_;
+            return;
+        }
+        for (size_t i = lastBegin_; i < begin_; ++i) out_[i].yTop = top_;
+        out_.resize(begin_);
+    }
+    template <typename List>
+    void Add(LONG bottom, LONG top, const List& spans) {
+        Open(bottom, top);
+        for (size_t i = 0; i < spans.size(); ++i) Append(spans[i].left, spans[i].right);
+        Close();
     }
 
 private:
-    template <typename List>
-    bool ContinuesLast(LONG bottom, const List& spans) const {
-        if (out_.empty() || out_.back().yTop != bottom) return false;
-        if (out_.size() - lastBegin_ != spans.size()) return false;
-        for (size_t i = 0; i < spans.size(); ++i) {
-            const RECTL& rect = out_[lastBegin_ + i];
-            const Span span = spans[i];
-            if (rect.xLeft != span.left || rect.xRight != span.right) return false;
+    // Whether the open band repeats the spans of the last one right below.
+    bool ContinuesLast() const {
+        if (begin_ == 0 || out_[begin_ - 1].yTop != bottom_) return false;
+        const size_t count = out_.size() - begin_;
+        if (begin_ - lastBegin_ != count) return false;
+        for (size_t i = 0; i < count; ++i) {
+            const RECTL& below = out_[lastBegin_ + i];
+            const RECTL& rect = out_[begin_ + i];
+            if (below.xLeft != rect.xLeft || below.xRight != rect.xRight) return false;
         }
         return true;
     }
 
     std::vector<RECTL>& out_;
-    size_t lastBegin_ = 0;
+    size_t lastBegin_ = 0;  // the last band closed
+    size_t begin_ = 0;      // the open band
+    LONG bottom_ = 0, top_ = 0;
 };
-
-// Appends [left, right) to sorted spans, joining it to the last one when they
-// touch or overlap.
-void AppendSpan(Spans& spans, LONG left, LONG right) {
-    if (left >= right) return;
-    if (!spans.empty() && spans.back().right >= left) {
-        spans.back().right = std::max(spans.back().right, right);
-        return;
-    }
-    spans.push_back({left, right});
-}
 
 // Which pels of a strip a set operation keeps, by whether they lie in the
 // first and in the second operand.
@@ -133,21 +143,21 @@ bool Keeps(Op op, bool inA, bool inB) {
 }
 
 // The union of two sorted span lists: merged by their left edges.
-void UniteSpans(const BandSpans& a, const BandSpans& b, Spans& out) {
+void UniteSpans(const BandSpans& a, const BandSpans& b, BandWriter& out) {
     size_t ia = 0, ib = 0;
     while (ia < a.size() || ib < b.size()) {
         const bool takeA = ib >= b.size() || (ia < a.size() && a[ia].left <= b[ib].left);
         const Span span = takeA ? a[ia++] : b[ib++];
-        AppendSpan(out, span.left, span.right);
+        out.Append(span.left, span.right);
     }
 }
 
 // The intersection of two sorted, disjoint span lists: each overlap of a
 // span of one with a span of the other.
-void IntersectSpans(const BandSpans& a, const BandSpans& b, Spans& out) {
+void IntersectSpans(const BandSpans& a, const BandSpans& b, BandWriter& out) {
     size_t ia = 0, ib = 0;
     while (ia < a.size() && ib < b.size()) {
-        AppendSpan(out, std::max(a[ia].left, b[ib].left), std::min(a[ia].right, b[ib].right));
+        out.Append(std::max(a[ia].left, b[ib].left), std::min(a[ia].right, b[ib].right));
         if (a[ia].right < b[ib].right)
             ++ia;
         else
@@ -155,9 +165,8 @@ void IntersectSpans(const BandSpans& a, const BandSpans& b, Spans& out) {
     }
 }
 
-// Combines two sorted, disjoint span lists into out.
-void CombineSpans(Op op, const BandSpans& a, const BandSpans& b, Spans& out) {
-    out.clear();
+// Combines two sorted, disjoint span lists into the open band of out.
+void CombineSpans(Op op, const BandSpans& a, const BandSpans& b, BandWriter& out) {
     if (op == Op::Unite) return UniteSpans(a, b, out);
     if (op == Op::Intersect) return IntersectSpans(a, b, out);
     size_t ia = 0, ib = 0;
@@ -184,7 +193,7 @@ void CombineSpans(Op op, const BandSpans& a, const BandSpans& b, Spans& out) {
         if (keeps)
             start = x;
         else
-            AppendSpan(out, start, x);
+            out.Append(start, x);
         kept = keeps;
     }
 }
@@ -194,7 +203,6 @@ void Combine(Op op, const std::vector<RECTL>& a, const std::vector<RECTL>& b,
     BandCursor ca(a), cb(b);
     BandWriter writer(out);
     out.reserve(a.size() + b.size());
-    Spans combined;
     // y is the bottom of the strip not yet handled.
     LONG y = std::numeric_limits<LONG>::min();
     while (!ca.Done() || !cb.Done()) {
@@ -218,8 +226,9 @@ void Combine(Op op, const std::vector<RECTL>& a, const std::vector<RECTL>& b,
         if (!cb.Done()) top = std::min(top, inB ? cb.Current().top : cb.Current().bottom);
         // A strip in one operand alone keeps its spans or none.
         if (inA && inB) {
-            CombineSpans(op, ca.CurrentSpans(), cb.CurrentSpans(), combined);
-            writer.Add(bottom, top, combined);
+            writer.Open(bottom, top);
+            CombineSpans(op, ca.CurrentSpans(), cb.CurrentSpans(), writer);
+            writer.Close();
         } else if ((inA || inB) && Keeps(op, inA, inB)) {
             writer.Add(bottom, top, inA ? ca.CurrentSpans() : cb.CurrentSpans());
         }
@@ -250,13 +259,12 @@ void Canonical(const RECTL* rects, size_t count, std::vector<RECTL>& out) {
     std::sort(live.begin(), live.end(),
               [](const RECTL* l, const RECTL* r) { return l->xLeft < r->xLeft; });
     BandWriter writer(out);
-    Spans spans;
     for (size_t e = 0; e + 1 < edges.size(); ++e) {
-        spans.clear();
+        writer.Open(edges[e], edges[e + 1]);
         for (const RECTL* rect : live)
             if (rect->yBottom <= edges[e] && rect->yTop >= edges[e + 1])
-                AppendSpan(spans, rect->xLeft, rect->xRight);
-        writer.Add(edges[e], edges[e + 1], spans);
+                writer.Append(rect->xLeft, rect->xRight);
+        writer.Close();
     }
 }
 

@@ -7,15 +7,15 @@
 // regions.  GpiQueryFonts: its first call is timed once at start (it builds
 // the font cache) and printed; later calls are measured against a copy of
 // the same metrics out of a vector.
-#include <cairo.h>
 #include <os2/os2.h>
 #include <os2/tsrstr.h>
-#include <pixman.h>
 
+#include <cairo.h>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <pixman.h>
 #include <random>
 #include <vector>
 
@@ -32,7 +32,8 @@ struct Figures {
     Figures() {
         std::mt19937 random(7);
         std::uniform_int_distribution<LONG> coordinate(0, kSide - 1);
-        for (int i = 0; i < 4 * kBatch; ++i) points.push_back({coordinate(random), coordinate(random)});
+        for (int i = 0; i < 4 * kBatch; ++i)
+            points.push_back({coordinate(random), coordinate(random)});
     }
 };
 const Figures& TheFigures() {
@@ -102,7 +103,9 @@ private:
     cairo_t* cr_;
 };
 
-void SetColour(cairo_t* cr, int i) { cairo_set_source_rgb(cr, (i & 1) ? 1 : 0, (i & 2) ? 1 : 0, 0.5); }
+void SetColour(cairo_t* cr, int i) {
+    cairo_set_source_rgb(cr, (i & 1) ? 1 : 0, (i & 2) ? 1 : 0, 0.5);
+}
 
 // ---- Lines ---------------------------------------------------------------------------
 
@@ -117,9 +120,11 @@ void LinesTessera(benchmark::State& state) {
         }
 }
 
+// Square ends take in both end pels, as the platform's lines do.
 void LinesCairo(benchmark::State& state) {
     RawCairo raw;
     const auto& p = TheFigures().points;
+    cairo_set_line_cap(raw.Cr(), CAIRO_LINE_CAP_SQUARE);
     for (auto _ : state)
         for (int i = 0; i < kBatch; ++i) {
             SetColour(raw.Cr(), i);
@@ -172,18 +177,26 @@ void AreasTessera(benchmark::State& state) {
         }
 }
 
+// An area includes its boundary pels (no BA_EXCL): the figure filled
+// through the pel centres and its boundary stroked one pel wide, round.
 void AreasCairo(benchmark::State& state) {
     RawCairo raw;
     const auto& p = TheFigures().points;
     cairo_set_fill_rule(raw.Cr(), CAIRO_FILL_RULE_EVEN_ODD);
+    cairo_set_line_cap(raw.Cr(), CAIRO_LINE_CAP_ROUND);
+    cairo_set_line_join(raw.Cr(), CAIRO_LINE_JOIN_ROUND);
     for (auto _ : state)
         for (int i = 0; i < kBatch; ++i) {
             SetColour(raw.Cr(), i);
-            cairo_move_to(raw.Cr(), p[4 * i % p.size()].x, p[4 * i % p.size()].y);
-            for (size_t k = 1; k < 4; ++k)
-                cairo_line_to(raw.Cr(), p[(4 * i + k) % p.size()].x, p[(4 * i + k) % p.size()].y);
+            const POINTL& first = p[4 * i % p.size()];
+            cairo_move_to(raw.Cr(), first.x + 0.5, first.y + 0.5);
+            for (size_t k = 1; k < 4; ++k) {
+                const POINTL& next = p[(4 * i + k) % p.size()];
+                cairo_line_to(raw.Cr(), next.x + 0.5, next.y + 0.5);
+            }
             cairo_close_path(raw.Cr());
-            cairo_fill(raw.Cr());
+            cairo_fill_preserve(raw.Cr());
+            cairo_stroke(raw.Cr());
         }
     cairo_surface_flush(raw.Surface());
 }
@@ -196,7 +209,8 @@ void BlitTessera(benchmark::State& state) {
     const auto& p = TheFigures().points;
     for (auto _ : state)
         for (int i = 0; i < kBatch / 10; ++i) {
-            POINTL points[3] = {{p[i].x / 2, p[i].y / 2}, {p[i].x / 2 + 255, p[i].y / 2 + 255}, {0, 0}};
+            POINTL points[3] = {
+                {p[i].x / 2, p[i].y / 2}, {p[i].x / 2 + 255, p[i].y / 2 + 255}, {0, 0}};
             GpiBitBlt(target.Hps(), source.Hps(), 3, points, ROP_SRCCOPY, BBO_IGNORE);
         }
 }
@@ -299,8 +313,8 @@ void RegionsPixman(benchmark::State& state) {
 
 LONG QueryAllFonts(HPS hps, std::vector<FONTMETRICS>& metrics) {
     LONG count = 0;  // asks only how many there are
-    LONG all = GpiQueryFonts(hps, QF_PUBLIC | QF_PRIVATE, nullptr, &count, sizeof(FONTMETRICS),
-                             nullptr);
+    LONG all =
+        GpiQueryFonts(hps, QF_PUBLIC | QF_PRIVATE, nullptr, &count, sizeof(FONTMETRICS), nullptr);
     metrics.resize(static_cast<size_t>(all));
     count = all;
     GpiQueryFonts(hps, QF_PUBLIC | QF_PRIVATE, nullptr, &count, sizeof(FONTMETRICS),

@@ -10,7 +10,24 @@
 namespace tsr {
 namespace {
 
+// One horizontal piece [left, right) of a band.
+struct Span {
+    LONG left;
+    LONG right;
+    bool operator==(const Span&) const = default;
+};
+
 bool IsEmpty(const RECTL& rect) { return rect.xLeft >= rect.xRight || rect.yBottom >= rect.yTop; }
+
+// The spans of a band, read in place from its rectangles.
+struct BandSpans {
+    const RECTL* rects = nullptr;
+    size_t count = 0;
+
+    size_t size() const { return count; }
+    bool empty() const { return count == 0; }
+    Span operator[](size_t i) const { return {rects[i].xLeft, rects[i].xRight}; }
+};
 
 // The bands of a canonical rectangle list: rects [begin, end) share their
 // bottom and top.
@@ -29,9 +46,11 @@ public:
     bool Done() const { return band_.begin >= rects_.size(); }
     const Band& Current() const { return band_; }
     void Next() { Load(band_.end); }
-    // The rectangles of the current band, whose x edges are its spans.
-    const RECTL* Begin() const { return rects_.data() + band_.begin; }
-    const RECTL* End() const { return rects_.data() + band_.end; }
+
+    // The spans of the current band.
+    BandSpans CurrentSpans() const {
+        return BandSpans{rects_.data() + band_.begin, band_.end - band_.begin};
+    }
 
 private:
     void Load(size_t begin) {
@@ -47,57 +66,62 @@ private:
     Band band_;
 };
 
-// Appends bands from the bottom up into a canonical list, each band's spans
-// from left to right: empty bands are dropped, touching spans of a band
-// joined, and a band that continues the previous one with the same spans
-// extends it.
+// Appends bands from the bottom up into a canonical list: each band's
+// spans from left to right, touching or overlapping ones joined; empty
+// bands are dropped and a band that continues the previous one with the
+// same spans extends it.
 class BandWriter {
 public:
     explicit BandWriter(std::vector<RECTL>& out) : out_(out) { out_.clear(); }
 
-    void Begin(LONG bottom, LONG top) {
+    void Open(LONG bottom, LONG top) {
         bottom_ = bottom;
         top_ = top;
         begin_ = out_.size();
     }
-    [[gnu::always_inline]] void Span(LONG left, LONG right) {
-        if (left >= right) return;
+    // [left, right) in the open band, at or right of its spans' left edges.
+    [[gnu::always_inline]] void Append(LONG left, LONG right) {
+        if (left >= right || bottom_ >= top_) return;
         if (out_.size() > begin_ && out_.back().xRight >= left) {
             out_.back().xRight = std::max(out_.back().xRight, right);
             return;
         }
         out_.push_back(RECTL{left, bottom_, right, top_});
     }
-    [[gnu::always_inline]] void End() {
-        const size_t count = out_.size() - begin_;
-        if (count == 0) return;
-        if (bottom_ >= top_) {
-            out_.resize(begin_);
+    [[gnu::always_inline]] void Close() {
+        if (out_.size() == begin_) return;
+        if (!ContinuesLast()) {
+            lastBegin_ = begin_;
             return;
         }
-        if (ContinuesLast(count)) {
-            for (size_t i = last_; i < begin_; ++i) out_[i].yTop = top_;
-            out_.resize(begin_);
-            return;
-        }
-        last_ = begin_;
+        for (size_t i = lastBegin_; i < begin_; ++i) out_[i].yTop = top_;
+        out_.resize(begin_);
+    }
+    template <typename List>
+    void Add(LONG bottom, LONG top, const List& spans) {
+        Open(bottom, top);
+        for (size_t i = 0; i < spans.size(); ++i) Append(spans[i].left, spans[i].right);
+        Close();
     }
 
 private:
-    bool ContinuesLast(size_t count) const {
-        if (last_ == begin_ || out_[last_].yTop != bottom_ || begin_ - last_ != count) return false;
+    // Whether the open band repeats the spans of the last one right below.
+    bool ContinuesLast() const {
+        if (begin_ == 0 || out_[begin_ - 1].yTop != bottom_) return false;
+        const size_t count = out_.size() - begin_;
+        if (begin_ - lastBegin_ != count) return false;
         for (size_t i = 0; i < count; ++i) {
-            const RECTL& before = out_[last_ + i];
-            const RECTL& now = out_[begin_ + i];
-            if (before.xLeft != now.xLeft || before.xRight != now.xRight) return false;
+            const RECTL& below = out_[lastBegin_ + i];
+            const RECTL& rect = out_[begin_ + i];
+            if (below.xLeft != rect.xLeft || below.xRight != rect.xRight) return false;
         }
         return true;
     }
 
     std::vector<RECTL>& out_;
+    size_t lastBegin_ = 0;  // the last band closed
+    size_t begin_ = 0;      // the open band
     LONG bottom_ = 0, top_ = 0;
-    size_t begin_ = 0;  // the band being written
-    size_t last_ = 0;   // the band before it
 };
 
 // Which pels of a strip a set operation keeps, by whether they lie in the
@@ -119,59 +143,68 @@ bool Keeps(bool inA, bool inB) {
     return false;
 }
 
-// The spans of one operand in a strip: the x edges of a band's rectangles,
-// or none.
-struct SpanRange {
-    const RECTL* begin = nullptr;
-    const RECTL* end = nullptr;
-};
-
-// Combines two sorted, disjoint span lists into out.  Each edge of either
-// list is an event; between events nothing changes.
-template <Op op>
-void CombineSpans(SpanRange a, SpanRange b, BandWriter& out) {
-    // A strip of one operand alone keeps its spans whole or drops them.
-    if (a.begin == a.end || b.begin == b.end) {
-        const bool onlyA = b.begin == b.end;
-        const SpanRange& only = onlyA ? a : b;
-        if (Keeps<op>(onlyA, !onlyA))
-            for (const RECTL* rect = only.begin; rect != only.end; ++rect)
-                out.Span(rect->xLeft, rect->xRight);
-        return;
+// The union of two sorted span lists: merged by their left edges.
+void UniteSpans(const BandSpans& a, const BandSpans& b, BandWriter& out) {
+    size_t ia = 0, ib = 0;
+    while (ia < a.size() || ib < b.size()) {
+        const bool takeA = ib >= b.size() || (ia < a.size() && a[ia].left <= b[ib].left);
+        const Span span = takeA ? a[ia++] : b[ib++];
+        out.Append(span.left, span.right);
     }
-    const RECTL* pa = a.begin;
-    const RECTL* pb = b.begin;
-    bool inA = false, inB = false, kept = false;
+}
+
+// The intersection of two sorted, disjoint span lists: each overlap of a
+// span of one with a span of the other.
+void IntersectSpans(const BandSpans& a, const BandSpans& b, BandWriter& out) {
+    size_t ia = 0, ib = 0;
+    while (ia < a.size() && ib < b.size()) {
+        out.Append(std::max(a[ia].left, b[ib].left), std::min(a[ia].right, b[ib].right));
+        if (a[ia].right < b[ib].right)
+            ++ia;
+        else
+            ++ib;
+    }
+}
+
+// Combines two sorted, disjoint span lists into the open band of out.
+template <Op op>
+void CombineSpans(const BandSpans& a, const BandSpans& b, BandWriter& out) {
+    if constexpr (op == Op::Unite) return UniteSpans(a, b, out);
+    if constexpr (op == Op::Intersect) return IntersectSpans(a, b, out);
+    size_t ia = 0, ib = 0;
+    bool inA = false, inB = false;
+    bool kept = false;
     LONG start = 0;
-    while (pa != a.end || pb != b.end) {
-        const LONG xa = pa != a.end ? (inA ? pa->xRight : pa->xLeft) : 0;
-        const LONG xb = pb != b.end ? (inB ? pb->xRight : pb->xLeft) : 0;
-        const bool takeA = pa != a.end && (pb == b.end || xa <= xb);
-        const bool takeB = pb != b.end && (pa == a.end || xb <= xa);
-        const LONG x = takeA ? xa : xb;
+    // Each edge of either list is an event; between events nothing changes.
+    while (ia < a.size() * 2 || ib < b.size() * 2) {
+        LONG xa = ia < a.size() * 2 ? (ia % 2 ? a[ia / 2].right : a[ia / 2].left) : 0;
+        LONG xb = ib < b.size() * 2 ? (ib % 2 ? b[ib / 2].right : b[ib / 2].left) : 0;
+        bool takeA = ia < a.size() * 2 && (ib >= b.size() * 2 || xa <= xb);
+        bool takeB = ib < b.size() * 2 && (ia >= a.size() * 2 || xb <= xa);
+        LONG x = takeA ? xa : xb;
         if (takeA) {
-            if (inA) ++pa;
             inA = !inA;
+            ++ia;
         }
         if (takeB) {
-            if (inB) ++pb;
             inB = !inB;
+            ++ib;
         }
-        const bool keeps = Keeps<op>(inA, inB);
+        bool keeps = Keeps<op>(inA, inB);
         if (keeps == kept) continue;
         if (keeps)
             start = x;
         else
-            out.Span(start, x);
+            out.Append(start, x);
         kept = keeps;
     }
 }
 
-// out <- a op b; out is neither operand.
 template <Op op>
 void CombineAs(const std::vector<RECTL>& a, const std::vector<RECTL>& b, std::vector<RECTL>& out) {
     BandCursor ca(a), cb(b);
     BandWriter writer(out);
+    out.reserve(a.size() + b.size());
     // y is the bottom of the strip not yet handled.
     LONG y = std::numeric_limits<LONG>::min();
     while (!ca.Done() || !cb.Done()) {
@@ -193,11 +226,14 @@ void CombineAs(const std::vector<RECTL>& a, const std::vector<RECTL>& b, std::ve
         LONG top = std::numeric_limits<LONG>::max();
         if (!ca.Done()) top = std::min(top, inA ? ca.Current().top : ca.Current().bottom);
         if (!cb.Done()) top = std::min(top, inB ? cb.Current().top : cb.Current().bottom);
-        const SpanRange sa = inA ? SpanRange{ca.Begin(), ca.End()} : SpanRange{};
-        const SpanRange sb = inB ? SpanRange{cb.Begin(), cb.End()} : SpanRange{};
-        writer.Begin(bottom, top);
-        CombineSpans<op>(sa, sb, writer);
-        writer.End();
+        // A strip in one operand alone keeps its spans or none.
+        if (inA && inB) {
+            writer.Open(bottom, top);
+            CombineSpans<op>(ca.CurrentSpans(), cb.CurrentSpans(), writer);
+            writer.Close();
+        } else if ((inA || inB) && Keeps<op>(inA, inB)) {
+            writer.Add(bottom, top, inA ? ca.CurrentSpans() : cb.CurrentSpans());
+        }
         y = top;
     }
 }
@@ -234,11 +270,11 @@ void Canonical(const RECTL* rects, size_t count, std::vector<RECTL>& out) {
               [](const RECTL* l, const RECTL* r) { return l->xLeft < r->xLeft; });
     BandWriter writer(out);
     for (size_t e = 0; e + 1 < edges.size(); ++e) {
-        writer.Begin(edges[e], edges[e + 1]);
+        writer.Open(edges[e], edges[e + 1]);
         for (const RECTL* rect : live)
             if (rect->yBottom <= edges[e] && rect->yTop >= edges[e + 1])
-                writer.Span(rect->xLeft, rect->xRight);
-        writer.End();
+                writer.Append(rect->xLeft, rect->xRight);
+        writer.Close();
     }
 }
 
@@ -279,7 +315,6 @@ void Region::Assign(SetOp op, const Region& a, const Region& b) {
         return;
     }
     std::vector<RECTL> out;
-    out.reserve(a.rects_.size() + b.rects_.size());
     Combine(op, a.rects_, b.rects_, out);
     rects_.swap(out);
 }

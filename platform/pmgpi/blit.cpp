@@ -1,10 +1,13 @@
 // Bit-block transfers (GpiBitBlt, GpiWCBitBlt, GpiDrawBits) and the
 // rectangle fills and bitmap drawing behind the window manager's calls.
 //
-// A transfer copies its source pels out first, under the source's lock
-// (or the bitmap's), and then applies the raster operation to the target's
-// pels under the target's lock: the two are never held together, and a
-// source that is the target itself is read as it was before the transfer.
+// A transfer takes its source pels first, under the source's lock (or the
+// bitmap's), and then applies the raster operation to the target's pels
+// under the target's lock: the two are never held together.  A colour
+// bitmap's pels are taken as a reference to its image, which keeps them
+// allocated; other sources (a window's pels, a monochrome bitmap's bits)
+// are copied out.  A source that is the target itself is copied under the
+// target's lock, so it is read as it was before the transfer.
 //
 // Formats: a monochrome source (a 1-bit bitmap) on a colour target gives
 // its 1 pels the target's image colour and its 0 pels the image background
@@ -74,19 +77,35 @@ Format FormatOf(const BitmapAccess& access) {
     return format;
 }
 
-// Pels copied out of a source, rows from the top of rect.  A monochrome
-// source keeps its bits (0 or kAllBits), a colour one its RGB values.
+struct SurfaceRelease {
+    void operator()(cairo_surface_t* surface) const { cairo_surface_destroy(surface); }
+};
+using SurfaceRef = std::unique_ptr<cairo_surface_t, SurfaceRelease>;
+
+// The pels of a source: copied out, rows from the top of rect, or a
+// reference to a colour image they lie on (device pel (0, 0) at origin
+// from its lower-left corner).  A monochrome source keeps its bits (0 or
+// kAllBits), a colour one its RGB values.
 struct Pels {
     RECTL rect{0, 0, 0, 0};  // the source's coordinates, exclusive
     bool mono = false;
     std::optional<ULONG> background;     // a colour source's image background colour
     std::unique_ptr<uint32_t[]> values;  // not cleared first: every one is copied
+    SurfaceRef image;                    // instead of values
+    POINTL origin{0, 0};
 
+    bool Empty() const { return !values && !image; }
     bool Has(LONG x, LONG y) const {
         return x >= rect.xLeft && x < rect.xRight && y >= rect.yBottom && y < rect.yTop;
     }
     ULONG At(LONG x, LONG y) const {
-        return values[size_t(rect.yTop - 1 - y) * size_t(Width(rect)) + size_t(x - rect.xLeft)];
+        if (values)
+            return values[size_t(rect.yTop - 1 - y) * size_t(Width(rect)) + size_t(x - rect.xLeft)];
+        const LONG cy = cairo_image_surface_get_height(image.get());
+        const unsigned char* row =
+            cairo_image_surface_get_data(image.get()) +
+            size_t(cy - 1 - (origin.y + y)) * size_t(cairo_image_surface_get_stride(image.get()));
+        return reinterpret_cast<const uint32_t*>(row)[origin.x + x];
     }
 };
 
@@ -101,6 +120,7 @@ void CopyImage(cairo_surface_t* image, POINTL origin, const RECTL& wanted, const
     out.rect = Intersection(wanted, extent);
     out.mono = format.mono;
     out.values.reset();
+    out.image.reset();
     if (EmptyRect(out.rect)) {
         out.rect = RECTL{0, 0, 0, 0};
         return;
@@ -123,7 +143,41 @@ void CopyImage(cairo_surface_t* image, POINTL origin, const RECTL& wanted, const
     }
 }
 
-// Copies the pels of wanted of a bitmap (null: all of it), whose part
+// The pels of wanted (as CopyImage) of a bitmap's image: a colour one's
+// by reference, a monochrome one's copied.  Under the bitmap's lock.
+// Throws std::bad_alloc.
+void TakeBitmapPels(const BitmapAccess& access, POINTL origin, const RECTL& wanted, Pels& out) {
+    const Format format = FormatOf(access);
+    if (format.mono) {
+        CopyImage(access.image, origin, wanted, format, out);
+        return;
+    }
+    cairo_surface_t* image = access.image;
+    const LONG cx = cairo_image_surface_get_width(image);
+    const LONG cy = cairo_image_surface_get_height(image);
+    const RECTL extent{-origin.x, -origin.y, cx - origin.x, cy - origin.y};
+    out.rect = Intersection(wanted, extent);
+    out.mono = false;
+    out.values.reset();
+    out.image.reset();
+    if (EmptyRect(out.rect)) {
+        out.rect = RECTL{0, 0, 0, 0};
+        return;
+    }
+    cairo_surface_flush(image);
+    out.image.reset(cairo_surface_reference(image));
+    out.origin = origin;
+}
+
+// Makes the pels a copy of their own (the source is the target).  Throws
+// std::bad_alloc.
+void CopyShared(Pels& pels) {
+    if (!pels.image) return;
+    const SurfaceRef image = std::move(pels.image);
+    CopyImage(image.get(), pels.origin, pels.rect, Format{}, pels);
+}
+
+// Takes the pels of wanted of a bitmap (null: all of it), whose part
 // source becomes.  False for a bad handle (recorded).  Throws
 // std::bad_alloc.
 bool CopyBitmap(HBITMAP hbm, const RECTL* wanted, RECTL& source, Pels& out) {
@@ -132,7 +186,7 @@ bool CopyBitmap(HBITMAP hbm, const RECTL* wanted, RECTL& source, Pels& out) {
     source = wanted ? *wanted
                     : RECTL{0, 0, cairo_image_surface_get_width(access.image),
                             cairo_image_surface_get_height(access.image)};
-    CopyImage(access.image, POINTL{0, 0}, source, FormatOf(access), out);
+    TakeBitmapPels(access, POINTL{0, 0}, source, out);
     return true;
 }
 
@@ -147,7 +201,7 @@ bool CopyFromSpace(HPS hps, const RECTL& rect, Pels& out) {
         if (target.bitmap) {
             BitmapAccess access = AccessBitmap(target.bitmap);
             if (!access.image) return false;
-            CopyImage(access.image, target.origin, rect, FormatOf(access), out);
+            TakeBitmapPels(access, target.origin, rect, out);
             return true;
         }
         if (target.surface == 0) return true;
@@ -337,17 +391,26 @@ bool PlainCopy(const Transfer& t, uint8_t rop, const Pels* pels, const Format& f
            Width(t.source) == Width(t.target) && Height(t.source) == Height(t.target);
 }
 
+// The source's pels at target pel (x, y) of the target's device space are
+// at (x - dx, y - dy) of the source's.
 void PaintCopy(Canvas& canvas, const Transfer& t, const Pels& pels) {
     const LONG dx = t.target.xLeft - t.source.xLeft, dy = t.target.yBottom - t.source.yBottom;
     const RECTL part{pels.rect.xLeft + dx, pels.rect.yBottom + dy, pels.rect.xRight + dx,
                      pels.rect.yTop + dy};
     const int width = int(Width(part)), height = int(Height(part));
-    cairo_surface_t* image =
-        cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(pels.values.get()),
-                                            CAIRO_FORMAT_RGB24, width, height, width * 4);
-    cairo_pattern_t* pattern = cairo_pattern_create_for_surface(image);
     cairo_matrix_t m;
-    cairo_matrix_init(&m, 1, 0, 0, -1, -part.xLeft, part.yTop);
+    cairo_surface_t* image = nullptr;
+    if (pels.image) {
+        image = cairo_surface_reference(pels.image.get());
+        cairo_matrix_init(&m, 1, 0, 0, -1, double(pels.origin.x) - dx,
+                          double(cairo_image_surface_get_height(image)) - pels.origin.y + dy);
+    } else {
+        image =
+            cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(pels.values.get()),
+                                                CAIRO_FORMAT_RGB24, width, height, width * 4);
+        cairo_matrix_init(&m, 1, 0, 0, -1, -part.xLeft, part.yTop);
+    }
+    cairo_pattern_t* pattern = cairo_pattern_create_for_surface(image);
     cairo_pattern_set_matrix(pattern, &m);
     cairo_pattern_set_filter(pattern, CAIRO_FILTER_NEAREST);
     cairo_t* cr = canvas.Cr();
@@ -400,22 +463,24 @@ bool PaintPels(PresSpace& ps, Canvas& canvas, const Transfer& t, const Pels* pel
 }
 
 // Draws a transfer on ps; pels is null for an operation without a source.
-LONG Draw(PresSpace& ps, const Transfer& t, const Pels* pels) {
+// Throws std::bad_alloc.
+LONG Draw(PresSpace& ps, const Transfer& t, Pels* pels) {
     if (EmptyRect(t.target)) return GPI_OK;
     Format format;
     if (!TargetFormat(ps, format)) return GPI_ERROR;
     const uint8_t rop = t.areaMix ? MixRop(ps.attrs.area.usMixMode) : t.rop;
     Canvas canvas(ps);
     if (!canvas.Ready()) return canvas.Failed() ? GPI_ERROR : GPI_OK;
+    if (pels && pels->image && pels->image.get() == canvas.Image()) CopyShared(*pels);
     if (PlainCopy(t, rop, pels, format)) {
-        if (pels->values) PaintCopy(canvas, t, *pels);
+        if (!pels->Empty()) PaintCopy(canvas, t, *pels);
         return GPI_OK;
     }
     return PaintPels(ps, canvas, t, pels, format, rop) ? GPI_OK : GPI_ERROR;
 }
 
 // Runs a transfer on the live presentation space hps.
-LONG Execute(HPS hps, const Transfer& t, const Pels* pels) {
+LONG Execute(HPS hps, const Transfer& t, Pels* pels) {
     try {
         return WithPresSpace(hps, LONG{GPI_ERROR},
                              [&](PresSpace& ps) { return Draw(ps, t, pels); });

@@ -490,6 +490,7 @@ HBITMAP APIENTRY GpiSetBitmap(HPS hps, HBITMAP hbm) {
             if (hbm != 0) gpi::MarkBitmapSelected(hbm, false);
             return gpi::Refuse(PMERR_INV_HDC, HBM_ERROR);
         }
+        ps.canvasCache.Release();
         if (previous != 0) gpi::MarkBitmapSelected(previous, false);
         return previous;
     });

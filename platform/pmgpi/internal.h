@@ -152,6 +152,30 @@ struct SetId {
     HBITMAP bitmap = 0;  // a bitmap's handle
 };
 
+// The drawing context a presentation space keeps from one drawing call to
+// the next while it draws on a bitmap (render.cpp): a canvas reuses it
+// while the target image, its origin and the clip are those it was made
+// for, and replaces it otherwise.  It holds a reference to the image, so
+// the pels it names stay allocated while it lives; Release gives it up
+// (the space's bitmap deselected, its context dropped, the space
+// destroyed).  Used under the space's lock.
+class CanvasCache {
+public:
+    CanvasCache() = default;
+    ~CanvasCache() { Release(); }
+    CanvasCache(const CanvasCache&) = delete;
+    CanvasCache& operator=(const CanvasCache&) = delete;
+
+    void Release();
+
+private:
+    friend class Canvas;
+    cairo_t* cr_ = nullptr;  // on image_, in device space, clipped to clip_
+    cairo_surface_t* image_ = nullptr;
+    POINTL origin_{0, 0};
+    Region clip_;
+};
+
 // One presentation space.  The record of a handle's slot is reused by later
 // presentation spaces, so a caller checks under the lock that the handle
 // still names it (LockPresSpace does).
@@ -181,6 +205,7 @@ struct PresSpace {
     OpenFigure area;               // between GpiBeginArea and GpiEndArea
     std::map<LONG, SetId> setIds;  // the char set is attrs.chars.usSet
     ULONG codePage = 850;
+    CanvasCache canvasCache;
 };
 
 // The record of a live hps, locked through hold; a presentation space whose
@@ -373,9 +398,11 @@ private:
     bool Begin() const;
     bool Hold() const;
     bool MakeCr() const;
+    bool CachedCr() const;
     bool CoversImage() const;
     void Bound(LONG cx, LONG cy) const;
 
+    CanvasCache& cache_;
     bool open_ = false;  // the clip is known and not empty
     bool failed_ = false;
     mutable Region clip_;

@@ -135,6 +135,7 @@ void DropDevice(HPS hps, HDC hdc) {
     if (ps->handle != hps || ps->hdc != hdc || ps->cached) return;
     dc = std::move(ps->dc);
     ps->hdc = 0;
+    ps->canvasCache.Release();
 }
 
 // The device context and clip region are given up after the space's lock
@@ -158,6 +159,7 @@ bool DestroyPresSpace(HPS hps) {
         ps->hdc = 0;
         ps->saved.clear();
         ps->setIds.clear();
+        ps->canvasCache.Release();
     }
     if (hdc) ReleaseDc(hdc, hps);
     if (clip) MarkClipRegion(clip, false);
@@ -220,6 +222,7 @@ BOOL APIENTRY GpiAssociate(HPS hps, HDC hdc) {
             if (ps.dc) gpi::ReleaseDc(ps.hdc, hps);
             old = std::move(ps.dc);
             ps.hdc = 0;
+            ps.canvasCache.Release();
             return TRUE;
         }
         if (ps.dc) return ps.hdc == hdc ? TRUE : gpi::Refuse(PMERR_PS_IS_ASSOCIATED, FALSE);

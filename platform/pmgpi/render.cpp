@@ -326,7 +326,14 @@ Ink AreaInk(const PresSpace& ps) {
 
 // ---- Canvas --------------------------------------------------------------------------
 
-Canvas::Canvas(PresSpace& ps) {
+void CanvasCache::Release() {
+    if (cr_) cairo_destroy(cr_);
+    cr_ = nullptr;
+    image_ = nullptr;
+    clip_.Clear();
+}
+
+Canvas::Canvas(PresSpace& ps) : cache_(ps.canvasCache) {
     try {
         open_ = Open(ps);
     } catch (const std::bad_alloc&) {
@@ -423,7 +430,11 @@ bool Canvas::Hold() const {
     }
 }
 
+// A bitmap's context is kept in the space's cache for the next call; each
+// use starts from the state it was made with (saved here, restored by
+// Pause).
 bool Canvas::MakeCr() const {
+    if (!surface_ && CachedCr()) return true;
     cr_ = cairo_create(image_);
     if (cairo_status(cr_) != CAIRO_STATUS_SUCCESS) {
         cairo_destroy(cr_);
@@ -435,6 +446,32 @@ bool Canvas::MakeCr() const {
     cairo_set_matrix(cr_, &device);
     if (!CoversImage()) ClipTo(cr_, clip_, clip_.Box());
     cairo_set_antialias(cr_, CAIRO_ANTIALIAS_NONE);
+    if (surface_) return true;
+    cache_.Release();
+    try {
+        cache_.clip_ = clip_;
+    } catch (const std::bad_alloc&) {
+        return true;  // not kept: Pause destroys it
+    }
+    cache_.cr_ = cr_;
+    cache_.image_ = image_;
+    cache_.origin_ = origin_;
+    cairo_save(cr_);
+    return true;
+}
+
+// The cached context serves while it was made for this image, origin and
+// clip; the reference it holds keeps another image from taking its
+// image's address.  One that has failed is replaced.
+bool Canvas::CachedCr() const {
+    const CanvasCache& cache = cache_;
+    if (!cache.cr_ || cache.image_ != image_ || cache.origin_.x != origin_.x ||
+        cache.origin_.y != origin_.y || !(cache.clip_ == clip_))
+        return false;
+    if (cairo_status(cache.cr_) != CAIRO_STATUS_SUCCESS) return false;
+    cr_ = cache.cr_;
+    cairo_new_path(cr_);
+    cairo_save(cr_);
     return true;
 }
 
@@ -448,7 +485,10 @@ bool Canvas::CoversImage() const {
 }
 
 void Canvas::Pause() {
-    if (cr_) cairo_destroy(cr_);
+    if (cr_ && cr_ == cache_.cr_)
+        cairo_restore(cr_);
+    else if (cr_)
+        cairo_destroy(cr_);
     cr_ = nullptr;
     if (!image_) return;
     cairo_surface_flush(image_);

@@ -84,6 +84,10 @@ private:
     void ReplaySteps(cairo_t* cr, size_t begin, size_t end) const;
     void ReplayFigure(cairo_t* cr, size_t begin, size_t end, double by) const;
 
+    // Appends a step; the first makes room for a few, as most primitives
+    // take only a few.
+    void Push(const Step& step);
+
     std::vector<Step> ops_;
 };
 

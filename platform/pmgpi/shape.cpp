@@ -51,15 +51,18 @@ bool ToMatrixLf(const Matrix& m, MATRIXLF& out) {
     return true;
 }
 
-void Shape::MoveTo(PointD p) { ops_.push_back(Step{Op::Move, {p, {}, {}}}); }
-
-void Shape::LineTo(PointD p) { ops_.push_back(Step{Op::Line, {p, {}, {}}}); }
-
-void Shape::CurveTo(PointD c1, PointD c2, PointD p) {
-    ops_.push_back(Step{Op::Curve, {c1, c2, p}});
+void Shape::Push(const Step& step) {
+    if (ops_.capacity() == 0) ops_.reserve(8);
+    ops_.push_back(step);
 }
 
-void Shape::Close() { ops_.push_back(Step{Op::Close, {}}); }
+void Shape::MoveTo(PointD p) { Push(Step{Op::Move, {p, {}, {}}}); }
+
+void Shape::LineTo(PointD p) { Push(Step{Op::Line, {p, {}, {}}}); }
+
+void Shape::CurveTo(PointD c1, PointD c2, PointD p) { Push(Step{Op::Curve, {c1, c2, p}}); }
+
+void Shape::Close() { Push(Step{Op::Close, {}}); }
 
 void Shape::Append(const Shape& other) {
     ops_.insert(ops_.end(), other.ops_.begin(), other.ops_.end());

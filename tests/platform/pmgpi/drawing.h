@@ -9,16 +9,12 @@
 #include <cairo.h>
 
 #include "platform/pmgpi/internal.h"
-#include "tests/platform/pmwin/support.h"
+#include "tests/platform/pmgpi/screen.h"
 
 namespace gpitest {
 
 constexpr ULONG kWhite = 0xFFFFFF, kBlack = 0x000000, kRed = 0xFF0000, kBlue = 0x0000FF,
                 kGreen = 0x00FF00;
-
-inline MRESULT EXPENTRY PlainProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
-    return WinDefWindowProc(hwnd, msg, mp1, mp2);
-}
 
 class Drawing : public pmtest::QueueTest {
 protected:
@@ -27,9 +23,7 @@ protected:
 
     void SetUp() override {
         pmtest::QueueTest::SetUp();
-        ASSERT_TRUE(WinRegisterClass(hab_, tsr::Psz("GpiDrawingTest"), PlainProc, 0, 0));
-        hwnd_ = WinCreateWindow(HWND_DESKTOP, tsr::Psz("GpiDrawingTest"), tsr::Psz(""), WS_VISIBLE,
-                                kX, kY, kCx, kCy, 0, HWND_TOP, 1, nullptr, nullptr);
+        hwnd_ = pmtest::ShownWindow(hab_, "GpiDrawingTest", pmtest::PlainProc, kX, kY, kCx, kCy);
         ASSERT_NE(hwnd_, 0u);
         hps_ = WinGetPS(hwnd_);
         ASSERT_NE(hps_, 0u);
@@ -76,11 +70,7 @@ protected:
     }
 
     // The pel at (x, y) of the window.
-    ULONG Pel(LONG x, LONG y) {
-        ULONG rgb = 0xDEADBEEF;
-        EXPECT_TRUE(TsrQueryPel(kX + x, kY + y, &rgb)) << x << "," << y;
-        return rgb;
-    }
+    ULONG Pel(LONG x, LONG y) { return pmtest::ScreenPel(kX + x, kY + y); }
 
     void Move(LONG x, LONG y) {
         POINTL p{x, y};

@@ -10,24 +10,16 @@
 #include <cairo.h>
 
 #include "platform/pmgpi/internal.h"
-#include "tests/platform/pmwin/support.h"
+#include "tests/platform/pmgpi/screen.h"
 
 namespace gpitest {
-
-inline MRESULT EXPENTRY PlainProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
-    return WinDefWindowProc(hwnd, msg, mp1, mp2);
-}
 
 // A window of kCx x kCy pels at (kX, kY) on the screen and a presentation
 // space of it, its pels filled with kBase at the start.
 class WindowSpace : public pmtest::QueueTest {
 public:
     // The pel of the window at (x, y).
-    static ULONG Pel(LONG x, LONG y) {
-        ULONG rgb = 0xDEADBEEF;
-        EXPECT_TRUE(TsrQueryPel(kX + x, kY + y, &rgb)) << x << "," << y;
-        return rgb;
-    }
+    static ULONG Pel(LONG x, LONG y) { return pmtest::ScreenPel(kX + x, kY + y); }
 
 protected:
     static constexpr LONG kX = 300, kY = 200, kCx = 64, kCy = 48;
@@ -35,9 +27,7 @@ protected:
 
     void SetUp() override {
         pmtest::QueueTest::SetUp();
-        ASSERT_TRUE(WinRegisterClass(hab_, tsr::Psz("GpiRenderTest"), PlainProc, 0, 0));
-        hwnd_ = WinCreateWindow(HWND_DESKTOP, tsr::Psz("GpiRenderTest"), tsr::Psz(""), WS_VISIBLE,
-                                kX, kY, kCx, kCy, 0, HWND_TOP, 1, nullptr, nullptr);
+        hwnd_ = pmtest::ShownWindow(hab_, "GpiRenderTest", pmtest::PlainProc, kX, kY, kCx, kCy);
         ASSERT_NE(hwnd_, 0u);
         hps_ = WinGetPS(hwnd_);
         ASSERT_NE(hps_, 0u);

@@ -16,17 +16,14 @@ namespace gpitest {
 constexpr ULONG kWhite = 0xFFFFFF, kBlack = 0x000000, kRed = 0xFF0000, kBlue = 0x0000FF,
                 kGreen = 0x00FF00;
 
-class Drawing : public pmtest::QueueTest {
+class Drawing : public pmtest::WindowPsTest {
 protected:
     static constexpr LONG kX = 40, kY = 30;      // where the window is on the screen
     static constexpr LONG kCx = 240, kCy = 200;  // its size
 
     void SetUp() override {
         pmtest::QueueTest::SetUp();
-        hwnd_ = pmtest::ShownWindow(hab_, "GpiDrawingTest", pmtest::PlainProc, kX, kY, kCx, kCy);
-        ASSERT_NE(hwnd_, 0u);
-        hps_ = WinGetPS(hwnd_);
-        ASSERT_NE(hps_, 0u);
+        ASSERT_NO_FATAL_FAILURE(Open("GpiDrawingTest", pmtest::PlainProc, kX, kY, kCx, kCy));
         Clear();
         // Lines black, areas red: one can tell them apart.
         LINEBUNDLE line{};
@@ -37,12 +34,6 @@ protected:
         ASSERT_TRUE(GpiSetAttrs(hps_, PRIM_AREA, ABB_COLOR, 0, &area));
         WinGetLastError(hab_);
     }
-    void TearDown() override {
-        if (hps_) WinReleasePS(hps_);
-        if (hwnd_) WinDestroyWindow(hwnd_);
-        pmtest::QueueTest::TearDown();
-    }
-
     // Everything the space may draw on, white.
     void Clear() {
         ASSERT_TRUE(tsr::gpi::DrawOn(
@@ -76,9 +67,6 @@ protected:
         POINTL p{x, y};
         ASSERT_TRUE(GpiMove(hps_, &p));
     }
-
-    HWND hwnd_ = 0;
-    HPS hps_ = 0;
 };
 
 }  // namespace gpitest

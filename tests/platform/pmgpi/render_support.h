@@ -16,7 +16,7 @@ namespace gpitest {
 
 // A window of kCx x kCy pels at (kX, kY) on the screen and a presentation
 // space of it, its pels filled with kBase at the start.
-class WindowSpace : public pmtest::QueueTest {
+class WindowSpace : public pmtest::WindowPsTest {
 public:
     // The pel of the window at (x, y).
     static ULONG Pel(LONG x, LONG y) { return pmtest::ScreenPel(kX + x, kY + y); }
@@ -27,10 +27,7 @@ protected:
 
     void SetUp() override {
         pmtest::QueueTest::SetUp();
-        hwnd_ = pmtest::ShownWindow(hab_, "GpiRenderTest", pmtest::PlainProc, kX, kY, kCx, kCy);
-        ASSERT_NE(hwnd_, 0u);
-        hps_ = WinGetPS(hwnd_);
-        ASSERT_NE(hps_, 0u);
+        ASSERT_NO_FATAL_FAILURE(Open("GpiRenderTest", pmtest::PlainProc, kX, kY, kCx, kCy));
         Fill(kBase);
     }
     // The attributes the tests change go back to a new space's: a slot's
@@ -41,9 +38,7 @@ protected:
                 ps.attrs = tsr::gpi::Attributes{};
                 ps.setIds.clear();
             });
-        if (hps_) WinReleasePS(hps_);
-        if (hwnd_) WinDestroyWindow(hwnd_);
-        pmtest::QueueTest::TearDown();
+        pmtest::WindowPsTest::TearDown();
     }
 
     // Runs f(ps) under the lock of the space.
@@ -84,9 +79,6 @@ protected:
             for (LONG x = 0; x < kCx; ++x) pels.push_back(Pel(x, y));
         return pels;
     }
-
-    HWND hwnd_ = 0;
-    HPS hps_ = 0;
 };
 
 }  // namespace gpitest

@@ -88,23 +88,35 @@ private:
     HPS hps_ = 0;
 };
 
-class ScreenTest : public QueueTest {
+// The test's thread with a queue, a shown window of a class of its own and
+// a presentation space of the window, made by Open.
+class WindowPsTest : public QueueTest {
 protected:
-    static constexpr LONG kX = 200, kY = 100, kCx = 64, kCy = 48;
-
-    void SetUp() override {
-        QueueTest::SetUp();
-        hwnd_ = ShownWindow(hab_, "ScreenTest", ValidatingProc, kX, kY, kCx, kCy);
+    void Open(const char* name, PFNWP proc, LONG x, LONG y, LONG cx, LONG cy) {
+        hwnd_ = ShownWindow(hab_, name, proc, x, y, cx, cy);
         ASSERT_NE(hwnd_, 0u);
-        ASSERT_TRUE(WinValidateRect(hwnd_, nullptr, FALSE));
         hps_ = WinGetPS(hwnd_);
         ASSERT_NE(hps_, 0u);
-        Paint(RECTL{0, 0, kCx, kCy}, 0x000000);
     }
     void TearDown() override {
         if (hps_) WinReleasePS(hps_);
         if (hwnd_) WinDestroyWindow(hwnd_);
         QueueTest::TearDown();
+    }
+
+    HWND hwnd_ = 0;
+    HPS hps_ = 0;
+};
+
+class ScreenTest : public WindowPsTest {
+protected:
+    static constexpr LONG kX = 200, kY = 100, kCx = 64, kCy = 48;
+
+    void SetUp() override {
+        QueueTest::SetUp();
+        ASSERT_NO_FATAL_FAILURE(Open("ScreenTest", ValidatingProc, kX, kY, kCx, kCy));
+        ASSERT_TRUE(WinValidateRect(hwnd_, nullptr, FALSE));
+        Paint(RECTL{0, 0, kCx, kCy}, 0x000000);
     }
 
     // The pel (x, y) of the window.
@@ -136,9 +148,6 @@ protected:
         EXPECT_NE(hbm, 0u);
         return hbm;
     }
-
-    HWND hwnd_ = 0;
-    HPS hps_ = 0;
 };
 
 }  // namespace pmtest

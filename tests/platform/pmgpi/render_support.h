@@ -14,6 +14,17 @@
 
 namespace gpitest {
 
+// The closed rectangle from (left, bottom) to (right, top) as a shape.
+inline tsr::gpi::Shape Rectangle(double left, double bottom, double right, double top) {
+    tsr::gpi::Shape shape;
+    shape.MoveTo({left, bottom});
+    shape.LineTo({right, bottom});
+    shape.LineTo({right, top});
+    shape.LineTo({left, top});
+    shape.Close();
+    return shape;
+}
+
 // A window of kCx x kCy pels at (kX, kY) on the screen and a presentation
 // space of it, its pels filled with kBase at the start.
 class WindowSpace : public pmtest::WindowPsTest {

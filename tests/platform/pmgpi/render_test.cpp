@@ -204,12 +204,7 @@ TEST_F(Render, CosmeticLinesTakeInBothEndsAndTheirLineType) {
 // The area attributes fill: their colours through the colour table and
 // their pattern from the reference point.
 TEST_F(Render, FillsTakeTheAreaAttributes) {
-    tsr::gpi::Shape box;
-    box.MoveTo({0, 0});
-    box.LineTo({8, 0});
-    box.LineTo({8, 8});
-    box.LineTo({0, 8});
-    box.Close();
+    const tsr::gpi::Shape box = gpitest::Rectangle(0, 0, 8, 8);
     WithPs([&](PresSpace& ps) {
         ps.attrs.area.lColor = CLR_RED;
         ps.attrs.area.lBackColor = CLR_BLUE;
@@ -395,13 +390,7 @@ TEST_F(MemoryCanvas, ItsOwnBitmapMayBeItsPattern) {
         ps->attrs.area.usSet = 7;
         ps->attrs.area.lColor = CLR_RED;
         ps->attrs.area.usMixMode = FM_XOR;
-        tsr::gpi::Shape all;
-        all.MoveTo({0, 0});
-        all.LineTo({16, 0});
-        all.LineTo({16, 8});
-        all.LineTo({0, 8});
-        all.Close();
-        EXPECT_TRUE(tsr::gpi::FillShape(*ps, all, false));
+        EXPECT_TRUE(tsr::gpi::FillShape(*ps, gpitest::Rectangle(0, 0, 16, 8), false));
         ps->attrs = tsr::gpi::Attributes{};
         ps->setIds.clear();
     });

@@ -1,6 +1,6 @@
-// Drawing-tool tests: a fixture that gives the test's thread an anchor
-// block, a queue and a thread object that joined the window layer, and a
-// white canvas (a memory bitmap in RGB mode) whose pels the tests read.
+// Drawing-tool tests: the window test fixture (the test's thread with an
+// anchor block, a queue and a thread object that joined the window layer)
+// with a white canvas (a memory bitmap in RGB mode) whose pels the tests read.
 #ifndef TESSERA_TEST_DRAWSUPPORT_H
 #define TESSERA_TEST_DRAWSUPPORT_H
 
@@ -13,6 +13,8 @@
 
 #include <memory>
 #include <vector>
+
+#include "tests/library/window/winsupport.h"
 
 namespace drawtest {
 
@@ -61,34 +63,22 @@ inline long PelOf(wPresSpace* ps, long x, long y) {
     return (long{pel[2]} << 16) | (long{pel[1]} << 8) | pel[0];
 }
 
-class DrawingTest : public ::testing::Test {
+class DrawingTest : public wintest::WindowTest {
 protected:
     void SetUp() override {
-        hab = WinInitialize(0);
-        ASSERT_NE(hab, 0u);
-        hmq = WinCreateMsgQueue(hab, 0);
-        ASSERT_NE(hmq, 0u);
-        thread = new bRegisterThread(hab);
-        ASSERT_EQ(bThread::WorkingThread(), thread);
+        ASSERT_NO_FATAL_FAILURE(WindowTest::SetUp());
         canvas = WhiteCanvas();
         ps = canvas->MemoryPS();
         ASSERT_NE(ps->GetHandle(), 0u);
     }
     void TearDown() override {
         canvas.reset();
-        wmUnInitThread();
-        if (thread) wmQuitThread(thread, &thread->firstWindow, 2, 0);
-        delete thread;
-        WinDestroyMsgQueue(hmq);
-        WinTerminate(hab);
+        WindowTest::TearDown();
     }
 
     long Pel(long x, long y) { return PelOf(ps, x, y); }
     HPS hps() const { return static_cast<HPS>(ps->GetHandle()); }
 
-    HAB hab = 0;
-    HMQ hmq = 0;
-    bThread* thread = nullptr;
     std::unique_ptr<wMemoryBitmap> canvas;
     wPresSpace* ps = nullptr;
 };

@@ -461,30 +461,9 @@ TEST_F(Bitmaps, StaleHandlesStayStaleAcrossThreads) {
 
 // A micro space in pels on a memory context with an 8 x 6 24-bit bitmap
 // (all black) selected.
-class MemorySpace : public ::testing::Test {
+class MemorySpace : public bmtest::MemoryBitmapTest {
 protected:
-    void SetUp() override {
-        PSZ data[4] = {nullptr, const_cast<PSZ>(tsr::Psz("DISPLAY")), nullptr, nullptr};
-        hdc_ = DevOpenDC(0, OD_MEMORY, tsr::Psz("*"), 4, data, 0);
-        ASSERT_NE(hdc_, 0u);
-        SIZEL size{0, 0};
-        hps_ = GpiCreatePS(0, hdc_, &size, PU_PELS | GPIT_MICRO | GPIA_ASSOC);
-        ASSERT_NE(hps_, 0u);
-        Info header = MakeInfo(8, 6, 24);
-        hbm_ = GpiCreateBitmap(hps_, header.Header(), 0, nullptr, nullptr);
-        ASSERT_NE(hbm_, 0u);
-        ASSERT_EQ(GpiSetBitmap(hps_, hbm_), 0u);
-    }
-    void TearDown() override {
-        GpiSetBitmap(hps_, 0);
-        GpiDeleteBitmap(hbm_);
-        GpiDestroyPS(hps_);
-        DevCloseDC(hdc_);
-    }
-
-    HDC hdc_ = 0;
-    HPS hps_ = 0;
-    HBITMAP hbm_ = 0;
+    void SetUp() override { Open(8, 6); }
 };
 
 TEST_F(MemorySpace, BitsOfTheSelectedBitmap) {

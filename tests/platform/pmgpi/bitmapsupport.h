@@ -1,7 +1,12 @@
 // Helpers of the bitmap tests: a device context with a bitmap selected,
-// information tables, rows of bits, and the pels of a bitmap.
+// information tables, rows of bits, memory contexts and spaces with a
+// bitmap, and the pels of a bitmap.
 #ifndef TESSERA_TEST_PMGPI_BITMAPSUPPORT_H
 #define TESSERA_TEST_PMGPI_BITMAPSUPPORT_H
+
+#include <os2/tsrstr.h>
+
+#include <gtest/gtest.h>
 
 #include <cairo.h>
 #include <cstring>
@@ -96,6 +101,63 @@ inline ULONG PelOf(HBITMAP hbm, int x, int y) {
     std::memcpy(&pel, row + 4 * x, 4);
     return pel & 0xFFFFFF;
 }
+
+// PelOf, and a failure of the test where there is no such pel.
+inline ULONG BitmapPel(HBITMAP hbm, LONG x, LONG y) {
+    const ULONG pel = PelOf(hbm, x, y);
+    EXPECT_NE(pel, 0xFFFFFFFFu) << "no pel " << x << "," << y << " in bitmap " << hbm;
+    return pel;
+}
+
+// A memory device context of the display, compatible with comp (0 on
+// failure).
+inline HDC OpenMemoryDc(HDC comp = 0) {
+    PSZ data[4] = {nullptr, const_cast<PSZ>(tsr::Psz("DISPLAY")), nullptr, nullptr};
+    return DevOpenDC(0, OD_MEMORY, tsr::Psz("*"), 4, data, comp);
+}
+
+// A micro space in pels associated with hdc (0 on failure).
+inline HPS MemoryPs(HDC hdc) {
+    SIZEL size{0, 0};
+    return GpiCreatePS(0, hdc, &size, PU_PELS | GPIT_MICRO | GPIA_ASSOC);
+}
+
+// A bitmap of cx x cy pels, 24 bits per pel, its bits not given (0 on
+// failure).
+inline HBITMAP NewBitmap(HPS hps, ULONG cx, ULONG cy) {
+    BITMAPINFOHEADER2 header{};
+    header.cbFix = sizeof header;
+    header.cx = cx;
+    header.cy = cy;
+    header.cPlanes = 1;
+    header.cBitCount = 24;
+    return GpiCreateBitmap(hps, &header, 0, nullptr, nullptr);
+}
+
+// A fixture with a micro space in pels on a memory context and a new
+// 24-bit bitmap selected in it, made by Open.
+class MemoryBitmapTest : public ::testing::Test {
+protected:
+    void Open(ULONG cx, ULONG cy) {
+        hdc_ = OpenMemoryDc();
+        ASSERT_NE(hdc_, 0u);
+        hps_ = MemoryPs(hdc_);
+        ASSERT_NE(hps_, 0u);
+        hbm_ = NewBitmap(hps_, cx, cy);
+        ASSERT_NE(hbm_, 0u);
+        ASSERT_EQ(GpiSetBitmap(hps_, hbm_), 0u);
+    }
+    void TearDown() override {
+        GpiSetBitmap(hps_, 0);
+        GpiDeleteBitmap(hbm_);
+        GpiDestroyPS(hps_);
+        DevCloseDC(hdc_);
+    }
+
+    HDC hdc_ = 0;
+    HPS hps_ = 0;
+    HBITMAP hbm_ = 0;
+};
 
 }  // namespace bmtest
 

@@ -165,11 +165,11 @@ TEST_F(Blit, MonochromeTargetsTakeBits) {
         POINTL points[] = {{0, 0}, {4, 1}, {0, 0}};
         ASSERT_EQ(GpiBitBlt(memory.Hps(), hps_, 3, points, ROP_SRCCOPY, BBO_OR), GPI_OK);
         const ULONG fromColour[4] = {zero, one, zero, one};
-        for (LONG x = 0; x < 4; ++x) EXPECT_EQ(pmtest::BitmapPel(target, x, 0), fromColour[x]) << x;
+        for (LONG x = 0; x < 4; ++x) EXPECT_EQ(bmtest::BitmapPel(target, x, 0), fromColour[x]) << x;
         pmtest::MemorySpace mono(source);
         ASSERT_EQ(GpiBitBlt(memory.Hps(), mono.Hps(), 3, points, ROP_SRCINVERT, BBO_OR), GPI_OK);
         const ULONG xored[4] = {one, zero, zero, one};  // 0101 ^ 1100
-        for (LONG x = 0; x < 4; ++x) EXPECT_EQ(pmtest::BitmapPel(target, x, 0), xored[x]) << x;
+        for (LONG x = 0; x < 4; ++x) EXPECT_EQ(bmtest::BitmapPel(target, x, 0), xored[x]) << x;
         // And back to colour: 1 pels in the window's image colour.
         POINTL back[] = {{0, 5}, {4, 6}, {0, 0}};
         ASSERT_EQ(GpiBitBlt(hps_, memory.Hps(), 3, back, ROP_SRCCOPY, BBO_OR), GPI_OK);
@@ -253,16 +253,11 @@ TEST_F(Blit, BitsFromMemoryDrawAsABitmap) {
     // Two rows of two 24-bit pels, from the bottom, each row padded to 8 bytes.
     const BYTE bits[16] = {0x00, 0x00, 0xFF, 0x00, 0xFF, 0x00, 0, 0,
                            0xFF, 0x00, 0x00, 0xFF, 0xFF, 0xFF, 0, 0};
-    std::vector<BYTE> info(sizeof(BITMAPINFOHEADER2));
-    auto* header = reinterpret_cast<BITMAPINFO2*>(info.data());
-    header->cbFix = sizeof(BITMAPINFOHEADER2);
-    header->cx = 2;
-    header->cy = 2;
-    header->cPlanes = 1;
-    header->cBitCount = 24;
+    bmtest::Info info = bmtest::MakeInfo(2, 2, 24);
     POINTL points[] = {{5, 6}, {6, 7}, {0, 0}, {2, 2}};
-    ASSERT_EQ(GpiDrawBits(hps_, const_cast<BYTE*>(bits), header, 4, points, ROP_SRCCOPY, BBO_OR),
-              GPI_OK);
+    ASSERT_EQ(
+        GpiDrawBits(hps_, const_cast<BYTE*>(bits), info.Table(), 4, points, ROP_SRCCOPY, BBO_OR),
+        GPI_OK);
     EXPECT_EQ(Pel(5, 6), 0xFF0000u);
     EXPECT_EQ(Pel(6, 6), 0x00FF00u);
     EXPECT_EQ(Pel(5, 7), 0x0000FFu);
@@ -273,18 +268,11 @@ TEST_F(Blit, BitsFromMemoryDrawAsABitmap) {
 TEST_F(Blit, OneBitBitsFromMemoryTakeTheImageColours) {
     RgbColours(hps_, 0, 0, 0xFF8000, 0x0080FF);
     const BYTE bits[4] = {0x40, 0, 0, 0};  // 01
-    std::vector<BYTE> info(sizeof(BITMAPINFOHEADER2) + 2 * sizeof(RGB2));
-    auto* header = reinterpret_cast<BITMAPINFO2*>(info.data());
-    header->cbFix = sizeof(BITMAPINFOHEADER2);
-    header->cx = 2;
-    header->cy = 1;
-    header->cPlanes = 1;
-    header->cBitCount = 1;
-    auto* table = reinterpret_cast<RGB2*>(info.data() + sizeof(BITMAPINFOHEADER2));
-    table[1] = RGB2{0xFF, 0xFF, 0xFF, 0};
+    bmtest::Info info = bmtest::MakeInfo(2, 1, 1, {0x000000, 0xFFFFFF});
     POINTL points[] = {{3, 3}, {4, 3}, {0, 0}, {2, 1}};
-    ASSERT_EQ(GpiDrawBits(hps_, const_cast<BYTE*>(bits), header, 4, points, ROP_SRCCOPY, BBO_OR),
-              GPI_OK);
+    ASSERT_EQ(
+        GpiDrawBits(hps_, const_cast<BYTE*>(bits), info.Table(), 4, points, ROP_SRCCOPY, BBO_OR),
+        GPI_OK);
     EXPECT_EQ(Pel(3, 3), 0x0080FFu);
     EXPECT_EQ(Pel(4, 3), 0xFF8000u);
 }

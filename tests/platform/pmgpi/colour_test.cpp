@@ -227,12 +227,7 @@ TEST_F(LogColorTable, ReloadingTheTableLeavesWhatIsDrawn) {
     box.LineTo({4, 4});
     box.Close();
     auto fill = [&](double dx) {
-        tsr::gpi::Shape moved;
-        moved.MoveTo({dx, 0});
-        moved.LineTo({dx + 4, 0});
-        moved.LineTo({dx + 4, 4});
-        moved.LineTo({dx, 4});
-        moved.Close();
+        const tsr::gpi::Shape moved = gpitest::Rectangle(dx, 0, dx + 4, 4);
         WithPs([&](tsr::gpi::PresSpace& ps) {
             ps.attrs.area.lColor = CLR_RED;
             ASSERT_TRUE(tsr::gpi::FillShape(ps, moved, false));

@@ -17,15 +17,18 @@
 #include <vector>
 
 #include "platform/pmgpi/internal.h"
+#include "tests/platform/pmgpi/bitmapsupport.h"
 
 namespace {
 
+using bmtest::BitmapPel;
+using bmtest::LastCode;
+using bmtest::NewBitmap;
+using bmtest::OpenMemoryDc;
 using tsr::gpi::DrawTarget;
 
 constexpr ULONG kRed = 0xFF0000, kBlue = 0x0000FF;
 constexpr ULONG kNone = 0xFFFFFFFF;  // a transparent pel
-
-ULONG LastCode() { return ERRORIDERROR(WinGetLastError(0)); }
 
 // A context that answers a fixed target while its window is "alive".
 class FixedDc final : public tsr::gpi::DeviceContext {
@@ -161,37 +164,6 @@ TEST(DeviceContexts, NoContextNoSpace) {
 }
 
 // ---- Device context handles ------------------------------------------------------
-
-// A bitmap of cx x cy pels, 24 bits per pel (0 on failure).
-HBITMAP NewBitmap(HPS hps, ULONG cx, ULONG cy) {
-    BITMAPINFOHEADER2 header{};
-    header.cbFix = sizeof header;
-    header.cx = cx;
-    header.cy = cy;
-    header.cPlanes = 1;
-    header.cBitCount = 24;
-    return GpiCreateBitmap(hps, &header, 0, nullptr, nullptr);
-}
-
-// The pel (x, y) of a bitmap from its lower-left corner.
-ULONG BitmapPel(HBITMAP hbm, int x, int y) {
-    tsr::gpi::BitmapAccess access = tsr::gpi::AccessBitmap(hbm);
-    EXPECT_NE(access.image, nullptr);
-    if (!access.image) return kNone;
-    cairo_surface_flush(access.image);
-    const int height = cairo_image_surface_get_height(access.image);
-    const unsigned char* row =
-        cairo_image_surface_get_data(access.image) +
-        static_cast<size_t>(height - 1 - y) * cairo_image_surface_get_stride(access.image);
-    uint32_t pel = 0;
-    std::memcpy(&pel, row + static_cast<size_t>(x) * 4, sizeof pel);
-    return pel & 0xFFFFFF;
-}
-
-HDC OpenMemoryDc(HDC comp = 0) {
-    PSZ data[4] = {nullptr, const_cast<PSZ>(tsr::Psz("DISPLAY")), nullptr, nullptr};
-    return DevOpenDC(0, OD_MEMORY, tsr::Psz("*"), 4, data, comp);
-}
 
 // A memory context with a micro space in pels on it.
 class MemoryContext : public testing::Test {

@@ -9,30 +9,21 @@
 #include <cairo.h>
 
 #include "platform/pmgpi/internal.h"
-#include "tests/platform/pmwin/support.h"
+#include "tests/platform/pmgpi/screen.h"
 
 namespace gpitest {
 
 constexpr ULONG kWhite = 0xFFFFFF, kBlack = 0x000000, kRed = 0xFF0000, kBlue = 0x0000FF,
                 kGreen = 0x00FF00;
 
-inline MRESULT EXPENTRY PlainProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
-    return WinDefWindowProc(hwnd, msg, mp1, mp2);
-}
-
-class Drawing : public pmtest::QueueTest {
+class Drawing : public pmtest::WindowPsTest {
 protected:
     static constexpr LONG kX = 40, kY = 30;      // where the window is on the screen
     static constexpr LONG kCx = 240, kCy = 200;  // its size
 
     void SetUp() override {
         pmtest::QueueTest::SetUp();
-        ASSERT_TRUE(WinRegisterClass(hab_, tsr::Psz("GpiDrawingTest"), PlainProc, 0, 0));
-        hwnd_ = WinCreateWindow(HWND_DESKTOP, tsr::Psz("GpiDrawingTest"), tsr::Psz(""), WS_VISIBLE,
-                                kX, kY, kCx, kCy, 0, HWND_TOP, 1, nullptr, nullptr);
-        ASSERT_NE(hwnd_, 0u);
-        hps_ = WinGetPS(hwnd_);
-        ASSERT_NE(hps_, 0u);
+        ASSERT_NO_FATAL_FAILURE(Open("GpiDrawingTest", pmtest::PlainProc, kX, kY, kCx, kCy));
         Clear();
         // Lines black, areas red: one can tell them apart.
         LINEBUNDLE line{};
@@ -43,12 +34,6 @@ protected:
         ASSERT_TRUE(GpiSetAttrs(hps_, PRIM_AREA, ABB_COLOR, 0, &area));
         WinGetLastError(hab_);
     }
-    void TearDown() override {
-        if (hps_) WinReleasePS(hps_);
-        if (hwnd_) WinDestroyWindow(hwnd_);
-        pmtest::QueueTest::TearDown();
-    }
-
     // Everything the space may draw on, white.
     void Clear() {
         ASSERT_TRUE(tsr::gpi::DrawOn(
@@ -76,19 +61,12 @@ protected:
     }
 
     // The pel at (x, y) of the window.
-    ULONG Pel(LONG x, LONG y) {
-        ULONG rgb = 0xDEADBEEF;
-        EXPECT_TRUE(TsrQueryPel(kX + x, kY + y, &rgb)) << x << "," << y;
-        return rgb;
-    }
+    ULONG Pel(LONG x, LONG y) { return pmtest::ScreenPel(kX + x, kY + y); }
 
     void Move(LONG x, LONG y) {
         POINTL p{x, y};
         ASSERT_TRUE(GpiMove(hps_, &p));
     }
-
-    HWND hwnd_ = 0;
-    HPS hps_ = 0;
 };
 
 }  // namespace gpitest

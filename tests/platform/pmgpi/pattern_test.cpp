@@ -123,12 +123,7 @@ protected:
     // Fills the pels (0, 0) to (7, 7) with the area attributes, the
     // pattern set lcid (a bitmap's) and reference point ref.
     void FillWithSet(LONG lcid, POINTL ref) {
-        tsr::gpi::Shape box;
-        box.MoveTo({0, 0});
-        box.LineTo({8, 0});
-        box.LineTo({8, 8});
-        box.LineTo({0, 8});
-        box.Close();
+        const tsr::gpi::Shape box = gpitest::Rectangle(0, 0, 8, 8);
         WithPs([&](tsr::gpi::PresSpace& ps) {
             ps.attrs.area.usSet = USHORT(lcid);
             ps.attrs.area.ptlRefPoint = ref;

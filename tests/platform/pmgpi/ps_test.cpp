@@ -13,13 +13,13 @@
 #include <vector>
 
 #include "platform/pmgpi/internal.h"
-#include "tests/platform/pmwin/support.h"
+#include "tests/platform/pmgpi/screen.h"
 
 namespace {
 
-MRESULT EXPENTRY PlainProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
-    return WinDefWindowProc(hwnd, msg, mp1, mp2);
-}
+using bmtest::BitmapPel;
+
+using pmtest::PlainProc;
 
 constexpr const char* kClass = "PsTestWindow";
 
@@ -263,20 +263,6 @@ SIZEL ScreenSize() {
     return size;
 }
 
-// The pel (x, y) of a bitmap from its lower-left corner.
-ULONG BitmapPel(HBITMAP hbm, int x, int y) {
-    tsr::gpi::BitmapAccess access = tsr::gpi::AccessBitmap(hbm);
-    if (!access.image) return 0xFFFFFFFF;
-    cairo_surface_flush(access.image);
-    const int height = cairo_image_surface_get_height(access.image);
-    const unsigned char* row =
-        cairo_image_surface_get_data(access.image) +
-        static_cast<size_t>(height - 1 - y) * cairo_image_surface_get_stride(access.image);
-    uint32_t pel = 0;
-    std::memcpy(&pel, row + static_cast<size_t>(x) * 4, sizeof pel);
-    return pel & 0xFFFFFF;
-}
-
 TEST_F(PresSpace, AMemorySpaceAnswersItsOptionsDeviceAndPageSize) {
     HDC hdc = OpenMemoryDc();
     ASSERT_NE(hdc, 0u);
@@ -384,16 +370,7 @@ TEST_F(PresSpace, ClosingTheContextOfASpaceDissociatesIt) {
     SIZEL zero{0, 0};
     HPS hps = GpiCreatePS(hab_, hdc, &zero, PU_PELS | kMicro);
     ASSERT_NE(hps, 0u);
-    HBITMAP hbm = 0;
-    {
-        BITMAPINFOHEADER2 header{};
-        header.cbFix = sizeof header;
-        header.cx = 4;
-        header.cy = 4;
-        header.cPlanes = 1;
-        header.cBitCount = 24;
-        hbm = GpiCreateBitmap(hps, &header, 0, nullptr, nullptr);
-    }
+    HBITMAP hbm = bmtest::NewBitmap(hps, 4, 4);
     ASSERT_NE(hbm, 0u);
     ASSERT_EQ(GpiSetBitmap(hps, hbm), 0u);
     EXPECT_EQ(DevCloseDC(hdc), DEV_OK);
@@ -525,13 +502,7 @@ protected:
         PresSpace::TearDown();
     }
     void SelectBitmap(ULONG cx, ULONG cy) {
-        BITMAPINFOHEADER2 header{};
-        header.cbFix = sizeof header;
-        header.cx = cx;
-        header.cy = cy;
-        header.cPlanes = 1;
-        header.cBitCount = 24;
-        hbm_ = GpiCreateBitmap(hps_, &header, 0, nullptr, nullptr);
+        hbm_ = bmtest::NewBitmap(hps_, cx, cy);
         ASSERT_NE(hbm_, 0u);
         ASSERT_EQ(GpiSetBitmap(hps_, hbm_), 0u);
     }
@@ -671,14 +642,7 @@ TEST_F(OwnSpace, ControlCallsRefuseBadAndStaleHandles) {
 // those that find no memory context, and the bitmaps end free.
 TEST_F(OwnSpace, ContextsCloseWhileTheirSpaceIsInUse) {
     constexpr int kRounds = 300;
-    BITMAPINFOHEADER2 header{};
-    header.cbFix = sizeof header;
-    header.cx = 4;
-    header.cy = 4;
-    header.cPlanes = 1;
-    header.cBitCount = 24;
-    HBITMAP bitmaps[2] = {GpiCreateBitmap(hps_, &header, 0, nullptr, nullptr),
-                          GpiCreateBitmap(hps_, &header, 0, nullptr, nullptr)};
+    HBITMAP bitmaps[2] = {bmtest::NewBitmap(hps_, 4, 4), bmtest::NewBitmap(hps_, 4, 4)};
     ASSERT_NE(bitmaps[0], 0u);
     ASSERT_NE(bitmaps[1], 0u);
     std::atomic<int> failures{0};

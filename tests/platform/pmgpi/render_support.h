@@ -10,24 +10,27 @@
 #include <cairo.h>
 
 #include "platform/pmgpi/internal.h"
-#include "tests/platform/pmwin/support.h"
+#include "tests/platform/pmgpi/screen.h"
 
 namespace gpitest {
 
-inline MRESULT EXPENTRY PlainProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
-    return WinDefWindowProc(hwnd, msg, mp1, mp2);
+// The closed rectangle from (left, bottom) to (right, top) as a shape.
+inline tsr::gpi::Shape Rectangle(double left, double bottom, double right, double top) {
+    tsr::gpi::Shape shape;
+    shape.MoveTo({left, bottom});
+    shape.LineTo({right, bottom});
+    shape.LineTo({right, top});
+    shape.LineTo({left, top});
+    shape.Close();
+    return shape;
 }
 
 // A window of kCx x kCy pels at (kX, kY) on the screen and a presentation
 // space of it, its pels filled with kBase at the start.
-class WindowSpace : public pmtest::QueueTest {
+class WindowSpace : public pmtest::WindowPsTest {
 public:
     // The pel of the window at (x, y).
-    static ULONG Pel(LONG x, LONG y) {
-        ULONG rgb = 0xDEADBEEF;
-        EXPECT_TRUE(TsrQueryPel(kX + x, kY + y, &rgb)) << x << "," << y;
-        return rgb;
-    }
+    static ULONG Pel(LONG x, LONG y) { return pmtest::ScreenPel(kX + x, kY + y); }
 
 protected:
     static constexpr LONG kX = 300, kY = 200, kCx = 64, kCy = 48;
@@ -35,12 +38,7 @@ protected:
 
     void SetUp() override {
         pmtest::QueueTest::SetUp();
-        ASSERT_TRUE(WinRegisterClass(hab_, tsr::Psz("GpiRenderTest"), PlainProc, 0, 0));
-        hwnd_ = WinCreateWindow(HWND_DESKTOP, tsr::Psz("GpiRenderTest"), tsr::Psz(""), WS_VISIBLE,
-                                kX, kY, kCx, kCy, 0, HWND_TOP, 1, nullptr, nullptr);
-        ASSERT_NE(hwnd_, 0u);
-        hps_ = WinGetPS(hwnd_);
-        ASSERT_NE(hps_, 0u);
+        ASSERT_NO_FATAL_FAILURE(Open("GpiRenderTest", pmtest::PlainProc, kX, kY, kCx, kCy));
         Fill(kBase);
     }
     // The attributes the tests change go back to a new space's: a slot's
@@ -51,9 +49,7 @@ protected:
                 ps.attrs = tsr::gpi::Attributes{};
                 ps.setIds.clear();
             });
-        if (hps_) WinReleasePS(hps_);
-        if (hwnd_) WinDestroyWindow(hwnd_);
-        pmtest::QueueTest::TearDown();
+        pmtest::WindowPsTest::TearDown();
     }
 
     // Runs f(ps) under the lock of the space.
@@ -94,9 +90,6 @@ protected:
             for (LONG x = 0; x < kCx; ++x) pels.push_back(Pel(x, y));
         return pels;
     }
-
-    HWND hwnd_ = 0;
-    HPS hps_ = 0;
 };
 
 }  // namespace gpitest

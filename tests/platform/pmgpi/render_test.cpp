@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "render_support.h"
+#include "tests/platform/pmgpi/bitmapsupport.h"
 
 namespace {
 
@@ -203,12 +204,7 @@ TEST_F(Render, CosmeticLinesTakeInBothEndsAndTheirLineType) {
 // The area attributes fill: their colours through the colour table and
 // their pattern from the reference point.
 TEST_F(Render, FillsTakeTheAreaAttributes) {
-    tsr::gpi::Shape box;
-    box.MoveTo({0, 0});
-    box.LineTo({8, 0});
-    box.LineTo({8, 8});
-    box.LineTo({0, 8});
-    box.Close();
+    const tsr::gpi::Shape box = gpitest::Rectangle(0, 0, 8, 8);
     WithPs([&](PresSpace& ps) {
         ps.attrs.area.lColor = CLR_RED;
         ps.attrs.area.lBackColor = CLR_BLUE;
@@ -340,31 +336,9 @@ TEST_F(Render, TheDriverMayBeCalledBetweenPaintsOfOneCanvas) {
 
 // A memory space with a 24-bit bitmap of 16 x 8 pels selected; its pels are
 // read straight from the bitmap.
-class MemoryCanvas : public testing::Test {
+class MemoryCanvas : public bmtest::MemoryBitmapTest {
 protected:
-    void SetUp() override {
-        PSZ data[4] = {nullptr, const_cast<PSZ>(tsr::Psz("DISPLAY")), nullptr, nullptr};
-        hdc_ = DevOpenDC(0, OD_MEMORY, tsr::Psz("*"), 4, data, 0);
-        ASSERT_NE(hdc_, 0u);
-        SIZEL size{0, 0};
-        hps_ = GpiCreatePS(0, hdc_, &size, PU_PELS | GPIT_MICRO | GPIA_ASSOC);
-        ASSERT_NE(hps_, 0u);
-        BITMAPINFOHEADER2 header{};
-        header.cbFix = sizeof header;
-        header.cx = 16;
-        header.cy = 8;
-        header.cPlanes = 1;
-        header.cBitCount = 24;
-        hbm_ = GpiCreateBitmap(hps_, &header, 0, nullptr, nullptr);
-        ASSERT_NE(hbm_, 0u);
-        ASSERT_NE(GpiSetBitmap(hps_, hbm_), HBM_ERROR);
-    }
-    void TearDown() override {
-        GpiSetBitmap(hps_, 0);
-        GpiDeleteBitmap(hbm_);
-        GpiDestroyPS(hps_);
-        DevCloseDC(hdc_);
-    }
+    void SetUp() override { Open(16, 8); }
 
     bool PaintAll(const Ink& ink) {
         std::unique_lock<std::mutex> hold;
@@ -374,21 +348,7 @@ protected:
                    cairo_fill(cr);
                });
     }
-    ULONG Pel(LONG x, LONG y) {
-        tsr::gpi::BitmapAccess access = tsr::gpi::AccessBitmap(hbm_);
-        EXPECT_NE(access.image, nullptr);
-        if (!access.image) return 0;
-        cairo_surface_flush(access.image);
-        const unsigned char* row = cairo_image_surface_get_data(access.image) +
-                                   (7 - y) * cairo_image_surface_get_stride(access.image);
-        uint32_t pel = 0;
-        std::memcpy(&pel, row + x * 4, sizeof pel);
-        return pel & 0xFFFFFF;
-    }
-
-    HDC hdc_ = 0;
-    HPS hps_ = 0;
-    HBITMAP hbm_ = 0;
+    ULONG Pel(LONG x, LONG y) { return bmtest::BitmapPel(hbm_, x, y); }
 };
 
 TEST_F(MemoryCanvas, PaintsTheSelectedBitmapWithinItsPels) {
@@ -430,13 +390,7 @@ TEST_F(MemoryCanvas, ItsOwnBitmapMayBeItsPattern) {
         ps->attrs.area.usSet = 7;
         ps->attrs.area.lColor = CLR_RED;
         ps->attrs.area.usMixMode = FM_XOR;
-        tsr::gpi::Shape all;
-        all.MoveTo({0, 0});
-        all.LineTo({16, 0});
-        all.LineTo({16, 8});
-        all.LineTo({0, 8});
-        all.Close();
-        EXPECT_TRUE(tsr::gpi::FillShape(*ps, all, false));
+        EXPECT_TRUE(tsr::gpi::FillShape(*ps, gpitest::Rectangle(0, 0, 16, 8), false));
         ps->attrs = tsr::gpi::Attributes{};
         ps->setIds.clear();
     });

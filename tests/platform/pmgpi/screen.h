@@ -11,9 +11,15 @@
 #include <cairo.h>
 
 #include "platform/pmgpi/internal.h"
+#include "tests/platform/pmgpi/bitmapsupport.h"
 #include "tests/platform/pmwin/support.h"
 
 namespace pmtest {
+
+// Leaves every message to the default.
+inline MRESULT EXPENTRY PlainProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+    return WinDefWindowProc(hwnd, msg, mp1, mp2);
+}
 
 // Takes every paint as done, so that nothing but the test draws.
 inline MRESULT EXPENTRY ValidatingProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
@@ -29,6 +35,17 @@ inline ULONG ScreenPel(LONG x, LONG y) {
     ULONG rgb = 0xDEADBEEF;
     EXPECT_TRUE(TsrQueryPel(x, y, &rgb)) << x << "," << y;
     return rgb;
+}
+
+// Registers the class name with proc and makes a visible window of it of
+// cx x cy pels at (x, y) of the desktop (0 on failure).
+inline HWND ShownWindow(HAB hab, const char* name, PFNWP proc, LONG x, LONG y, LONG cx, LONG cy) {
+    if (!WinRegisterClass(hab, tsr::Psz(name), proc, 0, 0)) {
+        ADD_FAILURE() << "cannot register " << name;
+        return 0;
+    }
+    return WinCreateWindow(HWND_DESKTOP, tsr::Psz(name), tsr::Psz(""), WS_VISIBLE, x, y, cx, cy, 0,
+                           HWND_TOP, 1, nullptr, nullptr);
 }
 
 // Sets the pels of rect (hps's coordinates, exclusive) to rgb.
@@ -52,11 +69,7 @@ inline void PaintPels(HPS hps, const RECTL& rect, ULONG rgb) {
 // selected.
 class MemorySpace {
 public:
-    explicit MemorySpace(HBITMAP hbm) {
-        PSZ data[4] = {nullptr, const_cast<PSZ>(tsr::Psz("DISPLAY")), nullptr, nullptr};
-        hdc_ = DevOpenDC(0, OD_MEMORY, tsr::Psz("*"), 4, data, 0);
-        SIZEL size{0, 0};
-        hps_ = GpiCreatePS(0, hdc_, &size, PU_PELS | GPIT_MICRO | GPIA_ASSOC);
+    explicit MemorySpace(HBITMAP hbm) : hdc_(bmtest::OpenMemoryDc()), hps_(bmtest::MemoryPs(hdc_)) {
         EXPECT_NE(hps_, 0u);
         EXPECT_NE(GpiSetBitmap(hps_, hbm), HBM_ERROR);
     }
@@ -75,38 +88,35 @@ private:
     HPS hps_ = 0;
 };
 
-// The colour of pel (x, y) of a bitmap.
-inline ULONG BitmapPel(HBITMAP hbm, LONG x, LONG y) {
-    tsr::gpi::BitmapAccess access = tsr::gpi::AccessBitmap(hbm);
-    EXPECT_NE(access.image, nullptr);
-    if (!access.image) return 0xDEADBEEF;
-    cairo_surface_flush(access.image);
-    const int height = cairo_image_surface_get_height(access.image);
-    const unsigned char* row =
-        cairo_image_surface_get_data(access.image) +
-        size_t(height - 1 - y) * size_t(cairo_image_surface_get_stride(access.image));
-    return reinterpret_cast<const uint32_t*>(row)[x] & 0xFFFFFF;
-}
-
-class ScreenTest : public QueueTest {
+// The test's thread with a queue, a shown window of a class of its own and
+// a presentation space of the window, made by Open.
+class WindowPsTest : public QueueTest {
 protected:
-    static constexpr LONG kX = 200, kY = 100, kCx = 64, kCy = 48;
-
-    void SetUp() override {
-        QueueTest::SetUp();
-        ASSERT_TRUE(WinRegisterClass(hab_, tsr::Psz("ScreenTest"), ValidatingProc, 0, 0));
-        hwnd_ = WinCreateWindow(HWND_DESKTOP, tsr::Psz("ScreenTest"), tsr::Psz(""), WS_VISIBLE, kX,
-                                kY, kCx, kCy, 0, HWND_TOP, 1, nullptr, nullptr);
+    void Open(const char* name, PFNWP proc, LONG x, LONG y, LONG cx, LONG cy) {
+        hwnd_ = ShownWindow(hab_, name, proc, x, y, cx, cy);
         ASSERT_NE(hwnd_, 0u);
-        ASSERT_TRUE(WinValidateRect(hwnd_, nullptr, FALSE));
         hps_ = WinGetPS(hwnd_);
         ASSERT_NE(hps_, 0u);
-        Paint(RECTL{0, 0, kCx, kCy}, 0x000000);
     }
     void TearDown() override {
         if (hps_) WinReleasePS(hps_);
         if (hwnd_) WinDestroyWindow(hwnd_);
         QueueTest::TearDown();
+    }
+
+    HWND hwnd_ = 0;
+    HPS hps_ = 0;
+};
+
+class ScreenTest : public WindowPsTest {
+protected:
+    static constexpr LONG kX = 200, kY = 100, kCx = 64, kCy = 48;
+
+    void SetUp() override {
+        QueueTest::SetUp();
+        ASSERT_NO_FATAL_FAILURE(Open("ScreenTest", ValidatingProc, kX, kY, kCx, kCy));
+        ASSERT_TRUE(WinValidateRect(hwnd_, nullptr, FALSE));
+        Paint(RECTL{0, 0, kCx, kCy}, 0x000000);
     }
 
     // The pel (x, y) of the window.
@@ -131,25 +141,13 @@ protected:
     // A bitmap of cx x cy pels from bits (rows from the bottom, each padded
     // to 32 bits) and, up to 8 bits per pel, a colour table.
     HBITMAP Bitmap(ULONG cx, ULONG cy, USHORT bitCount, const void* bits,
-                   std::vector<ULONG> colours = {}) {
-        std::vector<BYTE> info(sizeof(BITMAPINFOHEADER2) + colours.size() * sizeof(RGB2));
-        auto* header = reinterpret_cast<BITMAPINFO2*>(info.data());
-        header->cbFix = sizeof(BITMAPINFOHEADER2);
-        header->cx = cx;
-        header->cy = cy;
-        header->cPlanes = 1;
-        header->cBitCount = bitCount;
-        auto* table = reinterpret_cast<RGB2*>(info.data() + sizeof(BITMAPINFOHEADER2));
-        for (size_t i = 0; i < colours.size(); ++i)
-            table[i] = RGB2{BYTE(colours[i]), BYTE(colours[i] >> 8), BYTE(colours[i] >> 16), 0};
-        HBITMAP hbm = GpiCreateBitmap(hps_, reinterpret_cast<PBITMAPINFOHEADER2>(header), CBM_INIT,
-                                      static_cast<PBYTE>(const_cast<void*>(bits)), header);
+                   const std::vector<ULONG>& colours = {}) {
+        bmtest::Info info = bmtest::MakeInfo(cx, cy, bitCount, colours);
+        HBITMAP hbm = GpiCreateBitmap(hps_, info.Header(), CBM_INIT,
+                                      static_cast<PBYTE>(const_cast<void*>(bits)), info.Table());
         EXPECT_NE(hbm, 0u);
         return hbm;
     }
-
-    HWND hwnd_ = 0;
-    HPS hps_ = 0;
 };
 
 }  // namespace pmtest

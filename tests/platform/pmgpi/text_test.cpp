@@ -13,13 +13,14 @@
 
 #include "platform/pmgpi/fontcache.h"
 #include "platform/pmgpi/internal.h"
+#include "tests/platform/pmgpi/bitmapsupport.h"
 
 namespace {
 
 constexpr ULONG kWhite = 0xFFFFFF, kRed = 0xFF0000;
 constexpr LONG kWidth = 320, kHeight = 200;
 
-ULONG LastCode() { return ERRORIDERROR(WinGetLastError(0)); }
+using bmtest::LastCode;
 
 PCH Text(const char* text) { return reinterpret_cast<PCH>(const_cast<char*>(text)); }
 LONG Length(const char* text) { return static_cast<LONG>(std::strlen(text)); }
@@ -32,36 +33,15 @@ struct Box {
 };
 
 // A memory bitmap with a space in pels drawing on it.
-class TextDrawing : public testing::Test {
+class TextDrawing : public bmtest::MemoryBitmapTest {
 protected:
     void SetUp() override {
-        PSZ data[4] = {nullptr, const_cast<PSZ>(tsr::Psz("DISPLAY")), nullptr, nullptr};
-        hdc_ = DevOpenDC(0, OD_MEMORY, tsr::Psz("*"), 4, data, 0);
-        ASSERT_NE(hdc_, 0u);
-        SIZEL size{0, 0};
-        hps_ = GpiCreatePS(0, hdc_, &size, PU_PELS | GPIT_MICRO | GPIA_ASSOC);
-        ASSERT_NE(hps_, 0u);
-        BITMAPINFOHEADER2 header{};
-        header.cbFix = sizeof header;
-        header.cx = kWidth;
-        header.cy = kHeight;
-        header.cPlanes = 1;
-        header.cBitCount = 24;
-        hbm_ = GpiCreateBitmap(hps_, &header, 0, nullptr, nullptr);
-        ASSERT_NE(hbm_, 0u);
-        ASSERT_EQ(GpiSetBitmap(hps_, hbm_), 0u);
+        ASSERT_NO_FATAL_FAILURE(Open(kWidth, kHeight));
         ASSERT_TRUE(GpiCreateLogColorTable(hps_, 0, LCOLF_RGB, 0, 0, nullptr));
         ASSERT_TRUE(GpiSetColor(hps_, 0x000000));
         ASSERT_TRUE(GpiSetBackColor(hps_, kRed));
         Erase();
     }
-    void TearDown() override {
-        GpiSetBitmap(hps_, 0);
-        GpiDeleteBitmap(hbm_);
-        GpiDestroyPS(hps_);
-        DevCloseDC(hdc_);
-    }
-
     void Erase() {
         Fill(kWhite);
         Read();
@@ -145,9 +125,6 @@ protected:
         ASSERT_TRUE(GpiSetCharBox(hps_, &box));
     }
 
-    HDC hdc_ = 0;
-    HPS hps_ = 0;
-    HBITMAP hbm_ = 0;
     std::vector<ULONG> pels_;
 };
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/pmgpi/internal.h"
+#include "tests/platform/pmgpi/bitmapsupport.h"
 
 // Matrices compare and print element by element (found by argument
 // lookup: the record is the platform's, in the global namespace).
@@ -70,13 +71,7 @@ protected:
     }
     // Selects a bitmap of cx x cy pels: the device's size.
     void Device(ULONG cx, ULONG cy) {
-        BITMAPINFOHEADER2 header{};
-        header.cbFix = sizeof header;
-        header.cx = cx;
-        header.cy = cy;
-        header.cPlanes = 1;
-        header.cBitCount = 24;
-        hbm_ = GpiCreateBitmap(hps_, &header, 0, nullptr, nullptr);
+        hbm_ = bmtest::NewBitmap(hps_, cx, cy);
         ASSERT_NE(hbm_, 0u);
         ASSERT_EQ(GpiSetBitmap(hps_, hbm_), 0u);
     }

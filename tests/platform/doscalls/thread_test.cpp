@@ -281,7 +281,16 @@ void ExpectEnded(Victim& victim, TID tid) {
     DosReleaseMutexSem(victim.mutex);
 }
 
+// Under ThreadSanitizer a signal that reaches a thread blocked in a futex
+// wait or a sleep is held back until the wait returns, so a kill that finds
+// the victim already blocked never arrives: whether it does depends on
+// timing alone.
+constexpr const char* kBlockedKill =
+    "ThreadSanitizer holds back a signal that comes during a blocking wait until the wait "
+    "returns, so a blocked thread cannot be killed";
+
 TEST(ThreadKill, EndsAThreadBlockedInAWait) {
+    if (tsrtest::kUnderThreadSanitizer) GTEST_SKIP() << kBlockedKill;
     for (PFNTHREAD body : {BlockOnEvent, BlockInSleep}) {
         Victim victim;
         TID tid = 0;
@@ -306,6 +315,7 @@ TEST(ThreadKill, EndsASuspendedThread) {
 }
 
 TEST(ThreadKill, AThreadStoppedByTheCriticalSectionEndsWhenItIsLeft) {
+    if (tsrtest::kUnderThreadSanitizer) GTEST_SKIP() << kBlockedKill;
     Victim victim;
     TID tid = 0;
     ASSERT_EQ(DosCreateThread(&tid, BlockOnEvent, &victim, 0, kStack), NO_ERROR);

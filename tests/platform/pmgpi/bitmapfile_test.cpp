@@ -32,7 +32,7 @@ void Put32(Bytes& out, uint32_t v) {
 enum class Form { First, Second, Common };
 
 // What a bitmap file holds.
-struct Spec {
+struct FileLayout {
     Form form = Form::Second;
     ULONG cbFix = 64;        // of the second form
     int32_t cx = 3, cy = 2;  // a negative height: the common form's rows from the top
@@ -42,33 +42,33 @@ struct Spec {
     Bytes bits;  // as stored
 };
 
-// A bitmap file ('BM') for spec, starting base bytes into the whole file
+// A bitmap file ('BM') for layout, starting base bytes into the whole file
 // (its bits' offset counts from the start of the whole file).
-Bytes BuildFile(const Spec& spec, size_t base = 0) {
-    const bool first = spec.form == Form::First;
-    const uint32_t cbFix = first ? 12 : spec.form == Form::Common ? 40 : spec.cbFix;
+Bytes BuildFile(const FileLayout& layout, size_t base = 0) {
+    const bool first = layout.form == Form::First;
+    const uint32_t cbFix = first ? 12 : layout.form == Form::Common ? 40 : layout.cbFix;
     const size_t entry = first ? 3 : 4;
     Bytes info;
     Put32(info, cbFix);
     if (first) {
-        Put16(info, spec.cx);
-        Put16(info, spec.cy);
+        Put16(info, layout.cx);
+        Put16(info, layout.cy);
         Put16(info, 1);
-        Put16(info, spec.bitCount);
+        Put16(info, layout.bitCount);
     } else {
-        Put32(info, spec.cx);
-        Put32(info, uint32_t(spec.cy));
+        Put32(info, layout.cx);
+        Put32(info, uint32_t(layout.cy));
         Put16(info, 1);
-        Put16(info, spec.bitCount);
-        Put32(info, spec.compression);
-        Put32(info, uint32_t(spec.bits.size()));
+        Put16(info, layout.bitCount);
+        Put32(info, layout.compression);
+        Put32(info, uint32_t(layout.bits.size()));
         Put32(info, 2835);
         Put32(info, 2835);
-        Put32(info, uint32_t(spec.colours.size()));
+        Put32(info, uint32_t(layout.colours.size()));
         while (info.size() < cbFix) info.push_back(0);
         info.resize(cbFix);
     }
-    for (ULONG c : spec.colours) {
+    for (ULONG c : layout.colours) {
         info.push_back(uint8_t(c));
         info.push_back(uint8_t(c >> 8));
         info.push_back(uint8_t(c >> 16));
@@ -76,24 +76,24 @@ Bytes BuildFile(const Spec& spec, size_t base = 0) {
     }
     Bytes file{'B', 'M'};
     const uint32_t offBits = uint32_t(base + 14 + info.size());
-    Put32(file, uint32_t(14 + info.size() + spec.bits.size()));
+    Put32(file, uint32_t(14 + info.size() + layout.bits.size()));
     Put32(file, 0);  // hot spot
     Put32(file, offBits);
     file.insert(file.end(), info.begin(), info.end());
-    file.insert(file.end(), spec.bits.begin(), spec.bits.end());
+    file.insert(file.end(), layout.bits.begin(), layout.bits.end());
     return file;
 }
 
 // A bitmap array of entries, each for a display of the size given.
 struct Entry {
     uint16_t cxDisplay, cyDisplay;
-    Spec spec;
+    FileLayout layout;
 };
 Bytes BuildArray(const std::vector<Entry>& entries) {
     Bytes file;
     for (size_t i = 0; i < entries.size(); ++i) {
         const size_t at = file.size();
-        Bytes body = BuildFile(entries[i].spec, at + 14);
+        Bytes body = BuildFile(entries[i].layout, at + 14);
         const bool last = i + 1 == entries.size();
         Bytes header{'B', 'A'};
         Put32(header, 14);
@@ -114,19 +114,19 @@ std::vector<ULONG> Colours(size_t count) {
     return colours;
 }
 
-// A spec of cx x cy pels of bitCount, pel values a pattern of x and y.
-Spec Pattern(Form form, uint16_t bitCount, int32_t cx = 5, int32_t cy = 3) {
-    Spec spec;
-    spec.form = form;
-    spec.cx = cx;
-    spec.cy = cy;
-    spec.bitCount = bitCount;
+// A layout of cx x cy pels of bitCount, pel values a pattern of x and y.
+FileLayout Pattern(Form form, uint16_t bitCount, int32_t cx = 5, int32_t cy = 3) {
+    FileLayout layout;
+    layout.form = form;
+    layout.cx = cx;
+    layout.cy = cy;
+    layout.bitCount = bitCount;
     const ULONG entries = bitCount <= 8 ? 1u << bitCount : 0;
-    spec.colours = Colours(entries);
-    spec.bits = MakeBits(cx, cy < 0 ? -cy : cy, bitCount, [&](ULONG x, ULONG y) {
+    layout.colours = Colours(entries);
+    layout.bits = MakeBits(cx, cy < 0 ? -cy : cy, bitCount, [&](ULONG x, ULONG y) {
         return entries ? (x + 2 * y) % entries : ULONG(x * 40 << 16 | y * 70 << 8 | (x + y));
     });
-    return spec;
+    return layout;
 }
 
 BitmapImage MustRead(const Bytes& file, ULONG cxDisplay = 0, ULONG cyDisplay = 0) {
@@ -145,27 +145,27 @@ const char* Fault(const Bytes& file) {
 }
 
 TEST(BitmapFile, EachFormReadsItsSizeColoursAndBits) {
-    std::vector<Spec> specs;
+    std::vector<FileLayout> specs;
     for (uint16_t bitCount : {1, 4, 8, 24}) specs.push_back(Pattern(Form::First, bitCount));
     for (uint16_t bitCount : {1, 4, 8, 24, 32}) specs.push_back(Pattern(Form::Second, bitCount));
     for (uint16_t bitCount : {1, 4, 8, 24, 32}) specs.push_back(Pattern(Form::Common, bitCount));
-    Spec shortHeader = Pattern(Form::Second, 4);
+    FileLayout shortHeader = Pattern(Form::Second, 4);
     shortHeader.cbFix = 16;  // no colours-used field: the full table
     specs.push_back(shortHeader);
-    for (const Spec& spec : specs) {
-        SCOPED_TRACE(testing::Message() << int(spec.form) << " " << spec.bitCount);
-        BitmapImage image = MustRead(BuildFile(spec));
-        EXPECT_EQ(image.cx, ULONG(spec.cx));
-        EXPECT_EQ(image.cy, ULONG(spec.cy));
-        EXPECT_EQ(image.bitCount, spec.bitCount);
-        EXPECT_EQ(image.colours, spec.colours);
-        EXPECT_EQ(image.bits, spec.bits);
+    for (const FileLayout& layout : specs) {
+        SCOPED_TRACE(testing::Message() << int(layout.form) << " " << layout.bitCount);
+        BitmapImage image = MustRead(BuildFile(layout));
+        EXPECT_EQ(image.cx, ULONG(layout.cx));
+        EXPECT_EQ(image.cy, ULONG(layout.cy));
+        EXPECT_EQ(image.bitCount, layout.bitCount);
+        EXPECT_EQ(image.colours, layout.colours);
+        EXPECT_EQ(image.bits, layout.bits);
     }
 }
 
 TEST(BitmapFile, RowsFromTheTopAreTurnedOver) {
-    Spec topDown = Pattern(Form::Common, 8, 3, -4);
-    Spec bottomUp = Pattern(Form::Common, 8, 3, 4);
+    FileLayout topDown = Pattern(Form::Common, 8, 3, -4);
+    FileLayout bottomUp = Pattern(Form::Common, 8, 3, 4);
     // The same rows stored in the other order.
     const size_t row = bmtest::Row(3, 8);
     for (size_t y = 0; y < 4; ++y)
@@ -176,7 +176,7 @@ TEST(BitmapFile, RowsFromTheTopAreTurnedOver) {
 }
 
 TEST(BitmapFile, RunLengthEncodedBitsAreDecoded) {
-    Spec rle8;
+    FileLayout rle8;
     rle8.form = Form::Common;
     rle8.cx = 6;
     rle8.cy = 3;
@@ -195,7 +195,7 @@ TEST(BitmapFile, RunLengthEncodedBitsAreDecoded) {
                           0, 0, 9, 9, 0, 0, 0, 0};  // row 2
     EXPECT_EQ(image.bits, expected8);
 
-    Spec rle4 = rle8;
+    FileLayout rle4 = rle8;
     rle4.bitCount = 4;
     rle4.compression = BCA_RLE4;
     rle4.colours = Colours(16);
@@ -211,10 +211,10 @@ TEST(BitmapFile, RunLengthEncodedBitsAreDecoded) {
 }
 
 TEST(BitmapFile, ArraysGiveTheEntryForTheDisplay) {
-    Spec vga = Pattern(Form::Second, 4, 2, 2);
-    Spec any = Pattern(Form::Second, 8, 3, 3);
-    Spec big = Pattern(Form::First, 1, 4, 4);
-    Spec anyDeep = Pattern(Form::Common, 24, 5, 5);
+    FileLayout vga = Pattern(Form::Second, 4, 2, 2);
+    FileLayout any = Pattern(Form::Second, 8, 3, 3);
+    FileLayout big = Pattern(Form::First, 1, 4, 4);
+    FileLayout anyDeep = Pattern(Form::Common, 24, 5, 5);
     const Bytes file =
         BuildArray({{640, 480, vga}, {0, 0, any}, {1024, 768, big}, {0, 0, anyDeep}});
     struct Case {
@@ -258,23 +258,23 @@ TEST(BitmapFile, CorruptFieldsAreRefused) {
         const char* what;
         Bytes file;
     };
-    Spec huge = Pattern(Form::Common, 8);
+    FileLayout huge = Pattern(Form::Common, 8);
     huge.cx = 40000;
-    Spec tooMany = Pattern(Form::Common, 24);
+    FileLayout tooMany = Pattern(Form::Common, 24);
     tooMany.cx = 20000;
     tooMany.cy = 20000;
-    Spec rle24 = Pattern(Form::Common, 24);
+    FileLayout rle24 = Pattern(Form::Common, 24);
     rle24.compression = BCA_RLE8;
-    Spec fields = Pattern(Form::Common, 32);
+    FileLayout fields = Pattern(Form::Common, 32);
     fields.compression = 3;
-    Spec runPastRow = Pattern(Form::Common, 8, 4, 2);
+    FileLayout runPastRow = Pattern(Form::Common, 8, 4, 2);
     runPastRow.compression = BCA_RLE8;
     runPastRow.bits = {5, 1, 0, 1};
-    Spec movePast = runPastRow;
+    FileLayout movePast = runPastRow;
     movePast.bits = {0, 2, 0, 5, 1, 1, 0, 1};
-    Spec shortRun = runPastRow;
+    FileLayout shortRun = runPastRow;
     shortRun.bits = {0, 4, 1, 2};
-    Spec topDownRle = runPastRow;
+    FileLayout topDownRle = runPastRow;
     topDownRle.cy = -2;
     topDownRle.bits = {0, 1};
     Bytes loop = BuildArray({{0, 0, Pattern(Form::First, 1)}, {1, 1, Pattern(Form::First, 1)}});

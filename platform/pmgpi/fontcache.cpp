@@ -4,15 +4,16 @@
 // drawing text.
 #include "fontcache.h"
 
+#include <os2/doscalls.h>
+#include <os2/pmwin.h>
+
 #include <array>
 #include <cairo-ft.h>
 #include <cairo.h>
-#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fontconfig/fontconfig.h>
-#include <iconv.h>
 #include <map>
 #include <mutex>
 #include <new>
@@ -548,51 +549,41 @@ private:
 
 using CodePageTable = std::array<char32_t, 256>;
 
-// One iconv conversion, closed with its owner.
-class Conversion {
-public:
-    explicit Conversion(const char* from) : cd_(iconv_open("UTF-32LE", from)) {}
-    ~Conversion() {
-        if (Ok()) iconv_close(cd_);
+// The platform's code page number of UTF-8.
+constexpr ULONG kUtf8CodePage = 1208;
+
+// The character of one UTF-8 sequence of at most four bytes, 0 for none.
+char32_t DecodeUtf8(const unsigned char* text) {
+    const unsigned char lead = text[0];
+    if (lead < 0x80) return lead;
+    const int length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
+    if (length == 0) return 0;
+    char32_t c = lead & (0x7F >> length);
+    for (int i = 1; i < length; ++i) {
+        if ((text[i] & 0xC0) != 0x80) return 0;
+        c = c << 6 | (text[i] & 0x3F);
     }
-    Conversion(const Conversion&) = delete;
-    Conversion& operator=(const Conversion&) = delete;
-    bool Ok() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
+    return c;
+}
 
-    // The character of one byte: 0 when it has none; false when the byte
-    // begins a longer sequence (the code page is not single-byte).
-    bool One(unsigned char byte, char32_t& out) {
-        char in[1] = {static_cast<char>(byte)};
-        unsigned char result[8];
-        char* src = in;
-        char* dst = reinterpret_cast<char*>(result);
-        size_t inLeft = 1, outLeft = sizeof result;
-        size_t done = iconv(cd_, &src, &inLeft, &dst, &outLeft);
-        int error = errno;
-        iconv(cd_, nullptr, nullptr, nullptr, nullptr);
-        out = 0;
-        if (done == static_cast<size_t>(-1)) return error != EINVAL;
-        if (sizeof result - outLeft != 4) return true;
-        out = static_cast<char32_t>(result[0] | result[1] << 8 | result[2] << 16 |
-                                    static_cast<char32_t>(result[3]) << 24);
-        return true;
-    }
-
-private:
-    iconv_t cd_;
-};
-
+// The character of each byte of a single-byte code page, through the
+// platform's own translation (so the code pages the fonts know are those
+// of the process's national language support); a byte the code page
+// leaves undefined has 0.  False for an unknown or double-byte code page.
 bool ReadCodePage(ULONG codePage, CodePageTable& table) {
-    for (const char* prefix : {"IBM", "CP"}) {
-        char name[32];
-        std::snprintf(name, sizeof name, "%s%lu", prefix, static_cast<unsigned long>(codePage));
-        Conversion conversion(name);
-        if (!conversion.Ok()) continue;
-        for (unsigned byte = 0; byte < 256; ++byte)
-            if (!conversion.One(static_cast<unsigned char>(byte), table[byte])) return false;
-        return table[0x41] == U'A';
+    COUNTRYCODE country{0, codePage};
+    CHAR leadBytes[12] = {};
+    if (DosQueryDBCSEnv(sizeof leadBytes, &country, leadBytes) != NO_ERROR) return false;
+    if (leadBytes[0] != 0 || leadBytes[1] != 0) return false;
+    for (unsigned byte = 0; byte < 256; ++byte) {
+        const UCHAR in[2] = {static_cast<UCHAR>(byte), 0};
+        UCHAR out[8] = {};
+        table[byte] = byte == 0 ? 0
+                      : WinCpTranslateString(0, codePage, in, kUtf8CodePage, sizeof out, out)
+                          ? DecodeUtf8(out)
+                          : 0;
     }
-    return false;
+    return table[0x41] == U'A';
 }
 
 class CodePages {

@@ -174,29 +174,12 @@ public:
     uint8_t Index(ULONG rgb) {
         auto found = cache_.find(rgb);
         if (found != cache_.end()) return found->second;
-        uint8_t best = 0;
-        long bestDistance = -1;
-        for (size_t i = 0; i < colours_.size(); ++i) {
-            long distance = Distance(rgb, colours_[i]);
-            if (bestDistance < 0 || distance < bestDistance) {
-                best = static_cast<uint8_t>(i);
-                bestDistance = distance;
-            }
-        }
+        const auto best = static_cast<uint8_t>(NearestColour(colours_, rgb));
         cache_.emplace(rgb, best);
         return best;
     }
 
 private:
-    static long Distance(ULONG a, ULONG b) {
-        long total = 0;
-        for (int shift = 0; shift < 24; shift += 8) {
-            long d = long(a >> shift & 0xFF) - long(b >> shift & 0xFF);
-            total += d * d;
-        }
-        return total;
-    }
-
     const std::vector<ULONG>& colours_;
     std::unordered_map<ULONG, uint8_t> cache_;
 };

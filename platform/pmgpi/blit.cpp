@@ -54,20 +54,10 @@ struct Format {
     // the bit of the nearer colour (0 or kAllBits).
     ULONG Operand(ULONG rgb) const {
         if (!mono) return rgb;
-        return Distance(rgb, palette[1]) < Distance(rgb, palette[0]) ? kAllBits : 0;
+        return ColourDistance(rgb, palette[1]) < ColourDistance(rgb, palette[0]) ? kAllBits : 0;
     }
     // An operation's result as the pel stored.
     ULONG Stored(ULONG result) const { return kOpaque | (mono ? palette[result & 1] : result); }
-
-private:
-    static long Distance(ULONG a, ULONG b) {
-        long total = 0;
-        for (int shift = 0; shift < 24; shift += 8) {
-            long d = long((a >> shift) & 0xFF) - long((b >> shift) & 0xFF);
-            total += d * d;
-        }
-        return total;
-    }
 };
 
 Format FormatOf(const BitmapAccess& access) {

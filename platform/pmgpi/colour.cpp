@@ -178,16 +178,6 @@ ULONG LoadTable(ColourTable& table, ULONG options, LONG format, LONG start, LONG
     return 0;
 }
 
-// The square of the distance between two 0xRRGGBB colours.
-long Distance(ULONG x, ULONG y) {
-    long sum = 0;
-    for (int shift = 0; shift < 24; shift += 8) {
-        const long d = long((x >> shift) & 0xFF) - long((y >> shift) & 0xFF);
-        sum += d * d;
-    }
-    return sum;
-}
-
 // The index of a table with indexes whose colour is nearest to rgb, the
 // lowest of equals.
 LONG NearestIndex(const ColourTable& table, ULONG rgb) {
@@ -196,7 +186,7 @@ LONG NearestIndex(const ColourTable& table, ULONG rgb) {
     for (LONG i = 0; i <= HighIndex(table); ++i) {
         ULONG colour = 0;
         IndexColour(table, i, colour);
-        const long d = Distance(colour, rgb);
+        const long d = ColourDistance(colour, rgb);
         if (bestDistance < 0 || d < bestDistance) {
             best = i;
             bestDistance = d;
@@ -206,6 +196,22 @@ LONG NearestIndex(const ColourTable& table, ULONG rgb) {
 }
 
 }  // namespace
+
+long ColourDistance(ULONG x, ULONG y) {
+    long sum = 0;
+    for (int shift = 0; shift < 24; shift += 8) {
+        const long d = long((x >> shift) & 0xFF) - long((y >> shift) & 0xFF);
+        sum += d * d;
+    }
+    return sum;
+}
+
+size_t NearestColour(const std::vector<ULONG>& colours, ULONG rgb) {
+    size_t best = 0;
+    for (size_t i = 1; i < colours.size(); ++i)
+        if (ColourDistance(colours[i], rgb) < ColourDistance(colours[best], rgb)) best = i;
+    return best;
+}
 
 ULONG DefaultColour(LONG index) {
     return index >= 0 && index <= kDefaultHighIndex ? kDefaultColours[index] : 0;

@@ -554,9 +554,6 @@ bool WorldTransfer(HPS hps, LONG count, const POINTL* points, Transfer& t) {
 
 // ---- For the window manager -----------------------------------------------------------
 
-bool QuerySystemColour(LONG index, ULONG& rgb) { return SystemColour(index, rgb); }
-bool ChangeSystemColour(LONG index, ULONG rgb) { return SetSystemColour(index, rgb); }
-
 LONG FillRectangle(HPS hps, const RECTL& rect, const RectangleFill& fill) {
     if (rect.xRight <= rect.xLeft || rect.yTop <= rect.yBottom)
         return LivePresSpace(hps) ? GPI_OK : GPI_ERROR;

@@ -237,6 +237,11 @@ bool SystemColour(LONG index, ULONG& rgb) {
     return true;
 }
 
+void ResetSystemColours() {
+    for (size_t i = 0; i < SYSCLR_CSYSCOLORS; ++i)
+        TheSystemColours().rgb[i].store(kSystemDefaults[i], std::memory_order_relaxed);
+}
+
 bool SetSystemColour(LONG index, ULONG rgb) {
     if (!IsSystemColour(index) || rgb > ULONG(kMaxRgb)) return false;
     TheSystemColours().rgb[static_cast<size_t>(index - kFirstSystemColour)].store(

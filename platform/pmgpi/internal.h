@@ -112,15 +112,11 @@ bool ResolveColour(const ColourTable& table, LONG colour, bool background, ULONG
 // Whether a colour attribute can be set in table (PMERR_INV_COLOR_ATTR
 // otherwise, recorded by the caller).
 bool ValidColour(const ColourTable& table, LONG colour);
-// The system colours (SYSCLR_ indexes); WinQuerySysColor and
-// WinSetSysColors of the window manager read and change them.
-bool SystemColour(LONG index, ULONG& rgb);
 // The square of the distance between two 0xRRGGBB colours.
 long ColourDistance(ULONG x, ULONG y);
 // The index of the colour of colours nearest to rgb, the lowest of equals;
 // 0 for no colours.
 size_t NearestColour(const std::vector<ULONG>& colours, ULONG rgb);
-bool SetSystemColour(LONG index, ULONG rgb);
 
 // ---- The drawing state ---------------------------------------------------------------
 

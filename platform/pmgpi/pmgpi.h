@@ -91,12 +91,16 @@ bool QueryDrawTarget(HPS hps, DrawTarget& out);
 using DrawFunction = void (*)(cairo_t* cr, void* context);
 bool DrawOn(HPS hps, DrawFunction draw, void* context);
 
-// ---- Drawing for the window manager's calls (blit.cpp) ----------------------
+// ---- System colours (colour.cpp) ----------------------------------------------
 
-// The RGB value of a system colour (a SYSCLR_ index), and changing it;
-// false for an index that names none.
-bool QuerySystemColour(LONG index, ULONG& rgb);
-bool ChangeSystemColour(LONG index, ULONG rgb);
+// The RGB value of a system colour (a SYSCLR_ index) and changing it, false
+// for an index that names none; bringing back the colours the process
+// started with.  WinQuerySysColor and WinSetSysColors use them.
+bool SystemColour(LONG index, ULONG& rgb);
+bool SetSystemColour(LONG index, ULONG rgb);
+void ResetSystemColours();
+
+// ---- Drawing for the window manager's calls (blit.cpp) ----------------------
 
 // The pattern of a fill or transfer: the area attributes (colours and
 // pattern), the area background colour alone, a colour attribute of the
@@ -126,7 +130,7 @@ struct BitmapDrawing {
     bool stretch = false;
     POINTL at{0, 0};
     RECTL into{0, 0, 0, 0};
-    uint8_t rop = 0xCC;  // ROP_SRCCOPY
+    uint8_t rop = 0xCC;     // ROP_SRCCOPY
     bool halftone = false;  // the pattern is PatternFill::Halftone's
     bool imageColours = false;
     LONG fore = 0, back = 0;

@@ -98,18 +98,6 @@ bool SystemIndex(int64_t index) {
     return index >= SYSCLR_SHADOWHILITEBGND && index < SYSCLR_SHADOWHILITEBGND + SYSCLR_CSYSCOLORS;
 }
 
-// The system colours as they were before the first change: what
-// LCOL_RESET brings back.
-const std::array<ULONG, SYSCLR_CSYSCOLORS>& DefaultSystemColours() {
-    static const std::array<ULONG, SYSCLR_CSYSCOLORS> defaults = [] {
-        std::array<ULONG, SYSCLR_CSYSCOLORS> colours{};
-        for (LONG i = 0; i < SYSCLR_CSYSCOLORS; ++i)
-            gpi::QuerySystemColour(SYSCLR_SHADOWHILITEBGND + i, colours[size_t(i)]);
-        return colours;
-    }();
-    return defaults;
-}
-
 // The (index, RGB) pairs of a WinSetSysColors table, checked; false with
 // the error recorded.
 bool ReadSysColorTable(ULONG flFormat, LONG clrFirst, ULONG count, const LONG* table,
@@ -237,7 +225,7 @@ extern "C" LONG APIENTRY WinQuerySysColor(HWND hwndDesktop, LONG clr, LONG) {
         return -1;
     }
     ULONG rgb = 0;
-    if (!SystemIndex(clr) || !tsr::gpi::QuerySystemColour(clr, rgb)) {
+    if (!tsr::gpi::SystemColour(clr, rgb)) {
         RecordError(PMERR_PARAMETER_OUT_OF_RANGE);
         return -1;
     }
@@ -257,7 +245,6 @@ extern "C" BOOL APIENTRY WinSetSysColors(HWND hwndDesktop, ULONG flOptions, ULON
         RecordError(PMERR_INV_COLOR_OPTIONS);
         return FALSE;
     }
-    const auto& defaults = DefaultSystemColours();
     std::vector<std::pair<LONG, ULONG>> changes;
     try {
         if (!ReadSysColorTable(flFormat, clrFirst, cclrTable, pclrTable, changes)) return FALSE;
@@ -265,10 +252,8 @@ extern "C" BOOL APIENTRY WinSetSysColors(HWND hwndDesktop, ULONG flOptions, ULON
         RecordError(PMERR_HEAP_OUT_OF_MEMORY);
         return FALSE;
     }
-    if (flOptions & LCOL_RESET)
-        for (LONG i = 0; i < SYSCLR_CSYSCOLORS; ++i)
-            tsr::gpi::ChangeSystemColour(SYSCLR_SHADOWHILITEBGND + i, defaults[size_t(i)]);
-    for (const auto& [index, rgb] : changes) tsr::gpi::ChangeSystemColour(index, rgb);
+    if (flOptions & LCOL_RESET) tsr::gpi::ResetSystemColours();
+    for (const auto& [index, rgb] : changes) tsr::gpi::SetSystemColour(index, rgb);
     WinInvalidateRect(HWND_DESKTOP, nullptr, TRUE);
     return TRUE;
 }

@@ -4,9 +4,9 @@
 // Mouse input goes to the capture window, else to the deepest visible
 // window under the pointer.  A change of position makes WM_MOUSEMOVE; a
 // change of a button makes WM_BUTTONnDOWN (WM_BUTTONnDBLCLK for a second
-// press on the same window within kDoubleClickMs and kNearPels) or
+// press on the same window within SV_DBLCLKTIME and SV_CXDBLCLK) or
 // WM_BUTTONnUP, followed by WM_BUTTONnCLICK when the pointer did not move
-// since the press.  Moving kDragPels or more with button 2 held makes
+// since the press.  Moving SV_CXMOTIONSTART or more with button 2 held makes
 // WM_BEGINDRAG for the window the button was pressed on, once per press.
 // Pressing a button activates the window's top-level window and gives the
 // window the focus (unless the focus lies inside it already).
@@ -33,9 +33,6 @@
 namespace tsr::win {
 namespace {
 
-constexpr ULONG kDoubleClickMs = 500;
-constexpr LONG kNearPels = 4;
-constexpr LONG kDragPels = 4;
 constexpr unsigned kButtons = 3;
 constexpr ULONG kButtonFlags = TSR_BUTTON1 | TSR_BUTTON2 | TSR_BUTTON3;
 
@@ -154,7 +151,8 @@ void Add(Delivery& delivery, HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2, POINT
 void Press(Delivery& delivery, ButtonState& button, unsigned index, HWND target, POINTL pt,
            ULONG time, MPARAM flags) {
     bool isDouble = !button.wasDouble && button.window == target && target != 0 &&
-                    time - button.time <= kDoubleClickMs && Near(button.at, pt, kNearPels);
+                    time - button.time <= static_cast<ULONG>(SystemValue(SV_DBLCLKTIME)) &&
+                    Near(button.at, pt, SystemValue(SV_CXDBLCLK));
     button = ButtonState{true, false, false, target, pt, time, isDouble};
     ULONG msg = isDouble ? kDoubleMsg[index] : kDownMsg[index];
     Add(delivery, target, msg, WindowPosition(target, pt), flags, pt, time);
@@ -176,7 +174,8 @@ void Move(Delivery& delivery, MouseState& mouse, HWND target, POINTL pt, ULONG t
     for (ButtonState& button : mouse.buttons)
         if (button.down) button.moved = true;
     ButtonState& drag = mouse.buttons[kDragButton];
-    if (drag.down && !drag.dragged && drag.window && !Near(drag.at, pt, kDragPels)) {
+    if (drag.down && !drag.dragged && drag.window &&
+        !Near(drag.at, pt, SystemValue(SV_CXMOTIONSTART))) {
         drag.dragged = true;
         Add(delivery, drag.window, WM_BEGINDRAG, MPFROMLONG(TRUE), WindowPosition(drag.window, pt),
             pt, time);

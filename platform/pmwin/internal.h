@@ -63,6 +63,9 @@ void DestroyCallerQueue();
 // time stamp of queued messages.
 ULONG CurrentTime();
 
+// The system value of an SV_ index below SV_CSYSVALUES (sysvalue.cpp).
+LONG SystemValue(LONG index);
+
 // Which messages a WinGetMsg or WinPeekMsg takes (see pmwin.h).
 struct MsgFilter {
     HWND hwnd = 0;

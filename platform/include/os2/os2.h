@@ -24,9 +24,13 @@
  *   INCL_WINALARMS       WinAlarm
  *   INCL_WINERRORS       error information and the window manager's error codes
  *   INCL_WINTIMER        timers
- *   INCL_WINSYS          presentation parameters
+ *   INCL_WINSYS          presentation parameters, system colours and values
  *   INCL_WININPUT        keyboard state, focus, activation, capture
- *   INCL_WINPOINTERS     pointer images, the pointer's position
+ *   INCL_WINPOINTERS     pointer images, the pointer's position, drawing them
+ *   INCL_WINCURSORS      the text cursor
+ *   INCL_WINTRACKRECT    tracking rectangles
+ *   INCL_WINFRAMEMGR     flashing windows
+ *   INCL_WINDIALOGS      message boxes
  *   INCL_WINCOUNTRY      code page translation
  *   INCL_WINSHELLDATA    profiles (INCL_SHLERRORS: their error codes)
  *   INCL_WINSTDDRAG      drag and drop
@@ -45,7 +49,7 @@
  * INCL_DOSERRORS), INCL_BASE (INCL_DOS and INCL_DOSERRORS), INCL_WIN (every
  * INCL_WIN group), INCL_GPI (every INCL_GPI group), INCL_ERRORS (the error
  * codes of all), INCL_PM (INCL_WIN, INCL_GPI, INCL_DEV, INCL_SPL and their
- * error codes).  INCL_WINDIALOGS, INCL_SPL and INCL_SPLDOSPRINT are
+ * error codes).  INCL_SPL and INCL_SPLDOSPRINT are
  * accepted; this platform declares no call in them.  A program that defines only switches this
  * platform does not know gets every declaration.
  *
@@ -167,6 +171,15 @@
 #ifndef INCL_WINDIALOGS
 #define INCL_WINDIALOGS
 #endif
+#ifndef INCL_WINCURSORS
+#define INCL_WINCURSORS
+#endif
+#ifndef INCL_WINTRACKRECT
+#define INCL_WINTRACKRECT
+#endif
+#ifndef INCL_WINFRAMEMGR
+#define INCL_WINFRAMEMGR
+#endif
 #endif
 
 #ifdef INCL_GPI
@@ -214,6 +227,7 @@
     defined(INCL_WINTIMER) || defined(INCL_WINSYS) || defined(INCL_WININPUT) ||             \
     defined(INCL_WINPOINTERS) || defined(INCL_WINCOUNTRY) || defined(INCL_WINSHELLDATA) ||  \
     defined(INCL_WINSTDDRAG) || defined(INCL_WINDIALOGS) || defined(INCL_SHLERRORS) ||      \
+    defined(INCL_WINCURSORS) || defined(INCL_WINTRACKRECT) || defined(INCL_WINFRAMEMGR) ||   \
     defined(INCL_GPIPRIMITIVES) || defined(INCL_GPICONTROL) || defined(INCL_GPILCIDS) ||    \
     defined(INCL_GPIREGIONS) || defined(INCL_GPIERRORS) || defined(INCL_DEV) ||             \
     defined(INCL_GPITRANSFORMS) || defined(INCL_GPILOGCOLORTABLE) || defined(INCL_GPIPATHS) || \

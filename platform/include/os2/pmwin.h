@@ -514,6 +514,30 @@ BOOL APIENTRY WinIsWindowVisible(HWND hwnd);
 BOOL APIENTRY WinEnableWindow(HWND hwnd, BOOL fEnable);
 BOOL APIENTRY WinIsWindowEnabled(HWND hwnd);
 
+/* TRUE when the window is visible and some part of it can be seen on the
+ * screen (not wholly covered by siblings or clipped by its ancestors). */
+BOOL APIENTRY WinIsWindowShowing(HWND hwnd);
+/* Locks or unlocks the window's drawing: while a window is locked (fEnable
+ * FALSE) nothing drawn on it or its children reaches the screen and
+ * invalidations only collect in the update regions; unlocking repaints
+ * what collected.  WinLockWindowUpdate locks one window of the desktop at
+ * a time (hwndLockUpdate 0 unlocks it). */
+BOOL APIENTRY WinEnableWindowUpdate(HWND hwnd, BOOL fEnable);
+BOOL APIENTRY WinLockWindowUpdate(HWND hwndDesktop, HWND hwndLockUpdate);
+
+/* Scrolling: WinScrollWindow moves the pels of the window inside prclScroll
+ * (null: the whole window) by dx, dy (positive: right and up), clipped to
+ * prclClip (null: no clipping beyond the window).  The area the move
+ * uncovers is added to hrgnUpdate (when not 0) and its bounding rectangle
+ * stored in prclUpdate (when not null); with SW_INVALIDATERGN it is also
+ * invalidated.  SW_SCROLLCHILDREN moves the child windows that lie in the
+ * scroll rectangle with the pels.  Answers RGN_NULL, RGN_RECT or
+ * RGN_COMPLEX for the uncovered area, RGN_ERROR on failure. */
+#define SW_SCROLLCHILDREN 0x0001
+#define SW_INVALIDATERGN 0x0002
+LONG APIENTRY WinScrollWindow(HWND hwnd, LONG dx, LONG dy, PRECTL prclScroll, PRECTL prclClip,
+                              HRGN hrgnUpdate, PRECTL prclUpdate, ULONG rgfsw);
+
 /* ---- Mapping and hit testing --------------------------------------------- */
 
 /* Maps cwpt points from the coordinates of hwndFrom to those of hwndTo
@@ -775,6 +799,103 @@ LONG APIENTRY WinQuerySysColor(HWND hwndDesktop, LONG clr, LONG lReserved);
 BOOL APIENTRY WinSetSysColors(HWND hwndDesktop, ULONG flOptions, ULONG flFormat, LONG clrFirst,
                               ULONG cclrTable, PLONG pclrTable);
 
+/* System values: sizes, times and settings of the desktop, by SV_ index.
+ * WinQuerySysValue answers 0 (recorded) for an unknown index;
+ * WinSetSysValue changes the settings a program may change (times,
+ * rates, the alarm and the mouse settings), not the sizes. */
+#define SV_SWAPBUTTON 0L
+#define SV_DBLCLKTIME 1L
+#define SV_CXDBLCLK 2L
+#define SV_CYDBLCLK 3L
+#define SV_CXSIZEBORDER 4L
+#define SV_CYSIZEBORDER 5L
+#define SV_ALARM 6L
+#define SV_CURSORRATE 9L
+#define SV_FIRSTSCROLLRATE 10L
+#define SV_SCROLLRATE 11L
+#define SV_NUMBEREDLISTS 12L
+#define SV_WARNINGFREQ 13L
+#define SV_NOTEFREQ 14L
+#define SV_ERRORFREQ 15L
+#define SV_WARNINGDURATION 16L
+#define SV_NOTEDURATION 17L
+#define SV_ERRORDURATION 18L
+#define SV_CXSCREEN 20L
+#define SV_CYSCREEN 21L
+#define SV_CXVSCROLL 22L
+#define SV_CYHSCROLL 23L
+#define SV_CYVSCROLLARROW 24L
+#define SV_CXHSCROLLARROW 25L
+#define SV_CXBORDER 26L
+#define SV_CYBORDER 27L
+#define SV_CXDLGFRAME 28L
+#define SV_CYDLGFRAME 29L
+#define SV_CYTITLEBAR 30L
+#define SV_CYVSLIDER 31L
+#define SV_CXHSLIDER 32L
+#define SV_CXMINMAXBUTTON 33L
+#define SV_CYMINMAXBUTTON 34L
+#define SV_CYMENU 35L
+#define SV_CXFULLSCREEN 36L
+#define SV_CYFULLSCREEN 37L
+#define SV_CXICON 38L
+#define SV_CYICON 39L
+#define SV_CXPOINTER 40L
+#define SV_CYPOINTER 41L
+#define SV_DEBUG 42L
+#define SV_CMOUSEBUTTONS 43L
+#define SV_CPOINTERBUTTONS 43L
+#define SV_POINTERLEVEL 44L
+#define SV_CURSORLEVEL 45L
+#define SV_TRACKRECTLEVEL 46L
+#define SV_CTIMERS 47L
+#define SV_MOUSEPRESENT 48L
+#define SV_CXBYTEALIGN 49L
+#define SV_CXALIGN 49L
+#define SV_CYBYTEALIGN 50L
+#define SV_CYALIGN 50L
+#define SV_NOTRESERVED 56L
+#define SV_EXTRAKEYBEEP 57L
+#define SV_SETLIGHTS 58L
+#define SV_INSERTMODE 59L
+#define SV_MENUROLLDOWNDELAY 64L
+#define SV_MENUROLLUPDELAY 65L
+#define SV_ALTMNEMONIC 66L
+#define SV_TASKLISTMOUSEACCESS 67L
+#define SV_CXICONTEXTWIDTH 68L
+#define SV_CICONTEXTLINES 69L
+#define SV_CHORDTIME 70L
+#define SV_CXCHORD 71L
+#define SV_CYCHORD 72L
+#define SV_CXMOTIONSTART 73L
+#define SV_CYMOTIONSTART 74L
+#define SV_BEGINDRAG 75L
+#define SV_ENDDRAG 76L
+#define SV_SINGLESELECT 77L
+#define SV_OPEN 78L
+#define SV_CONTEXTMENU 79L
+#define SV_CONTEXTHELP 80L
+#define SV_TEXTEDIT 81L
+#define SV_BEGINSELECT 82L
+#define SV_ENDSELECT 83L
+#define SV_BEGINDRAGKB 84L
+#define SV_ENDDRAGKB 85L
+#define SV_SELECTKB 86L
+#define SV_OPENKB 87L
+#define SV_CONTEXTMENUKB 88L
+#define SV_CONTEXTHELPKB 89L
+#define SV_TEXTEDITKB 90L
+#define SV_BEGINSELECTKB 91L
+#define SV_ENDSELECTKB 92L
+#define SV_ANIMATION 93L
+#define SV_ANIMATIONSPEED 94L
+#define SV_MONOICONS 95L
+#define SV_KBDALTERED 96L
+#define SV_PRINTSCREEN 97L
+#define SV_CSYSVALUES 98L
+LONG APIENTRY WinQuerySysValue(HWND hwndDesktop, LONG iSysValue);
+BOOL APIENTRY WinSetSysValue(HWND hwndDesktop, LONG iSysValue, LONG lValue);
+
 OS2_EXTERN_C_END
 #endif
 
@@ -903,6 +1024,17 @@ HBITMAP APIENTRY WinGetSysBitmap(HWND hwndDesktop, ULONG ibm);
 #define SPTR_ICONERROR 13
 #define SPTR_ICONWARNING 14
 #define SPTR_ILLEGAL 18
+#define SPTR_FILE 19
+#define SPTR_FOLDER 20
+#define SPTR_MULTFILE 21
+#define SPTR_PROGRAM 22
+#define SPTR_DISPLAY_PTRS 22
+#define SPTR_CPTR 14 /* the count of system pointers the old way */
+/* The older names of the icons. */
+#define SPTR_HANDICON SPTR_ICONERROR
+#define SPTR_QUESICON SPTR_ICONQUESTION
+#define SPTR_BANGICON SPTR_ICONWARNING
+#define SPTR_NOTEICON SPTR_ICONINFORMATION
 
 HPOINTER APIENTRY WinLoadPointer(HWND hwndDesktop, HMODULE hmod, ULONG idPointer);
 BOOL APIENTRY WinDestroyPointer(HPOINTER hptr);
@@ -918,6 +1050,38 @@ BOOL APIENTRY WinShowPointer(HWND hwndDesktop, BOOL fShow);
  * stays on the screen. */
 BOOL APIENTRY WinQueryPointerPos(HWND hwndDesktop, PPOINTL pptl);
 BOOL APIENTRY WinSetPointerPos(HWND hwndDesktop, LONG x, LONG y);
+
+/* Drawing a pointer or icon into a presentation space with its lower-left
+ * corner at (x, y) (the presentation space's coordinates): DP_NORMAL as it
+ * is, DP_HALFTONED every other pel, DP_INVERTED its pels inverted on the
+ * target, DP_MINI the mini image (half the size) where the pointer has
+ * one.  WinStretchPointer stretches it to cx x cy. */
+#define DP_NORMAL 0x0000
+#define DP_HALFTONED 0x0001
+#define DP_INVERTED 0x0002
+#define DP_MINI 0x0004
+BOOL APIENTRY WinDrawPointer(HPS hps, LONG x, LONG y, HPOINTER hptr, ULONG fs);
+BOOL APIENTRY WinStretchPointer(HPS hps, LONG x, LONG y, LONG cx, LONG cy, HPOINTER hptr, ULONG fs);
+
+/* Pointers made from bitmaps.  A monochrome pointer bitmap is twice as
+ * high as the pointer: its upper half the XOR mask, its lower half the AND
+ * mask (AND 1 XOR 0: transparent, AND 1 XOR 1: the screen inverted, AND 0:
+ * black or white, or the colour bitmap's pel).  fPointer TRUE makes a
+ * pointer, FALSE an icon (shown at SV_CXICON). */
+typedef struct _POINTERINFO {
+    ULONG fPointer;
+    LONG xHotspot;
+    LONG yHotspot;
+    HBITMAP hbmPointer;
+    HBITMAP hbmColor;
+    HBITMAP hbmMiniPointer;
+    HBITMAP hbmMiniColor;
+} POINTERINFO, *PPOINTERINFO;
+HPOINTER APIENTRY WinCreatePointer(HWND hwndDesktop, HBITMAP hbmPointer, BOOL fPointer,
+                                   LONG xHotspot, LONG yHotspot);
+HPOINTER APIENTRY WinCreatePointerIndirect(HWND hwndDesktop, PPOINTERINFO pptri);
+/* New bitmaps (the caller deletes them) and the hot spot of a pointer. */
+BOOL APIENTRY WinQueryPointerInfo(HPOINTER hptr, PPOINTERINFO pPointerInfo);
 
 OS2_EXTERN_C_END
 #endif
@@ -936,6 +1100,173 @@ OS2_EXTERN_C_BEGIN
  * holds the empty text when it has room. */
 BOOL APIENTRY WinCpTranslateString(HAB hab, ULONG ulCpSrc, PCSZ pszSrc, ULONG ulCpDst,
                                    ULONG cchDestMax, PSZ pchDest);
+
+OS2_EXTERN_C_END
+#endif
+
+/* ---- Frame windows (INCL_WINFRAMEMGR) -------------------------------------- */
+#if (!defined(OS2_SELECTIVE) || defined(INCL_WINFRAMEMGR)) && !defined(OS2_WINFRAMEMGR_DECLARED)
+#define OS2_WINFRAMEMGR_DECLARED
+OS2_EXTERN_C_BEGIN
+
+/* Starts (fFlash TRUE) or stops flashing the window to draw the user's
+ * attention: its rectangle is inverted at the cursor rate until stopped,
+ * with an alarm at the start when SV_ALARM is on. */
+BOOL APIENTRY WinFlashWindow(HWND hwnd, BOOL fFlash);
+
+OS2_EXTERN_C_END
+#endif
+
+/* ---- Message boxes (INCL_WINDIALOGS) ---------------------------------------- */
+#if (!defined(OS2_SELECTIVE) || defined(INCL_WINDIALOGS)) && !defined(OS2_WINDIALOGS_DECLARED)
+#define OS2_WINDIALOGS_DECLARED
+OS2_EXTERN_C_BEGIN
+
+/* The buttons (the low four bits of the style). */
+#define MB_OK 0x0000
+#define MB_OKCANCEL 0x0001
+#define MB_RETRYCANCEL 0x0002
+#define MB_ABORTRETRYIGNORE 0x0003
+#define MB_YESNO 0x0004
+#define MB_YESNOCANCEL 0x0005
+#define MB_CANCEL 0x0006
+#define MB_ENTER 0x0007
+#define MB_ENTERCANCEL 0x0008
+/* The icon. */
+#define MB_NOICON 0x0000
+#define MB_CUANOTIFICATION 0x0000
+#define MB_ICONQUESTION 0x0010
+#define MB_ICONEXCLAMATION 0x0020
+#define MB_CUAWARNING 0x0020
+#define MB_ICONASTERISK 0x0030
+#define MB_ICONHAND 0x0040
+#define MB_CUACRITICAL 0x0040
+#define MB_QUERY MB_ICONQUESTION
+#define MB_WARNING MB_ICONEXCLAMATION
+#define MB_INFORMATION MB_ICONASTERISK
+#define MB_CRITICAL MB_ICONHAND
+#define MB_ERROR MB_CRITICAL
+/* The default button. */
+#define MB_DEFBUTTON1 0x0000
+#define MB_DEFBUTTON2 0x0100
+#define MB_DEFBUTTON3 0x0200
+/* Modality and the rest. */
+#define MB_APPLMODAL 0x0000
+#define MB_SYSTEMMODAL 0x1000
+#define MB_HELP 0x2000
+#define MB_MOVEABLE 0x4000
+#define MB_NONMODAL 0x8000
+/* What a message box answers. */
+#define MBID_OK 1
+#define MBID_CANCEL 2
+#define MBID_ABORT 3
+#define MBID_RETRY 4
+#define MBID_IGNORE 5
+#define MBID_YES 6
+#define MBID_NO 7
+#define MBID_HELP 8
+#define MBID_ENTER 9
+#define MBID_ERROR 0xFFFF
+
+/* Shows a modal message box with pszText (word-wrapped) under the title
+ * pszCaption (null: "Error"), the buttons, icon and default button of
+ * flStyle, and answers the MBID_ of the button that closed it (Escape
+ * answers MBID_CANCEL where the box has a Cancel button), or MBID_ERROR
+ * when no box could be shown.  The owner hwndOwner (0: none) is disabled
+ * while the box runs its own message loop on the calling thread; messages
+ * for other windows are dispatched meanwhile.  The Help button (MB_HELP)
+ * sends WM_HELP (mp1 idWindow) to the owner and leaves the box open.
+ * hwndParent is HWND_DESKTOP.  With TESSERA_MSGBOX_ANSWER set to a button
+ * id, every box answers that id at once without showing. */
+ULONG APIENTRY WinMessageBox(HWND hwndParent, HWND hwndOwner, PCSZ pszText, PCSZ pszCaption,
+                             ULONG idWindow, ULONG flStyle);
+
+OS2_EXTERN_C_END
+#endif
+
+/* ---- The text cursor (INCL_WINCURSORS) --------------------------------------- */
+#if (!defined(OS2_SELECTIVE) || defined(INCL_WINCURSORS)) && !defined(OS2_WINCURSORS_DECLARED)
+#define OS2_WINCURSORS_DECLARED
+OS2_EXTERN_C_BEGIN
+
+/* One cursor per message queue: a rectangle in a window of the queue,
+ * inverted on the window's pels while shown and blinking at SV_CURSORRATE
+ * (CURSOR_FLASH), hidden while the window paints.  A new cursor starts
+ * hidden (WinShowCursor counts hides and shows, as for the pointer).
+ * WinCreateCursor with CURSOR_SETPOS only moves the existing cursor of
+ * hwnd; a size of 0 is SV_CXBORDER wide or SV_CYBORDER high; prclClip
+ * (window coordinates, null: the whole window) bounds what is drawn. */
+#define CURSOR_SOLID 0x0000
+#define CURSOR_HALFTONE 0x0001
+#define CURSOR_FRAME 0x0002
+#define CURSOR_FLASH 0x0004
+#define CURSOR_SETPOS 0x8000
+
+typedef struct _CURSORINFO {
+    HWND hwnd;
+    LONG x;
+    LONG y;
+    LONG cx;
+    LONG cy;
+    ULONG fs;
+    RECTL rclClip;
+} CURSORINFO, *PCURSORINFO;
+
+BOOL APIENTRY WinCreateCursor(HWND hwnd, LONG x, LONG y, LONG cx, LONG cy, ULONG fs,
+                              PRECTL prclClip);
+BOOL APIENTRY WinDestroyCursor(HWND hwnd);
+BOOL APIENTRY WinShowCursor(HWND hwnd, BOOL fShow);
+/* The calling queue's cursor; FALSE when it has none.  hwndDesktop is
+ * HWND_DESKTOP. */
+BOOL APIENTRY WinQueryCursorInfo(HWND hwndDesktop, PCURSORINFO pCursorInfo);
+
+OS2_EXTERN_C_END
+#endif
+
+/* ---- Tracking rectangles (INCL_WINTRACKRECT) ----------------------------------- */
+#if (!defined(OS2_SELECTIVE) || defined(INCL_WINTRACKRECT)) && !defined(OS2_WINTRACKRECT_DECLARED)
+#define OS2_WINTRACKRECT_DECLARED
+OS2_EXTERN_C_BEGIN
+
+/* Which edges follow the pointer (TF_MOVE: all four), and how. */
+#define TF_LEFT 0x0001
+#define TF_TOP 0x0002
+#define TF_RIGHT 0x0004
+#define TF_BOTTOM 0x0008
+#define TF_MOVE 0x000F
+#define TF_SETPOINTERPOS 0x0010
+#define TF_GRID 0x0020
+#define TF_STANDARD 0x0040
+#define TF_ALLINBOUNDARY 0x0080
+#define TF_VALIDATETRACKRECT 0x0100
+#define TF_PARTINBOUNDARY 0x0200
+
+typedef struct _TRACKINFO {
+    LONG cxBorder;
+    LONG cyBorder;
+    LONG cxGrid;
+    LONG cyGrid;
+    LONG cxKeyboard;
+    LONG cyKeyboard;
+    RECTL rclTrack;
+    RECTL rclBoundary;
+    POINTL ptlMinTrackSize;
+    POINTL ptlMaxTrackSize;
+    ULONG fs;
+} TRACKINFO, *PTRACKINFO;
+
+/* Tracks the rectangle pti->rclTrack (hwnd's coordinates) with the mouse
+ * and the keyboard, drawn by inversion with borders of cxBorder and
+ * cyBorder pels: the pointer (or the arrow keys, by cxKeyboard and
+ * cyKeyboard) moves the edges that fs names, on the grid with TF_GRID,
+ * kept within rclBoundary and between the minimum and maximum sizes.
+ * Button 1 up or Enter ends it (TRUE, the final rectangle in rclTrack);
+ * Escape cancels it (FALSE, rclTrack as it was).  hps 0 draws on a
+ * presentation space of hwnd's own; hwnd HWND_DESKTOP tracks on the screen. */
+BOOL APIENTRY WinTrackRect(HWND hwnd, HPS hps, PTRACKINFO pti);
+/* Hides (FALSE) or shows (TRUE) the rectangle being tracked in hwnd, for
+ * drawing under it; FALSE when hwnd tracks nothing. */
+BOOL APIENTRY WinShowTrackRect(HWND hwnd, BOOL fShow);
 
 OS2_EXTERN_C_END
 #endif

@@ -12,7 +12,8 @@
 #endif
 #if defined(TID_USERMAX) || defined(SPTR_ARROW) || defined(PP_FOREGROUNDCOLOR) ||        \
     defined(PMERR_INVALID_HWND) || defined(RGN_RECT) || defined(ERROR_INVALID_HANDLE) || \
-    defined(DO_COPY) || defined(WA_ERROR)
+    defined(DO_COPY) || defined(WA_ERROR) || defined(MB_OK) || defined(CURSOR_FLASH) ||   \
+    defined(TF_MOVE) || defined(SV_CXSCREEN) || defined(DP_NORMAL)
 #error a group not asked for is declared
 #endif
 
@@ -23,6 +24,11 @@ static int GpiCreateRegion(void) { return 4; }
 static int DosCreateEventSem(void) { return 5; }
 static int DrgAddStrHandle(void) { return 6; }
 static int WinCpTranslateString(void) { return 7; }
+static int WinMessageBox(void) { return 8; }
+static int WinCreateCursor(void) { return 9; }
+static int WinTrackRect(void) { return 10; }
+static int WinFlashWindow(void) { return 11; }
+static int WinQuerySysValue(void) { return 12; }
 
 int SelectWindows(void);
 int SelectWindows(void) {
@@ -32,5 +38,6 @@ int SelectWindows(void) {
                                 HWND_TOP, 0, NULL, NULL);
     BOOL got = WinPeekMsg(hab, &qmsg, hwnd, 0, 0, PM_REMOVE);
     return (int)got + WinStartTimer() + WinSetFocus() + WinGetLastError() + GpiCreateRegion() +
-           DosCreateEventSem() + DrgAddStrHandle() + WinCpTranslateString();
+           DosCreateEventSem() + DrgAddStrHandle() + WinCpTranslateString() + WinMessageBox() +
+           WinCreateCursor() + WinTrackRect() + WinFlashWindow() + WinQuerySysValue();
 }

@@ -15,11 +15,6 @@
 namespace tsr::win {
 namespace {
 
-// The width and height of a thin border on this screen (what the
-// platform's SV_CXBORDER and SV_CYBORDER answer): DB_STANDARD multiplies
-// cx and cy by them.
-constexpr LONG kBorderCx = 1, kBorderCy = 1;
-
 constexpr uint8_t kPatCopy = 0xF0, kPatInvert = 0x5A, kDstInvert = 0x55;
 constexpr uint8_t kSrcCopy = 0xCC, kNotSrcCopy = 0x33;
 // The pattern picks the source where it is set and leaves the destination
@@ -177,8 +172,8 @@ extern "C" BOOL APIENTRY WinDrawBorder(HPS hps, PRECTL prcl, LONG cx, LONG cy, L
         return FALSE;
     }
     if (flCmd & DB_STANDARD) {
-        cx = LONG(std::min<int64_t>(int64_t{cx} * kBorderCx, 0x7FFFFFFF));
-        cy = LONG(std::min<int64_t>(int64_t{cy} * kBorderCy, 0x7FFFFFFF));
+        cx = LONG(std::min<int64_t>(int64_t{cx} * SystemValue(SV_CXBORDER), 0x7FFFFFFF));
+        cy = LONG(std::min<int64_t>(int64_t{cy} * SystemValue(SV_CYBORDER), 0x7FFFFFFF));
     }
     const BorderParts parts = SplitBorder(*prcl, cx, cy);
     const tsr::gpi::RectangleFill sides = SideFill(clrFore, flCmd);

@@ -381,6 +381,19 @@ TEST_F(CursorTest, MovingTheWindowTakesTheCursorAlong) {
     EXPECT_EQ(ScreenPel(kX + 50 + kCx + 5, kY + 20 + kCy + 5), kGround) << "the gained part";
 }
 
+TEST_F(CursorTest, MovingAChildWindowLeavesNoInvertedPelsBehind) {
+    const HWND child = MakeWindow(hwnd_, 2, 2, 16, 16);
+    ASSERT_NE(child, 0u);
+    Pump();
+    ASSERT_TRUE(WinCreateCursor(child, 4, 4, 3, 6, CURSOR_SOLID, nullptr));
+    ASSERT_TRUE(WinShowCursor(child, TRUE));
+    ASSERT_TRUE(WinSetWindowPos(child, 0, 20, 10, 16, 16, SWP_MOVE));
+    Pump();
+    ExpectPels(Within(RECTL{24, 14, 27, 20}), kGround, "moved with its child");
+    ASSERT_TRUE(WinShowCursor(child, FALSE));
+    ExpectPels(Nowhere, kGround, "hidden");
+}
+
 TEST_F(CursorTest, ASecondCursorOfTheQueueReplacesTheFirst) {
     const HWND other = MakeWindow(HWND_DESKTOP, kX + 100, kY, 20, 20);
     ASSERT_NE(other, 0u);

@@ -440,6 +440,30 @@ private:
     const Window* above_;
 };
 
+// ---- The text cursor (cursor.cpp) -------------------------------------------------
+
+// Takes the text cursors that drawing in hwnd could reach (those on the same
+// top-level surface) off the pels until RestoreCursors with the same key,
+// so that the drawing does not spoil their inversion.  key names the
+// bracket: a paint's presentation space, or a CursorsHidden.  Neither is
+// called under WindowLock.
+void HideCursors(HWND hwnd, uint64_t key);
+void RestoreCursors(uint64_t key);
+
+// Hides the text cursors that drawing in a window could reach for its
+// lifetime, on one thread (the window manager's own drawing).
+class CursorsHidden {
+public:
+    explicit CursorsHidden(HWND hwnd) { HideCursors(hwnd, Key()); }
+    CursorsHidden(const CursorsHidden&) = delete;
+    CursorsHidden& operator=(const CursorsHidden&) = delete;
+    ~CursorsHidden() { RestoreCursors(Key()); }
+
+private:
+    // The top bit keeps it apart from every presentation space handle.
+    uint64_t Key() const { return reinterpret_cast<uintptr_t>(this) | (uint64_t{1} << 63); }
+};
+
 // ---- Window device contexts (dce.cpp) ------------------------------------------------
 
 // Gives a top-level window a display surface placed where the window

@@ -328,7 +328,7 @@ public:
         start_ = at;
         x_.pointer = Local(at).x;
         y_.pointer = Local(at).y;
-        pressed_ = (WinGetKeyState(HWND_DESKTOP, VK_BUTTON1) & 0x8000) != 0;
+        pressed_ = (WinGetKeyState(HWND_DESKTOP, VK_BUTTON1) & 0x8000) != 0 || ReleaseWaiting();
     }
 
     Outcome Take(const QMSG& message) {
@@ -355,6 +355,13 @@ private:
         axis.minSize = minSize;
         axis.maxSize = maxSize;
         return axis;
+    }
+
+    // A release of button 1 waits in the queue: for the caller the button
+    // is still down (it may be handling the press of a quick click).
+    static bool ReleaseWaiting() {
+        QMSG message{};
+        return WinPeekMsg(threadState.hab, &message, 0, WM_BUTTON1UP, WM_BUTTON1UP, 0);
     }
 
     POINTL Local(POINTL desktop) const {

@@ -293,6 +293,29 @@ TEST_F(Tracking, StartedWithTheButtonUpAClickEndsIt) {
     ExpectRect(info.rclTrack, RECTL{70, 45, 170, 125});
 }
 
+// Tracking begun for the press of a click whose release already waits in
+// the queue ends at that release.
+TEST_F(Tracking, AReleaseWaitingInTheQueueEndsIt) {
+    ASSERT_TRUE(TsrInjectMouse(kPointer.x, kPointer.y, TSR_BUTTON1));
+    ASSERT_TRUE(TsrInjectMouse(kPointer.x, kPointer.y, 0));
+    QMSG m;
+    ASSERT_TRUE(WinPeekMsg(hab_, &m, 0, WM_BUTTON1DOWN, WM_BUTTON1DOWN, PM_REMOVE));
+    TRACKINFO info = Info(TF_MOVE);
+    std::promise<void> ended;
+    std::future<void> end = ended.get_future();
+    pmtest::TestThread watchdog([&] {
+        if (end.wait_for(std::chrono::milliseconds(pmtest::kBoundMs)) == std::future_status::ready)
+            return;
+        Key(VK_ESC);
+        pmtest::GetBounded(end, "the tracking to be cancelled");
+    });
+    const BOOL result = WinTrackRect(window_, 0, &info);
+    ended.set_value();
+    watchdog.Join();
+    EXPECT_TRUE(result);
+    ExpectRect(info.rclTrack, kStart);
+}
+
 TEST_F(Tracking, SetPointerPosPutsThePointerOnTheTrackedEdge) {
     TRACKINFO info = Info(TF_RIGHT | TF_SETPOINTERPOS);
     const BOOL ended = Track(info, StartProbe(), [&] {
@@ -327,7 +350,8 @@ TEST_F(Tracking, TheOutlineIsInvertedWhileTrackingAndThePelsComeBackExactly) {
     info.cyBorder = 2;
     ASSERT_TRUE(TsrInjectMouse(kPointer.x, kPointer.y, TSR_BUTTON1));
     Drain();
-    const BOOL ended = Track(info, StartProbe(), [&] {
+    // The outline's right side is drawn last.
+    const BOOL ended = Track(info, POINTL{kX + kStart.xRight - 1, kY + 80}, [&] {
         // The border is 3 wide on the left and right, 2 high at the bottom
         // and the top; nothing inside it changes.
         EXPECT_EQ(WindowPel(52, 80), kLeftColour ^ kInverted);
@@ -338,9 +362,9 @@ TEST_F(Tracking, TheOutlineIsInvertedWhileTrackingAndThePelsComeBackExactly) {
         EXPECT_EQ(WindowPel(150, 80), kRightColour);
         // Moved across the window's halves: the old outline is gone.
         EXPECT_TRUE(TsrInjectMouse(kPointer.x + 60, kPointer.y - 20, TSR_BUTTON1));
-        AwaitPel(kX + 110, kY + 60, kLeftColour ^ kInverted, "the new left side");
+        AwaitPel(kX + 209, kY + 60, kRightColour ^ kInverted, "the new right side");
         EXPECT_EQ(WindowPel(50, 80), kLeftColour);
-        EXPECT_EQ(WindowPel(209, 60), kRightColour ^ kInverted);
+        EXPECT_EQ(WindowPel(110, 60), kLeftColour ^ kInverted);
         EXPECT_EQ(WindowPel(160, 21), kRightColour ^ kInverted);
         EXPECT_EQ(WindowPel(160, 50), kRightColour);
         EXPECT_TRUE(TsrInjectMouse(kPointer.x + 60, kPointer.y - 20, 0));

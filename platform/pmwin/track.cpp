@@ -331,11 +331,11 @@ public:
         pressed_ = (WinGetKeyState(HWND_DESKTOP, VK_BUTTON1) & 0x8000) != 0 || ReleaseWaiting();
     }
 
-    Outcome Take(const QMSG& message) {
+    Outcome Take(QMSG& message) {
         if (IsMouseMessage(message.msg)) return Mouse(message);
         if (message.msg == WM_CHAR) return Key(message.mp1, message.mp2);
         outline_.Show(false);
-        WinDispatchMsg(threadState.hab, const_cast<QMSG*>(&message));
+        WinDispatchMsg(threadState.hab, &message);
         outline_.Show(true);
         return FindWindow(hwnd_) ? Outcome::Going : Outcome::Cancelled;
     }

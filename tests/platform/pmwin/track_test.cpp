@@ -32,8 +32,13 @@ constexpr ULONG kInverted = 0xFFFFFF;
 std::atomic<BOOL> nestedResult{TRUE};
 std::atomic<ULONG> nestedError{0};
 
-// WM_USER tracks the window again; everything else goes to the recorder.
+// WM_USER tracks the window again, WM_USER + 1 destroys it; everything
+// else goes to the recorder.
 MRESULT EXPENTRY TrackProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+    if (msg == WM_USER + 1) {
+        WinDestroyWindow(hwnd);
+        return 0;
+    }
     if (msg == WM_USER) {
         TRACKINFO info{};
         info.rclTrack = kStart;
@@ -476,6 +481,22 @@ TEST_F(Tracking, ANestedTrackOfTheSameWindowIsRefused) {
     });
     EXPECT_TRUE(ended);
     EXPECT_EQ(nestedError, ULONG(PMERR_INVALID_PARAMETERS));
+}
+
+TEST_F(Tracking, TheWindowDestroyedWhileTrackingCancelsIt) {
+    HWND other = Make(HWND_DESKTOP, 2, WS_VISIBLE, 500, 100, 50, 50);
+    ASSERT_TRUE(WinSetCapture(HWND_DESKTOP, other));
+    TRACKINFO info = Info(TF_MOVE);
+    const BOOL ended = Track(info, StartProbe(), [&] {
+        Key(VK_RIGHT);
+        EXPECT_TRUE(WinPostMsg(window_, WM_USER + 1, 0, 0));
+    });
+    EXPECT_FALSE(ended);
+    ExpectRect(info.rclTrack, kStart);
+    EXPECT_FALSE(WinIsWindow(hab_, window_));
+    EXPECT_EQ(WinQueryCapture(HWND_DESKTOP), other);
+    window_ = 0;
+    WinSetCapture(HWND_DESKTOP, 0);
 }
 
 TEST_F(Tracking, BadArgumentsAreRefused) {

@@ -260,6 +260,23 @@ TEST_F(Tracking, ArrowKeysMoveTheEdgesAndEnterEnds) {
     }
 }
 
+TEST_F(Tracking, KeysAndThePointerAddUp) {
+    TRACKINFO info = Info(TF_MOVE);
+    info.cxKeyboard = 5;
+    ASSERT_TRUE(TsrInjectMouse(kPointer.x, kPointer.y, TSR_BUTTON1));
+    Drain();
+    const BOOL ended = Track(info, StartProbe(), [&] {
+        Key(VK_RIGHT);
+        EXPECT_TRUE(TsrInjectMouse(kPointer.x + 10, kPointer.y + 2, TSR_BUTTON1));
+        Key(VK_LEFT);
+        Key(VK_LEFT);
+        EXPECT_TRUE(TsrInjectMouse(kPointer.x + 20, kPointer.y + 4, TSR_BUTTON1));
+        EXPECT_TRUE(TsrInjectMouse(kPointer.x + 20, kPointer.y + 4, 0));
+    });
+    EXPECT_TRUE(ended);
+    ExpectRect(info.rclTrack, RECTL{65, 44, 165, 124});
+}
+
 TEST_F(Tracking, EscapeAndQuitCancelLeavingTheRectangle) {
     const std::function<void()> cancels[] = {
         [] { Key(VK_ESC); },

@@ -182,6 +182,8 @@ struct Pel {
     double x, y;  // in a 32x32 grid, y downwards
 };
 
+constexpr int kOutlinePoints = 24;
+
 // What a system pointer draws over its outline.
 enum class Mark : uint8_t {
     None,
@@ -202,28 +204,16 @@ struct SystemLook {
     Pel hot;
     uint32_t fill;
     uint32_t edge;
-    std::array<Pel, 16> outline;
+    std::array<Pel, kOutlinePoints> outline;
     int points;
     Mark mark = Mark::None;
 };
 
 // Arrows to the four sides: the look of both SPTR_SIZE and SPTR_MOVE.
-constexpr std::array<Pel, 16> kFourArrows = {{{16, 1},
-                                              {21, 7},
-                                              {18, 7},
-                                              {18, 14},
-                                              {25, 14},
-                                              {25, 11},
-                                              {31, 16},
-                                              {25, 21},
-                                              {25, 18},
-                                              {18, 18},
-                                              {18, 25},
-                                              {21, 25},
-                                              {16, 31},
-                                              {11, 25},
-                                              {14, 25},
-                                              {14, 18}}};
+constexpr std::array<Pel, kOutlinePoints> kFourArrows = {
+    {{16, 1},  {21, 7},  {18, 7},  {18, 14}, {25, 14}, {25, 11}, {31, 16}, {25, 21},
+     {25, 18}, {18, 18}, {18, 25}, {21, 25}, {16, 31}, {11, 25}, {14, 25}, {14, 18},
+     {7, 18},  {7, 21},  {1, 16},  {7, 11},  {7, 14},  {14, 14}, {14, 7},  {11, 7}}};
 
 constexpr SystemLook kLooks[] = {
     {SPTR_ARROW,
@@ -236,18 +226,18 @@ constexpr SystemLook kLooks[] = {
      {16, 16},
      kBlack,
      kWhite,
-     {{{11, 3},
-       {21, 3},
-       {21, 5},
-       {17, 5},
-       {17, 27},
-       {21, 27},
-       {21, 29},
-       {11, 29},
-       {11, 27},
-       {15, 27},
-       {15, 5},
-       {11, 5}}},
+     {{{10, 2},
+       {22, 2},
+       {22, 5},
+       {18, 5},
+       {18, 27},
+       {22, 27},
+       {22, 30},
+       {10, 30},
+       {10, 27},
+       {14, 27},
+       {14, 5},
+       {10, 5}}},
      12},
     {SPTR_WAIT,
      {16, 16},
@@ -255,8 +245,8 @@ constexpr SystemLook kLooks[] = {
      kBlack,
      {{{7, 2}, {25, 2}, {25, 5}, {18, 16}, {25, 27}, {25, 30}, {7, 30}, {7, 27}, {14, 16}, {7, 5}}},
      10},
-    {SPTR_SIZE, {16, 16}, kWhite, kBlack, kFourArrows, 16},
-    {SPTR_MOVE, {16, 16}, kWhite, kBlack, kFourArrows, 16},
+    {SPTR_SIZE, {16, 16}, kWhite, kBlack, kFourArrows, kOutlinePoints},
+    {SPTR_MOVE, {16, 16}, kWhite, kBlack, kFourArrows, kOutlinePoints},
     {SPTR_SIZENWSE,
      {16, 16},
      kWhite,
@@ -480,6 +470,7 @@ HPOINTER SystemPointer(PointerState& state, LONG id) {
     if (slot == 0) {
         Look drawn = TakeArgb(DrawLook(*look), FromTop(look->hot.x, look->hot.y, kSystemSide));
         if (drawn.cx == 0) return 0;
+        drawn.pointer = id < SPTR_APPICON || id == SPTR_ILLEGAL;  // the others are icons
         try {
             slot = Publish(std::make_shared<Shape>(Shape{std::move(drawn), nullptr}), true);
         } catch (const std::bad_alloc&) {

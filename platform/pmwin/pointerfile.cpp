@@ -49,6 +49,19 @@ uint8_t PelBit(const gpi::BitmapImage& image, size_t x, size_t y) {
     return (row[x / 8] >> (7 - x % 8)) & 1;
 }
 
+// Whether the information header at infoAt gives a bitmap of at most
+// cxMax x cyMax pels (true where it is too short to tell: the bitmap
+// reader refuses it).  Checked before the bitmap reader makes room for
+// the pels, so a small file cannot ask for a large image.
+bool SizeFits(const Bytes& file, size_t infoAt, uint64_t cxMax, uint64_t cyMax) {
+    if (!file.Has(infoAt, 12)) return true;
+    const bool oldHeader = file.U32(infoAt) == 12;
+    const uint64_t cx = oldHeader ? file.U16(infoAt + 4) : file.U32(infoAt + 4);
+    const int64_t cy =
+        oldHeader ? file.U16(infoAt + 6) : static_cast<int32_t>(file.U32(infoAt + 8));
+    return cx <= cxMax && static_cast<uint64_t>(cy < 0 ? -cy : cy) <= cyMax;
+}
+
 // The colour bitmap of a colour file: its file header follows the mask's
 // information header and colour table.
 const char* ReadColour(const Bytes& file, size_t at, const gpi::BitmapImage& mask,
@@ -59,6 +72,8 @@ const char* ReadColour(const Bytes& file, size_t at, const gpi::BitmapImage& mas
         uint64_t{at} + kFileHeaderBytes + cbFix + mask.colours.size() * entryBytes;
     if (!file.Has(second, kFileHeaderBytes)) return "truncated colour header";
     if (file.U16(static_cast<size_t>(second)) != file.U16(at)) return "bad colour header type";
+    if (!SizeFits(file, static_cast<size_t>(second) + kFileHeaderBytes, image.cx, image.cy))
+        return "colour bitmap of another size";
     gpi::BitmapImage colour;
     if (const char* fault =
             gpi::ReadBitmapEntry(file.data, file.size, static_cast<size_t>(second), colour))
@@ -76,11 +91,12 @@ const char* ReadEntry(const Bytes& file, size_t at, PointerFileImage& image) {
     if (!file.Has(at, kFileHeaderBytes)) return "truncated file header";
     const uint16_t type = file.U16(at);
     if (!PointerType(type)) return "not a pointer or icon";
+    if (!SizeFits(file, at + kFileHeaderBytes, kMaxPointerSide, 2 * kMaxPointerSide))
+        return "image too large";
     gpi::BitmapImage mask;
     if (const char* fault = gpi::ReadBitmapEntry(file.data, file.size, at, mask)) return fault;
     if (mask.bitCount != 1) return "mask not monochrome";
     if (mask.cy % 2 != 0) return "mask of an odd height";
-    if (mask.cx > kMaxPointerSide || mask.cy / 2 > kMaxPointerSide) return "image too large";
     image.pointer = type == BFT_POINTER || type == BFT_COLORPOINTER;
     image.colour = type == BFT_COLORICON || type == BFT_COLORPOINTER;
     image.cx = mask.cx;

@@ -106,16 +106,11 @@ std::shared_ptr<const Shape> ShapeOf(HPOINTER hptr) {
 bool Opaque(const Look& look, size_t i) { return look.andMask[i] == 0; }
 bool Inverting(const Look& look, size_t i) { return look.andMask[i] && look.xorMask[i]; }
 
-// The colour an opaque pel shows.
-ULONG ColourAt(const Look& look, size_t i) {
-    if (look.colour) return look.colours[i];
-    return look.xorMask[i] ? kWhite : kBlack;
-}
-
-// What the XOR step puts on a pel: its colour where it is opaque, white
-// where it inverts the screen, black where the screen shows through.
-ULONG XorAt(const Look& look, size_t i) {
-    if (Opaque(look, i)) return ColourAt(look, i);
+// The colour of a pel in the XOR step: an opaque pel's colour (black or
+// white by its XOR bit in a monochrome look), white where the pel inverts
+// the screen, black where the screen shows through.
+ULONG XorColour(const Look& look, size_t i) {
+    if (look.colour && Opaque(look, i)) return look.colours[i];
     return look.xorMask[i] ? kWhite : kBlack;
 }
 
@@ -127,8 +122,7 @@ Look FromArgb(cairo_surface_t* image, POINTL hot) {
     look.colour = true;
     look.cx = ULONG(cairo_image_surface_get_width(image));
     look.cy = ULONG(cairo_image_surface_get_height(image));
-    look.xHot = std::clamp<LONG>(hot.x, 0, LONG(look.cx) - 1);
-    look.yHot = std::clamp<LONG>(hot.y, 0, LONG(look.cy) - 1);
+    SetHotSpot(hot.x, hot.y, look);
     const size_t pels = size_t{look.cx} * look.cy;
     look.andMask.assign(pels, 1);
     look.xorMask.assign(pels, 0);
@@ -708,21 +702,9 @@ Look LookOfBitmaps(HBITMAP hbmPointer, HBITMAP hbmColor, POINTL hot, bool pointe
     }
     Look look;
     look.pointer = pointer;
-    look.cx = mask.cx;
-    look.cy = mask.cy / 2;
-    look.xHot = std::clamp<LONG>(hot.x, 0, LONG(look.cx) - 1);
-    look.yHot = std::clamp<LONG>(hot.y, 0, LONG(look.cy) - 1);
-    const size_t row = RowBytes(look.cx, 1), pels = size_t{look.cx} * look.cy;
-    look.andMask.resize(pels);
-    look.xorMask.resize(pels);
-    for (size_t y = 0; y < look.cy; ++y)
-        for (size_t x = 0; x < look.cx; ++x) {
-            auto bit = [&](size_t r) {
-                return uint8_t(mask.bits[r * row + x / 8] >> (7 - x % 8) & 1);
-            };
-            look.andMask[y * look.cx + x] = bit(y);
-            look.xorMask[y * look.cx + x] = bit(y + look.cy);
-        }
+    SetMasks(mask.bits.data(), mask.cx, mask.cy / 2, look);
+    SetHotSpot(hot.x, hot.y, look);
+    const size_t pels = size_t{look.cx} * look.cy;
     if (hbmColor == 0) return look;
     Bits colour;
     if (!ReadBitmap(hbmColor, 24, kMaxPointerSide, colour)) return Look{};
@@ -785,7 +767,7 @@ BOOL DrawLookOn(HPS hps, const Look& look, const RECTL* into, POINTL at, ULONG f
         if (fs & DP_INVERTED)
             return Step(hps, look, std::move(andBits), halftone ? kInvertHalftone : kInvertOpaque,
                         halftone, into, at);
-        auto xorBits = ColourBits(look.cx, look.cy, [&](size_t i) { return XorAt(look, i); });
+        auto xorBits = ColourBits(look.cx, look.cy, [&](size_t i) { return XorColour(look, i); });
         return Step(hps, look, std::move(andBits), halftone ? kAndHalftone : kAnd, halftone, into,
                     at) &&
                Step(hps, look, std::move(xorBits), halftone ? kXorHalftone : kXor, halftone, into,
@@ -842,7 +824,7 @@ bool ShownSprite(display::PointerSprite& sprite) {
     sprite.argb.resize(pels);
     sprite.invert.resize(pels);
     for (size_t i = 0; i < pels; ++i) {
-        sprite.argb[i] = Opaque(look, i) ? 0xFF000000u | ColourAt(look, i) : 0;
+        sprite.argb[i] = Opaque(look, i) ? 0xFF000000u | XorColour(look, i) : 0;
         sprite.invert[i] = Inverting(look, i);
     }
     return true;

@@ -43,12 +43,6 @@ ULONG PelColour(const gpi::BitmapImage& image, size_t x, size_t y) {
     return index < image.colours.size() ? image.colours[index] : 0;
 }
 
-// The bit of pel (x, y) of a monochrome bitmap.
-uint8_t PelBit(const gpi::BitmapImage& image, size_t x, size_t y) {
-    const uint8_t* row = image.bits.data() + y * gpi::RowBytes(image.cx, 1);
-    return (row[x / 8] >> (7 - x % 8)) & 1;
-}
-
 // Whether the information header at infoAt gives a bitmap of at most
 // cxMax x cyMax pels (true where it is too short to tell: the bitmap
 // reader refuses it).  Checked before the bitmap reader makes room for
@@ -99,21 +93,9 @@ const char* ReadEntry(const Bytes& file, size_t at, PointerFileImage& image) {
     if (mask.cy % 2 != 0) return "mask of an odd height";
     image.pointer = type == BFT_POINTER || type == BFT_COLORPOINTER;
     image.colour = type == BFT_COLORICON || type == BFT_COLORPOINTER;
-    image.cx = mask.cx;
-    image.cy = mask.cy / 2;
-    const auto hot = [&](size_t offset, ULONG side) {
-        return std::clamp<LONG>(static_cast<int16_t>(file.U16(at + offset)), 0, LONG(side) - 1);
-    };
-    image.xHot = hot(6, image.cx);
-    image.yHot = hot(8, image.cy);
-    const size_t pels = size_t{image.cx} * image.cy;
-    image.andMask.resize(pels);
-    image.xorMask.resize(pels);
-    for (size_t y = 0; y < image.cy; ++y)
-        for (size_t x = 0; x < image.cx; ++x) {
-            image.andMask[y * image.cx + x] = PelBit(mask, x, y);
-            image.xorMask[y * image.cx + x] = PelBit(mask, x, y + image.cy);
-        }
+    SetMasks(mask.bits.data(), mask.cx, mask.cy / 2, image);
+    SetHotSpot(static_cast<int16_t>(file.U16(at + 6)), static_cast<int16_t>(file.U16(at + 8)),
+               image);
     return image.colour ? ReadColour(file, at, mask, image) : nullptr;
 }
 
@@ -144,6 +126,25 @@ const char* TakeEntry(size_t at, ULONG, ULONG, void* context) {
 }
 
 }  // namespace
+
+void SetMasks(const uint8_t* bits, ULONG cx, ULONG cy, PointerFileImage& image) {
+    const size_t row = gpi::RowBytes(cx, 1), pels = size_t{cx} * cy;
+    image.cx = cx;
+    image.cy = cy;
+    image.andMask.resize(pels);
+    image.xorMask.resize(pels);
+    for (size_t y = 0; y < cy; ++y)
+        for (size_t x = 0; x < cx; ++x) {
+            auto bit = [&](size_t r) { return uint8_t(bits[r * row + x / 8] >> (7 - x % 8) & 1); };
+            image.andMask[y * cx + x] = bit(y);
+            image.xorMask[y * cx + x] = bit(y + cy);
+        }
+}
+
+void SetHotSpot(LONG x, LONG y, PointerFileImage& image) {
+    image.xHot = std::clamp<LONG>(x, 0, LONG(image.cx) - 1);
+    image.yHot = std::clamp<LONG>(y, 0, LONG(image.cy) - 1);
+}
 
 const char* ReadPointerFile(const uint8_t* data, size_t size, ULONG cxWant, ULONG cyWant,
                             PointerFileImage& out) {

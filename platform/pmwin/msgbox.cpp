@@ -87,8 +87,11 @@ struct Box {
     HPOINTER icon = 0;
     std::vector<std::pair<size_t, LONG>> lines;  // start and length of each line
     LONG lineHeight = 0;
-    // Mouse: the button pressed (-1 none) and whether the pointer is on it;
-    // the title being dragged and the pointer's last desktop position.
+    // Mouse: the pointer's desktop position when the message the box
+    // handles was queued (the box moves while it drags); the button
+    // pressed (-1 none) and whether the pointer is on it; the title being
+    // dragged and the position it was dragged from.
+    POINTL messageAt{0, 0};
     int pressed = -1;
     bool pressedInside = false;
     bool dragging = false;
@@ -403,16 +406,14 @@ void Press(Box& box, POINTL pt) {
     }
     if ((box.style & MB_MOVEABLE) && Inside(box.title, pt)) {
         box.dragging = true;
-        WinQueryPointerPos(HWND_DESKTOP, &box.dragFrom);
+        box.dragFrom = box.messageAt;
         WinSetCapture(HWND_DESKTOP, box.hwnd);
     }
 }
 
-// Dragging by the title moves the box with the pointer (desktop positions:
-// the box's own coordinates move with it).
+// Dragging by the title moves the box with the pointer.
 void Drag(Box& box) {
-    POINTL now{0, 0};
-    WinQueryPointerPos(HWND_DESKTOP, &now);
+    const POINTL now = box.messageAt;
     SWP swp{};
     WinQueryWindowPos(box.hwnd, &swp);
     WinSetWindowPos(box.hwnd, 0, swp.x + now.x - box.dragFrom.x, swp.y + now.y - box.dragFrom.y, 0,
@@ -568,6 +569,7 @@ void Run(HAB hab, Box& box) {
             if (qmsg.msg == WM_QUIT) PostQuitAgain(qmsg);
             return;
         }
+        if (qmsg.hwnd == box.hwnd) box.messageAt = qmsg.ptl;
         WinDispatchMsg(hab, &qmsg);
         if ((box.owner && !Alive(box.owner)) || !box.hwnd) {
             pm::RecordError(PMERR_INVALID_HWND);

@@ -14,7 +14,6 @@
 #include <os2/tsrstr.h>
 
 #include <algorithm>
-#include <cairo.h>
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
@@ -23,8 +22,7 @@
 #include <string>
 #include <vector>
 
-#include "input.h"
-#include "pmgpi/pmgpi.h"
+#include "internal.h"
 
 namespace tsr::win {
 namespace {
@@ -245,28 +243,6 @@ void DrawButton(HPS hps, const Box& box, size_t index) {
     }
 }
 
-struct IconDrawing {
-    cairo_surface_t* image;
-    POINTL at;  // lower-left corner, device pels
-};
-
-void PaintIcon(cairo_t* cr, void* context) {
-    const IconDrawing& icon = *static_cast<IconDrawing*>(context);
-    const int cy = cairo_image_surface_get_height(icon.image);
-    // The space's device coordinates grow upwards; the image's rows downwards.
-    cairo_translate(cr, icon.at.x, icon.at.y + cy);
-    cairo_scale(cr, 1, -1);
-    cairo_set_source_surface(cr, icon.image, 0, 0);
-    cairo_paint(cr);
-}
-
-void DrawIcon(HPS hps, const Box& box) {
-    IconDrawing drawing{PointerImage(box.icon, nullptr), box.iconAt};
-    if (!drawing.image) return;
-    gpi::DrawOn(hps, PaintIcon, &drawing);
-    cairo_surface_destroy(drawing.image);
-}
-
 void DrawText(HPS hps, const Box& box) {
     RECTL line = box.textArea;
     line.yBottom = line.yTop - box.lineHeight;
@@ -291,7 +267,7 @@ void Paint(HWND hwnd, const Box& box) {
     WinFillRect(hps, &title, SYSCLR_ACTIVETITLE);
     WinDrawText(hps, -1, Chars(box.caption.c_str()), &title, SYSCLR_ACTIVETITLETEXT,
                 SYSCLR_ACTIVETITLE, DT_CENTER | DT_VCENTER);
-    if (box.icon) DrawIcon(hps, box);
+    if (box.icon) WinDrawPointer(hps, box.iconAt.x, box.iconAt.y, box.icon, DP_NORMAL);
     DrawText(hps, box);
     for (size_t i = 0; i < box.buttons.size(); ++i) DrawButton(hps, box, i);
     WinEndPaint(hps);

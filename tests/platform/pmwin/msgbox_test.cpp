@@ -186,6 +186,38 @@ TEST_F(MessageBox, NullTextIsEmptyAndNullCaptionIsError) {
     EXPECT_STREQ(sighting_.title, "Error");
 }
 
+// Whether the box shows a pel of colour (not grey) below its title: the
+// icons are coloured, everything else of the box is grey or black.
+bool ShowsColour(const SWP& box) {
+    for (LONG y = box.y; y < box.y + box.cy - 30; ++y)
+        for (LONG x = box.x; x < box.x + box.cx; ++x) {
+            const ULONG rgb = Pel(x, y);
+            const ULONG r = rgb >> 16, g = (rgb >> 8) & 0xFF, b = rgb & 0xFF;
+            if (r != g || g != b) return true;
+        }
+    return false;
+}
+
+TEST_F(MessageBox, TheStyleChoosesTheIcon) {
+    const struct {
+        ULONG style;
+        bool icon;
+    } cases[] = {{MB_NOICON, false},
+                 {MB_ICONQUESTION, true},
+                 {MB_ICONEXCLAMATION, true},
+                 {MB_ICONASTERISK, true},
+                 {MB_ICONHAND, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.style);
+        bool coloured = false;
+        Answer(MB_OK | c.style, [&coloured](const Sighting& box) {
+            coloured = ShowsColour(box.pos);
+            Press({kEnter});
+        });
+        EXPECT_EQ(coloured, c.icon);
+    }
+}
+
 struct KeyCase {
     const char* name;
     ULONG style;

@@ -468,10 +468,12 @@ HWND TopLevelOf(HWND hwnd) {
 
 bool Alive(HWND hwnd) { return hwnd != 0 && TableWindow(hwnd) != nullptr; }
 
-// The windows a box disables while it runs, and the focus it gives back.
+// The windows a box disables while it runs, and the focus it gives back at
+// the end: it enables again what is still alive, then gives the focus back
+// to its window, or to the owner's top-level window.
 class Modality {
 public:
-    Modality(HWND owner, bool modal) : focus_(WinQueryFocus(HWND_DESKTOP)) {
+    Modality(HWND owner, bool modal) : owner_(owner), focus_(WinQueryFocus(HWND_DESKTOP)) {
         if (!modal || owner == 0) return;
         disabled_.reserve(2);
         Disable(owner);
@@ -480,14 +482,11 @@ public:
     }
     Modality(const Modality&) = delete;
     Modality& operator=(const Modality&) = delete;
-
-    // Enables again what is still alive, then gives the focus back to its
-    // window, or to the owner's top-level window.
-    void End(HWND owner) {
+    ~Modality() {
         for (HWND hwnd : disabled_)
             if (Alive(hwnd)) WinEnableWindow(hwnd, TRUE);
         if (Alive(focus_) && WinSetFocus(HWND_DESKTOP, focus_)) return;
-        const HWND top = Alive(owner) ? TopLevelOf(owner) : 0;
+        const HWND top = Alive(owner_) ? TopLevelOf(owner_) : 0;
         if (top) WinSetFocus(HWND_DESKTOP, top);
     }
 
@@ -498,8 +497,27 @@ private:
         disabled_.push_back(hwnd);
     }
 
+    HWND owner_;
     HWND focus_;
     std::vector<HWND> disabled_;
+};
+
+// Destroys the box's window at the end, unless it has gone already.
+class BoxWindow {
+public:
+    explicit BoxWindow(Box& box) : box_(box) {
+        box.hwnd = WinCreateWindow(HWND_DESKTOP, Psz(kBoxClass), Psz(box.caption.c_str()),
+                                   WS_CLIPSIBLINGS | WS_SAVEBITS, 0, 0, 0, 0, box.owner, HWND_TOP,
+                                   box.id, &box, nullptr);
+    }
+    BoxWindow(const BoxWindow&) = delete;
+    BoxWindow& operator=(const BoxWindow&) = delete;
+    ~BoxWindow() {
+        if (box_.hwnd) WinDestroyWindow(box_.hwnd);
+    }
+
+private:
+    Box& box_;
 };
 
 // Where the box shows: centred on the owner's top-level window, else on
@@ -604,13 +622,9 @@ ULONG RunBox(HWND hwndOwner, PCSZ pszText, PCSZ pszCaption, ULONG idWindow, ULON
     const HAB hab = threadState.hab;
     if (!WinRegisterClass(hab, Psz(kBoxClass), BoxProc, CS_SAVEBITS, sizeof(ULONG)))
         return MBID_ERROR;
-    Modality modality(hwndOwner, !(flStyle & MB_NONMODAL));
-    box.hwnd = WinCreateWindow(HWND_DESKTOP, Psz(kBoxClass), Psz(box.caption.c_str()),
-                               WS_CLIPSIBLINGS | WS_SAVEBITS, 0, 0, 0, 0, hwndOwner, HWND_TOP,
-                               idWindow, &box, nullptr);
+    const Modality modality(hwndOwner, !(flStyle & MB_NONMODAL));
+    const BoxWindow window(box);
     if (box.hwnd && Show(box)) Run(hab, box);
-    modality.End(hwndOwner);
-    if (box.hwnd) WinDestroyWindow(box.hwnd);
     return box.done ? box.answer : MBID_ERROR;
 }
 

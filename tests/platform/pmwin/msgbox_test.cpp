@@ -53,12 +53,13 @@ HWND WaitForBox() {
     return 0;
 }
 
-// Waits at most kBoundMs until the box's position is at (x, y).
-bool WaitForPosition(HWND hwnd, LONG x, LONG y) {
+// Waits at most kBoundMs until the queue's owner waits with nothing left to
+// take: every message injected before has been handled.
+bool WaitForIdle(HMQ hmq) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(pmtest::kBoundMs);
-    SWP swp{};
     while (std::chrono::steady_clock::now() < end) {
-        if (WinQueryWindowPos(hwnd, &swp) && swp.x == x && swp.y == y) return true;
+        tsr::win::Queue* queue = tsr::win::FindQueue(hmq);
+        if (queue && queue->Status() == tsr::win::kOwnerWaiting) return true;
         std::this_thread::yield();
     }
     return false;
@@ -335,35 +336,33 @@ TEST_F(MessageBoxMouse, APressReleasedOffItsButtonAnswersNothing) {
     EXPECT_EQ(answer, ULONG(MBID_NO));
 }
 
-TEST_F(MessageBox, AMoveableBoxIsDraggedByItsTitle) {
-    SWP moved{};
-    bool followed = false;
-    const ULONG answer = Answer(MB_OK | MB_MOVEABLE, [&](const Sighting& box) {
-        const LONG x = box.pos.x + box.pos.cx / 2, y = box.pos.y + box.pos.cy - 6;
-        TsrInjectMouse(x, y, 0);
-        TsrInjectMouse(x, y, TSR_BUTTON1);
-        TsrInjectMouse(x + 30, y - 20, TSR_BUTTON1);
-        TsrInjectMouse(x + 30, y - 20, 0);
-        followed = WaitForPosition(box.hwnd, box.pos.x + 30, box.pos.y - 20);
-        WinQueryWindowPos(box.hwnd, &moved);
-        Press({kEnter});
-    });
-    EXPECT_EQ(answer, ULONG(MBID_OK));
-    EXPECT_TRUE(followed) << moved.x << "," << moved.y;
-}
+struct DragCase {
+    ULONG style;
+    LONG dx, dy;  // how far the box moves
+};
 
-TEST_F(MessageBox, AFixedBoxStaysWhereItIs) {
-    SWP after{};
-    Answer(MB_OK, [&](const Sighting& box) {
-        const LONG x = box.pos.x + box.pos.cx / 2, y = box.pos.y + box.pos.cy - 6;
-        TsrInjectMouse(x, y, TSR_BUTTON1);
-        TsrInjectMouse(x + 30, y - 20, TSR_BUTTON1);
-        TsrInjectMouse(x + 30, y - 20, 0);
-        Press({kEnter});
-        WinQueryWindowPos(box.hwnd, &after);
-    });
-    EXPECT_EQ(after.x, sighting_.pos.x);
-    EXPECT_EQ(after.y, sighting_.pos.y);
+TEST_F(MessageBox, OnlyAMoveableBoxIsDraggedByItsTitle) {
+    const DragCase cases[] = {{MB_OK | MB_MOVEABLE, 30, -20}, {MB_OK, 0, 0}};
+    for (const DragCase& c : cases) {
+        SCOPED_TRACE(c.style);
+        SWP after{};
+        bool idle = false;
+        const HMQ hmq = hmq_;
+        const ULONG answer = Answer(c.style, [&](const Sighting& box) {
+            const LONG x = box.pos.x + box.pos.cx / 2, y = box.pos.y + box.pos.cy - 6;
+            TsrInjectMouse(x, y, 0);
+            TsrInjectMouse(x, y, TSR_BUTTON1);
+            TsrInjectMouse(x + 30, y - 20, TSR_BUTTON1);
+            TsrInjectMouse(x + 30, y - 20, 0);
+            idle = WaitForIdle(hmq);
+            WinQueryWindowPos(box.hwnd, &after);
+            Press({kEnter});
+        });
+        EXPECT_EQ(answer, ULONG(MBID_OK));
+        EXPECT_TRUE(idle);
+        EXPECT_EQ(after.x, sighting_.pos.x + c.dx);
+        EXPECT_EQ(after.y, sighting_.pos.y + c.dy);
+    }
 }
 
 // Sets TESSERA_MSGBOX_ANSWER for a scope and restores it after.

@@ -159,6 +159,37 @@ TEST_F(MessageBox, OwnerIsDisabledWhileTheBoxRunsThenEnabledAndActiveAgain) {
     EXPECT_FALSE(WinIsWindow(hab_, sighting_.hwnd));
 }
 
+TEST_F(MessageBox, AChildOwnerDisablesItsTopLevelWindowTooAndGetsTheFocusBack) {
+    const HWND child = Make(owner_, 2, WS_VISIBLE, 10, 10, 100, 100);
+    ASSERT_TRUE(WinSetFocus(HWND_DESKTOP, child));
+    bool bothDisabled = false;
+    const HMQ hmq = hmq_;
+    pmtest::TestThread answerer([&, hmq] {
+        if (!WaitForBox()) {
+            WinPostQueueMsg(hmq, WM_QUIT, 0, 0);
+            return;
+        }
+        bothDisabled = !WinIsWindowEnabled(child) && !WinIsWindowEnabled(owner_);
+        Press({kEnter});
+    });
+    EXPECT_EQ(WinMessageBox(HWND_DESKTOP, child, tsr::Psz("t"), nullptr, kBoxId, MB_OK),
+              ULONG(MBID_OK));
+    answerer.Join();
+    EXPECT_TRUE(bothDisabled);
+    EXPECT_TRUE(WinIsWindowEnabled(child));
+    EXPECT_TRUE(WinIsWindowEnabled(owner_));
+    EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), child);
+}
+
+TEST_F(MessageBox, AnOwnerDisabledBeforeStaysDisabled) {
+    const HWND other = Make(HWND_DESKTOP, 2, WS_VISIBLE, 0, 0, 50, 50);
+    ASSERT_TRUE(WinSetFocus(HWND_DESKTOP, other));
+    ASSERT_TRUE(WinEnableWindow(owner_, FALSE));
+    EXPECT_EQ(AnswerKeys(MB_OK, {kEnter}), ULONG(MBID_OK));
+    EXPECT_FALSE(WinIsWindowEnabled(owner_));
+    EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), other);
+}
+
 TEST_F(MessageBox, ShowsCentredOnItsOwnerAndGoesAway) {
     EXPECT_EQ(AnswerKeys(MB_OK | MB_ICONHAND, {kEnter}), ULONG(MBID_OK));
     const SWP& box = sighting_.pos;

@@ -284,6 +284,20 @@ TEST_F(MessageBox, KeysAnswerAsTheirButtons) {
     }
 }
 
+TEST_F(MessageBox, CloseAnswersCancelOnlyWhereThereIsOne) {
+    const struct {
+        ULONG style;
+        ULONG answer;
+    } cases[] = {{MB_OKCANCEL, MBID_CANCEL}, {MB_OK, MBID_OK}};
+    for (const auto& c : cases) {
+        const ULONG answer = Answer(c.style, [](const Sighting& box) {
+            WinPostMsg(box.hwnd, WM_CLOSE, 0, 0);
+            Press({kEnter});
+        });
+        EXPECT_EQ(answer, c.answer);
+    }
+}
+
 TEST_F(MessageBox, HelpTellsTheOwnerAndTheBoxStays) {
     const ULONG answer = AnswerKeys(MB_OK | MB_HELP | MB_DEFBUTTON2, {kEnter, kTab, kEnter});
     EXPECT_EQ(answer, ULONG(MBID_OK));

@@ -249,6 +249,16 @@ TEST_F(WinOpsTest, FocusOfTheWindowOrOfADescendant) {
     }
 }
 
+TEST_F(WinOpsTest, ToTopActivatesTheWindow) {
+    RecordingWindow a, b;
+    ASSERT_NE(Make(a), 0u);
+    ASSERT_NE(Make(b), 0u);
+    EXPECT_TRUE(a.ToTop());
+    EXPECT_EQ(WinQueryActiveWindow(HWND_DESKTOP), a.GetWindowHandle());
+    EXPECT_TRUE(b.ToTop());
+    EXPECT_EQ(WinQueryActiveWindow(HWND_DESKTOP), b.GetWindowHandle());
+}
+
 TEST_F(WinOpsTest, MouseCaptureOfAnyWindowOrOfThisOne) {
     RecordingWindow a, b;
     ASSERT_NE(Make(a), 0u);

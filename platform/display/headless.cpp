@@ -1,7 +1,8 @@
 // The headless driver: the desktop's surface and one surface per top-level
 // window as images in memory, composed into the screen's image in z-order
-// whenever a surface is presented, placed or ended.  It has no input of its
-// own: tests and demonstrations inject it (TsrInjectMouse, TsrInjectKey).
+// when a surface is placed or ended, and when the screen is looked at
+// after a surface presented pels.  It has no input of
+// its own: tests and demonstrations inject it (TsrInjectMouse, TsrInjectKey).
 #include <algorithm>
 #include <cairo.h>
 #include <cstdint>
@@ -30,6 +31,7 @@ struct Screen {
     LONG cx = 0, cy = 0;
     cairo_surface_t* desktop = nullptr;   // the desktop's surface
     cairo_surface_t* composed = nullptr;  // what the screen shows
+    RECTL stale{0, 0, 0, 0};              // composed is out of date within it
     std::vector<TopSurface> stack;        // topmost first
     SurfaceId next = kDesktopId + 1;
 };
@@ -79,10 +81,14 @@ void PaintAt(cairo_t* cr, const Screen& screen, cairo_surface_t* image, LONG x, 
     cairo_paint(cr);
 }
 
-// Composes the screen again within rect (screen coordinates): the desktop,
-// then the shown surfaces from the bottom up.  Under the lock.
-void Compose(Screen& screen, const RECTL& rect) {
-    if (!screen.composed || rect.xRight <= rect.xLeft || rect.yTop <= rect.yBottom) return;
+bool Empty(const RECTL& rect) { return rect.xRight <= rect.xLeft || rect.yTop <= rect.yBottom; }
+
+// Composes the screen again within its stale rectangle: the desktop, then
+// the shown surfaces from the bottom up.  Under the lock.
+void Compose(Screen& screen) {
+    const RECTL rect = screen.stale;
+    screen.stale = RECTL{0, 0, 0, 0};
+    if (!screen.composed || Empty(rect)) return;
     cairo_t* cr = cairo_create(screen.composed);
     cairo_rectangle(cr, rect.xLeft, static_cast<double>(screen.cy) - rect.yTop,
                     static_cast<double>(rect.xRight) - rect.xLeft,
@@ -96,6 +102,21 @@ void Compose(Screen& screen, const RECTL& rect) {
             PaintAt(cr, screen, each->image, each->place.x, each->place.y, each->place.cy);
     cairo_destroy(cr);
     cairo_surface_flush(screen.composed);
+}
+
+// The screen changed within rect (screen coordinates).  What surfaces
+// present is composed when the screen is looked at (a snapshot or a pel
+// read), so that drawing costs no composition; placing and ending a
+// surface compose at once.  Under the lock.
+void Invalidate(Screen& screen, const RECTL& rect) {
+    if (Empty(rect)) return;
+    RECTL& stale = screen.stale;
+    if (Empty(stale)) {
+        stale = rect;
+        return;
+    }
+    stale = RECTL{std::min(stale.xLeft, rect.xLeft), std::min(stale.yBottom, rect.yBottom),
+                  std::max(stale.xRight, rect.xRight), std::max(stale.yTop, rect.yTop)};
 }
 
 // a + b, kept within the range of a LONG.
@@ -170,7 +191,8 @@ void DestroySurface(SurfaceId id) {
     const Placement place = found->place;
     cairo_surface_destroy(found->image);
     screen.stack.erase(found);
-    if (place.shown) Compose(screen, OnScreen(place));
+    if (place.shown) Invalidate(screen, OnScreen(place));
+    Compose(screen);
 }
 
 bool PlaceSurface(SurfaceId id, const Placement& placement) {
@@ -192,8 +214,9 @@ bool PlaceSurface(SurfaceId id, const Placement& placement) {
     auto above = Find(screen, placement.above);
     // The vector had room for the surface taken out: no allocation here.
     screen.stack.insert(placement.above == 0 ? screen.stack.begin() : above + 1, moved);
-    if (old.shown) Compose(screen, OnScreen(old));
-    if (placement.shown) Compose(screen, OnScreen(placement));
+    if (old.shown) Invalidate(screen, OnScreen(old));
+    if (placement.shown) Invalidate(screen, OnScreen(placement));
+    Compose(screen);
     return true;
 }
 
@@ -214,7 +237,7 @@ void Present(SurfaceId id, const RECTL& rect) {
     Screen& screen = TheScreen();
     std::lock_guard<std::mutex> hold(screen.lock);
     if (id == kDesktopId) {
-        Compose(screen, rect);
+        Invalidate(screen, rect);
         return;
     }
     auto found = Find(screen, id);
@@ -222,8 +245,8 @@ void Present(SurfaceId id, const RECTL& rect) {
     const Placement& place = found->place;
     RECTL within{std::max<LONG>(rect.xLeft, 0), std::max<LONG>(rect.yBottom, 0),
                  std::min(rect.xRight, place.cx), std::min(rect.yTop, place.cy)};
-    Compose(screen, RECTL{Sum(place.x, within.xLeft), Sum(place.y, within.yBottom),
-                          Sum(place.x, within.xRight), Sum(place.y, within.yTop)});
+    Invalidate(screen, RECTL{Sum(place.x, within.xLeft), Sum(place.y, within.yBottom),
+                             Sum(place.x, within.xRight), Sum(place.y, within.yTop)});
 }
 
 // A pel of the screen at (x, y) with the pointer over it: inverted where
@@ -265,6 +288,7 @@ cairo_surface_t* Snapshot() {
     Screen& screen = TheScreen();
     std::lock_guard<std::mutex> hold(screen.lock);
     if (!Made(screen)) return nullptr;
+    Compose(screen);
     cairo_surface_t* copy = NewImage(screen.cx, screen.cy);
     if (!copy) return nullptr;
     cairo_t* cr = cairo_create(copy);
@@ -283,6 +307,7 @@ bool ReadPel(LONG x, LONG y, uint32_t& argb) {
     Screen& screen = TheScreen();
     std::lock_guard<std::mutex> hold(screen.lock);
     if (!Made(screen) || x < 0 || y < 0 || x >= screen.cx || y >= screen.cy) return false;
+    Compose(screen);
     const unsigned char* row =
         cairo_image_surface_get_data(screen.composed) +
         static_cast<size_t>(screen.cy - 1 - y) * cairo_image_surface_get_stride(screen.composed);

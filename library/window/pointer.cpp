@@ -52,9 +52,12 @@ long wIcon::Draw(wPresSpace* ps, wRectl area) {
                              area.xRight - area.xLeft, area.yTop - area.yBottom, handle, DP_NORMAL);
 }
 
+// The new handle is read before the saved field changes: pointer may be that
+// field, handed back to put the old pointer back.
 wPointer* wWindow::ChangePointer(wPointer* pointer) {
+    HPOINTER next = static_cast<HPOINTER>(pointer->GetHandle());
     savedPointer = wPointer(WinQueryPointer(HWND_DESKTOP));
-    WinSetPointer(HWND_DESKTOP, static_cast<HPOINTER>(pointer->GetHandle()));
+    WinSetPointer(HWND_DESKTOP, next);
     return &savedPointer;
 }
 

@@ -6,11 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 
 #include "platform/common/pmerror.h"
 #include "tests/library/window/msgboxspy.h"
 #include "tests/library/window/winsupport.h"
+#include "tests/platform/pmwin/support.h"
 
 namespace {
 
@@ -136,6 +139,50 @@ TEST_F(MessageBoxTest, TheDetailedReportShowsEveryPartOfTheErrorWithoutAnOwner) 
         // The details went with the report.
         EXPECT_EQ(WinGetErrorInfo(hab), nullptr) << c.what;
     }
+}
+
+// Waits at most pmtest::kBoundMs until the box of window id id shows with
+// the focus, then answers it with the key vk (Escape when it never shows).
+// Whether it showed.
+bool AnswerBox(ULONG id, USHORT vk) {
+    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(pmtest::kBoundMs);
+    while (std::chrono::steady_clock::now() < end) {
+        HWND box = WinWindowFromID(HWND_DESKTOP, id);
+        HWND focus = WinQueryFocus(HWND_DESKTOP);
+        if (box && focus && (focus == box || WinIsChild(focus, box))) {
+            TsrInjectKey(KC_VIRTUALKEY, 0, vk);
+            return true;
+        }
+        std::this_thread::yield();
+    }
+    TsrInjectKey(KC_VIRTUALKEY, 0, VK_ESC);
+    return false;
+}
+
+TEST_F(MessageBoxTest, ThePlatformsBoxTakesTheLowBitsOfTheStyle) {
+    RecordingWindow owner;
+    ASSERT_NE(Make(owner), 0u);
+    msgboxspy::Reset(0);
+    bool shown = false;
+    pmtest::TestThread user([&] { shown = AnswerBox(42, VK_ESC); });
+    // A Cancel button answers Escape.
+    wMessageBox box(&owner, "Go on?", "Question", 0xFFFF0000ul | MB_OKCANCEL, 42);
+    user.Join();
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(box.Result(), MBID_CANCEL);
+}
+
+TEST_F(MessageBoxTest, TheShortReportShowsAPlatformBox) {
+    RecordingWindow owner;
+    ASSERT_NE(Make(owner), 0u);
+    msgboxspy::Reset(0);
+    tsr::pm::RecordError(PMERR_INVALID_HWND);
+    bool shown = false;
+    pmtest::TestThread user([&] { shown = AnswerBox(100, VK_ENTER); });
+    wMessageBox box(&owner, wStdMsgWarning);
+    user.Join();
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(msgboxspy::Calls().size(), 1u);
 }
 
 }  // namespace

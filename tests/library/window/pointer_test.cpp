@@ -164,6 +164,7 @@ TEST_F(WindowPointerTest, ChangePointerSavesTheOldPointerForASecondChange) {
     wPointer* again = window.ChangePointer(saved);
     EXPECT_EQ(again, saved);
     EXPECT_EQ(WinQueryPointer(HWND_DESKTOP), Arrow());
+    EXPECT_EQ(saved->GetHandle(), text.GetHandle());
 }
 
 TEST_F(WindowPointerTest, HourGlassSwitchesACopyOfTheWaitPointerOnAndOff) {

@@ -95,7 +95,7 @@ TEST_F(Pointer, ACopyIsANewHandleThatItsOwnerDestroys) {
 }
 
 TEST_F(Pointer, UnknownSystemPointersAreRefused) {
-    for (LONG id : {0L, -1L, 15L, 19L, 1000L}) {
+    for (LONG id : {0L, -1L, 15L, 16L, 17L, 23L, 1000L}) {
         SCOPED_TRACE(id);
         EXPECT_EQ(WinQuerySysPointer(HWND_DESKTOP, id, TRUE), 0u);
         EXPECT_EQ(LastCode(), ULONG{PMERR_PARAMETER_OUT_OF_RANGE});

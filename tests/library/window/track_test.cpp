@@ -17,7 +17,8 @@ namespace {
 
 using namespace wintest;
 
-// A visible 200 x 100 window at (10, 20) on the desktop, with the focus.
+// A visible 200 x 100 window at (10, 20) on the desktop, with the focus and
+// the pointer.
 class TrackTest : public WindowTest {
 protected:
     void SetUp() override {
@@ -27,6 +28,8 @@ protected:
                   0u);
         WinSetFocus(HWND_DESKTOP, window.GetWindowHandle());
         WinUpdateWindow(window.GetWindowHandle());
+        // The pointer rests in the rectangle the tests track.
+        WinSetPointerPos(HWND_DESKTOP, 10 + 45, 20 + 35);
     }
 
     // The desktop pel under window point (x, y).

@@ -43,7 +43,8 @@ ErrorDetails DetailsOf(const ERRINFO* info, unsigned code) {
         std::memcpy(&textAt, base + info->offaoffszMsg, sizeof textAt);
         details.message = base + textAt;
     }
-    if (code == PMERR_BASE_ERROR) std::memcpy(&details.baseRc, base + info->offBinaryData, 2);
+    if (code == PMERR_BASE_ERROR)
+        std::memcpy(&details.baseRc, base + info->offBinaryData, sizeof details.baseRc);
     return details;
 }
 
@@ -52,7 +53,7 @@ ErrorDetails DetailsOf(const ERRINFO* info, unsigned code) {
 void ShowError(HAB hab, unsigned code, unsigned severity) {
     PERRINFO info = WinGetErrorInfo(hab);
     ErrorDetails details = DetailsOf(info, code);
-    const char* format = "%x/%x(%s)/%d/%s\n";
+    static constexpr char format[] = "%x/%x(%s)/%d/%s\n";
     const char* name = SeverityString(static_cast<unsigned short>(severity));
     int length =
         std::snprintf(nullptr, 0, format, code, severity, name, details.baseRc, details.message);

@@ -147,11 +147,14 @@ typedef MRESULT(EXPENTRY* PFNWP)(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 #define VK_BUTTON1 0x01
 #define VK_BUTTON2 0x02
 #define VK_BUTTON3 0x03
+#define VK_TAB 0x06
+#define VK_BACKTAB 0x07
 #define VK_NEWLINE 0x08
 #define VK_SHIFT 0x09
 #define VK_CTRL 0x0A
 #define VK_ALT 0x0B
 #define VK_ESC 0x0F
+#define VK_SPACE 0x10
 #define VK_LEFT 0x15
 #define VK_UP 0x16
 #define VK_RIGHT 0x17
@@ -1174,16 +1177,31 @@ OS2_EXTERN_C_BEGIN
 #define MBID_ENTER 9
 #define MBID_ERROR 0xFFFF
 
-/* Shows a modal message box with pszText (word-wrapped) under the title
- * pszCaption (null: "Error"), the buttons, icon and default button of
- * flStyle, and answers the MBID_ of the button that closed it (Escape
- * answers MBID_CANCEL where the box has a Cancel button), or MBID_ERROR
- * when no box could be shown.  The owner hwndOwner (0: none) is disabled
- * while the box runs its own message loop on the calling thread; messages
- * for other windows are dispatched meanwhile.  The Help button (MB_HELP)
- * sends WM_HELP (mp1 idWindow) to the owner and leaves the box open.
- * hwndParent is HWND_DESKTOP.  With TESSERA_MSGBOX_ANSWER set to a button
- * id, every box answers that id at once without showing. */
+/* Shows a modal message box, a top-level window (id idWindow) owned by
+ * hwndOwner (0: none) and centred on the owner's top-level window (or the
+ * screen): pszText word-wrapped (null: empty) under the title pszCaption
+ * (null: "Error"), with the icon and buttons of flStyle.  The default
+ * button (MB_DEFBUTTONn) has the focus first; Enter and the space bar
+ * press the focus button, Tab, Shift+Tab and the arrows move it, a
+ * button's mnemonic letter (with or without Alt) presses it, Escape and
+ * WM_CLOSE answer MBID_CANCEL where the box has a Cancel button (nothing
+ * otherwise); a click answers the button released on.  MB_MOVEABLE boxes
+ * are dragged by their title with button 1.  The Help button (MB_HELP)
+ * sends WM_HELP (mp1 idWindow, mp2 CMDSRC_PUSHBUTTON and whether the
+ * pointer pressed it) to the owner and leaves the box open.
+ * While the box runs its own message loop on the calling thread (messages
+ * for other windows are dispatched meanwhile), the owner and its top-level
+ * window are disabled (not with MB_NONMODAL); afterwards they are enabled
+ * again and the focus returns to the window that held it.  Answers the
+ * MBID_ of the button pressed, or MBID_ERROR: with PMERR_NO_MSG_QUEUE on
+ * a thread without a queue, PMERR_INVALID_HWND for a bad parent or owner
+ * or when the owner or the box is destroyed while it runs, and
+ * PMERR_INVALID_FLAG for button bits above MB_ENTERCANCEL.  A WM_QUIT
+ * arriving while it runs ends the box with MBID_ERROR and is posted again
+ * for the caller's loop.  MB_SYSTEMMODAL is taken as MB_APPLMODAL.
+ * With TESSERA_MSGBOX_ANSWER set to a button id in decimal (MBID_OK to
+ * MBID_ENTER), read at each call, every valid call answers that id at
+ * once without showing a box; any other value is ignored. */
 ULONG APIENTRY WinMessageBox(HWND hwndParent, HWND hwndOwner, PCSZ pszText, PCSZ pszCaption,
                              ULONG idWindow, ULONG flStyle);
 

@@ -14,7 +14,6 @@
 #include <os2/tsrstr.h>
 
 #include <algorithm>
-#include <cairo.h>
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
@@ -23,8 +22,7 @@
 #include <string>
 #include <vector>
 
-#include "input.h"
-#include "pmgpi/pmgpi.h"
+#include "internal.h"
 
 namespace tsr::win {
 namespace {
@@ -87,8 +85,11 @@ struct Box {
     HPOINTER icon = 0;
     std::vector<std::pair<size_t, LONG>> lines;  // start and length of each line
     LONG lineHeight = 0;
-    // Mouse: the button pressed (-1 none) and whether the pointer is on it;
-    // the title being dragged and the pointer's last desktop position.
+    // Mouse: the pointer's desktop position when the message the box
+    // handles was queued (the box moves while it drags); the button
+    // pressed (-1 none) and whether the pointer is on it; the title being
+    // dragged and the position it was dragged from.
+    POINTL messageAt{0, 0};
     int pressed = -1;
     bool pressedInside = false;
     bool dragging = false;
@@ -242,28 +243,6 @@ void DrawButton(HPS hps, const Box& box, size_t index) {
     }
 }
 
-struct IconDrawing {
-    cairo_surface_t* image;
-    POINTL at;  // lower-left corner, device pels
-};
-
-void PaintIcon(cairo_t* cr, void* context) {
-    const IconDrawing& icon = *static_cast<IconDrawing*>(context);
-    const int cy = cairo_image_surface_get_height(icon.image);
-    // The space's device coordinates grow upwards; the image's rows downwards.
-    cairo_translate(cr, icon.at.x, icon.at.y + cy);
-    cairo_scale(cr, 1, -1);
-    cairo_set_source_surface(cr, icon.image, 0, 0);
-    cairo_paint(cr);
-}
-
-void DrawIcon(HPS hps, const Box& box) {
-    IconDrawing drawing{PointerImage(box.icon, nullptr), box.iconAt};
-    if (!drawing.image) return;
-    gpi::DrawOn(hps, PaintIcon, &drawing);
-    cairo_surface_destroy(drawing.image);
-}
-
 void DrawText(HPS hps, const Box& box) {
     RECTL line = box.textArea;
     line.yBottom = line.yTop - box.lineHeight;
@@ -288,7 +267,7 @@ void Paint(HWND hwnd, const Box& box) {
     WinFillRect(hps, &title, SYSCLR_ACTIVETITLE);
     WinDrawText(hps, -1, Chars(box.caption.c_str()), &title, SYSCLR_ACTIVETITLETEXT,
                 SYSCLR_ACTIVETITLE, DT_CENTER | DT_VCENTER);
-    if (box.icon) DrawIcon(hps, box);
+    if (box.icon) WinDrawPointer(hps, box.iconAt.x, box.iconAt.y, box.icon, DP_NORMAL);
     DrawText(hps, box);
     for (size_t i = 0; i < box.buttons.size(); ++i) DrawButton(hps, box, i);
     WinEndPaint(hps);
@@ -403,16 +382,14 @@ void Press(Box& box, POINTL pt) {
     }
     if ((box.style & MB_MOVEABLE) && Inside(box.title, pt)) {
         box.dragging = true;
-        WinQueryPointerPos(HWND_DESKTOP, &box.dragFrom);
+        box.dragFrom = box.messageAt;
         WinSetCapture(HWND_DESKTOP, box.hwnd);
     }
 }
 
-// Dragging by the title moves the box with the pointer (desktop positions:
-// the box's own coordinates move with it).
+// Dragging by the title moves the box with the pointer.
 void Drag(Box& box) {
-    POINTL now{0, 0};
-    WinQueryPointerPos(HWND_DESKTOP, &now);
+    const POINTL now = box.messageAt;
     SWP swp{};
     WinQueryWindowPos(box.hwnd, &swp);
     WinSetWindowPos(box.hwnd, 0, swp.x + now.x - box.dragFrom.x, swp.y + now.y - box.dragFrom.y, 0,
@@ -568,6 +545,7 @@ void Run(HAB hab, Box& box) {
             if (qmsg.msg == WM_QUIT) PostQuitAgain(qmsg);
             return;
         }
+        if (qmsg.hwnd == box.hwnd) box.messageAt = qmsg.ptl;
         WinDispatchMsg(hab, &qmsg);
         if ((box.owner && !Alive(box.owner)) || !box.hwnd) {
             pm::RecordError(PMERR_INVALID_HWND);

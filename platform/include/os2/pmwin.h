@@ -1012,12 +1012,17 @@ OS2_EXTERN_C_BEGIN
 #define SBMP_CHECKBOXES 48
 HBITMAP APIENTRY WinGetSysBitmap(HWND hwndDesktop, ULONG ibm);
 
-/* Pointers (mouse pointer images).  A pointer is an ARGB image with a hot
- * spot.  WinLoadPointer reads the POINTER resource idPointer of module hmod
- * (0: the running program); WinQuerySysPointer answers the system pointer
- * (the handle of the system's own when fCopy is FALSE, which
- * WinDestroyPointer refuses, else a copy that the caller destroys).
- * hwndDesktop is HWND_DESKTOP. */
+/* Pointers (mouse pointer images) and icons.  A pointer is an image with a
+ * hot spot (from its lower-left corner, inside the image): per pel an AND
+ * and an XOR bit and, for a colour pointer, a colour.  WinLoadPointer
+ * reads the POINTER (or ICON) resource idPointer of module hmod (0: the
+ * running program): a pointer or icon file ('PT', 'IC', 'CP', 'CI'), a
+ * bitmap array of them (the entry of the SV_CXPOINTER size, else the
+ * nearest), or a PNG image; a resource that does not exist or does not
+ * read answers 0 with PMERR_RESOURCE_NOT_FOUND.  WinQuerySysPointer
+ * answers the system pointer (the handle of the system's own when fCopy is
+ * FALSE, which WinDestroyPointer refuses, else a copy that the caller
+ * destroys).  hwndDesktop is HWND_DESKTOP. */
 #define SPTR_ARROW 1
 #define SPTR_TEXT 2
 #define SPTR_WAIT 3
@@ -1061,10 +1066,15 @@ BOOL APIENTRY WinQueryPointerPos(HWND hwndDesktop, PPOINTL pptl);
 BOOL APIENTRY WinSetPointerPos(HWND hwndDesktop, LONG x, LONG y);
 
 /* Drawing a pointer or icon into a presentation space with its lower-left
- * corner at (x, y) (the presentation space's coordinates): DP_NORMAL as it
- * is, DP_HALFTONED every other pel, DP_INVERTED its pels inverted on the
- * target, DP_MINI the mini image (half the size) where the pointer has
- * one.  WinStretchPointer stretches it to cx x cy. */
+ * corner at (x, y) (the presentation space's world coordinates), one pel
+ * for each: DP_NORMAL as it is (the AND mask with ROP_SRCAND, then the
+ * colours with ROP_SRCINVERT), DP_HALFTONED every other pel of it,
+ * DP_INVERTED its opaque pels (AND 0) inverting the target and the others
+ * leaving it, DP_MINI the mini image where the pointer has one, else the
+ * image at half the size.  WinStretchPointer stretches it into the world
+ * rectangle of cx x cy (both above 0: else PMERR_PARAMETER_OUT_OF_RANGE)
+ * from (x, y).  A bad handle answers FALSE with PMERR_INVALID_HPTR, an
+ * unknown option with PMERR_INVALID_FLAG. */
 #define DP_NORMAL 0x0000
 #define DP_HALFTONED 0x0001
 #define DP_INVERTED 0x0002
@@ -1075,8 +1085,13 @@ BOOL APIENTRY WinStretchPointer(HPS hps, LONG x, LONG y, LONG cx, LONG cy, HPOIN
 /* Pointers made from bitmaps.  A monochrome pointer bitmap is twice as
  * high as the pointer: its upper half the XOR mask, its lower half the AND
  * mask (AND 1 XOR 0: transparent, AND 1 XOR 1: the screen inverted, AND 0:
- * black or white, or the colour bitmap's pel).  fPointer TRUE makes a
- * pointer, FALSE an icon (shown at SV_CXICON). */
+ * black for XOR 0 and white for XOR 1, or the colour bitmap's pel).
+ * hbmColor (0: none) is of the pointer's size; hbmMiniPointer and
+ * hbmMiniColor (0: none) make the mini image, its hot spot the pointer's
+ * halved.  fPointer TRUE makes a pointer, FALSE an icon.  The bitmaps stay
+ * the caller's.  A hot spot outside the image moves to its nearest pel.
+ * A bad bitmap, or one of an odd height or another size than it must be,
+ * answers 0 with PMERR_INV_HBITMAP. */
 typedef struct _POINTERINFO {
     ULONG fPointer;
     LONG xHotspot;

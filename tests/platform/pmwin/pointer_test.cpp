@@ -183,4 +183,40 @@ TEST_F(Pointer, HidesAndShowsAreCounted) {
     EXPECT_EQ(LastCode(), ULONG{PMERR_INVALID_HWND});
 }
 
+// The pointers of the test program's resource script (resources/pointers.rc).
+constexpr ULONG kHandId = 301, kSizesId = 302, kTruncatedId = 303;
+
+TEST_F(Pointer, PointerAndIconFilesLoadFromTheProgramsResources) {
+    struct Case {
+        ULONG id;
+        LONG side;
+        POINTL hotSpot;
+    } cases[] = {{kHandId, 4, {1, 2}}, {kSizesId, 32, {5, 6}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        HPOINTER hptr = WinLoadPointer(HWND_DESKTOP, 0, c.id);
+        ASSERT_NE(hptr, 0u);
+        tsr::win::PointerShape shape;
+        ASSERT_TRUE(tsr::win::QueryPointerShape(hptr, shape));
+        EXPECT_EQ(shape.size.cx, c.side);
+        EXPECT_EQ(shape.size.cy, c.side);
+        EXPECT_EQ(shape.hotSpot.x, c.hotSpot.x);
+        EXPECT_EQ(shape.hotSpot.y, c.hotSpot.y);
+        POINTERINFO info{};
+        ASSERT_TRUE(WinQueryPointerInfo(hptr, &info));
+        EXPECT_EQ(info.fPointer, ULONG(c.id == kHandId));
+        EXPECT_EQ(info.hbmColor != 0, c.id == kSizesId);
+        for (HBITMAP hbm : {info.hbmPointer, info.hbmColor})
+            if (hbm) GpiDeleteBitmap(hbm);
+        EXPECT_TRUE(WinDestroyPointer(hptr));
+    }
+}
+
+TEST_F(Pointer, ACorruptPointerFileLoadsNothing) {
+    EXPECT_EQ(WinLoadPointer(HWND_DESKTOP, 0, kTruncatedId), 0u);
+    EXPECT_EQ(LastCode(), ULONG{PMERR_RESOURCE_NOT_FOUND});
+    EXPECT_EQ(WinLoadPointer(HWND_DESKTOP, 0, 304), 0u);
+    EXPECT_EQ(LastCode(), ULONG{PMERR_RESOURCE_NOT_FOUND});
+}
+
 }  // namespace

@@ -279,7 +279,7 @@ public:
     long Hide();
     long Show();
     long ChangePosition(wPointl pos);
-    // Re-create the cursor with one property changed and show it: 1, or 0
+    // Re-creates the cursor with one property changed and shows it: 1, or 0
     // when the platform refuses the new cursor.
     long ChangeSize(wDimension size);
     long ChangeStyle(unsigned short style);

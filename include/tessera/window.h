@@ -323,8 +323,9 @@ public:
     uint16_t trackFlags = 0;
 };
 
-// The standard reports of the calling thread's last window-system error.
-enum wStdMsgBox { wStdMsgWarning = 0, wStdMsgError = 1 };
+// The standard reports of the calling thread's last window-system error; a
+// kind of another value shows nothing.
+enum wStdMsgBox : int { wStdMsgWarning = 0, wStdMsgError = 1 };
 
 // A modal message box, shown by the constructor; the result is the id of
 // the button that closed it (MBID_ERROR when no box could be shown).

@@ -8,6 +8,7 @@
 #include <bit>
 #include <new>
 
+#include "low16.h"
 #include "windowchain.h"
 
 namespace tsr::window {
@@ -33,15 +34,13 @@ void SetPendingWindow(wWindow* window) {
 
 }  // namespace tsr::window
 
+using tsr::window::SignedLow16;
+
 namespace {
 
 constexpr uint32_t kEveryObject = 0x40000000;
 
 const CREATESTRUCT* record(const wCreateMsg& m) { return static_cast<const CREATESTRUCT*>(m.mp2); }
-
-// The low 16 bits of a coordinate, signed, as the platform's positioning
-// calls take them.
-LONG low16(long value) { return static_cast<int16_t>(value); }
 
 }  // namespace
 
@@ -137,10 +136,10 @@ unsigned long wWindow::CreateWindow(wWindow* parentWindow, unsigned short id, wP
     parent = owner = parentWindow;
     HWND parentHandle = parentWindow->GetWindowHandle();
     SetCreateWindowPointer(this, szTesseraClass);
-    HWND hwnd =
-        WinCreateWindow(parentHandle, tsr::Psz(szTesseraClass), tsr::Psz("wWindow"),
-                        static_cast<ULONG>(style), low16(pos.x), low16(pos.y), low16(size.cx),
-                        low16(size.cy), parentHandle, HWND_TOP, id, nullptr, nullptr);
+    HWND hwnd = WinCreateWindow(parentHandle, tsr::Psz(szTesseraClass), tsr::Psz("wWindow"),
+                                static_cast<ULONG>(style), SignedLow16(pos.x), SignedLow16(pos.y),
+                                SignedLow16(size.cx), SignedLow16(size.cy), parentHandle, HWND_TOP,
+                                id, nullptr, nullptr);
     // Never bound to a later window, whether or not WM_CREATE took it.
     tsr::window::SetPendingWindow(nullptr);
     return hwnd;

@@ -7,15 +7,16 @@
 #include <new>
 #include <type_traits>
 
+#include "low16.h"
+
 static_assert(sizeof(wPointl) == sizeof(POINTL) && std::is_standard_layout_v<wPointl>,
               "wPointl has the layout of POINTL");
 static_assert(sizeof(wRectl) == sizeof(RECTL) && std::is_standard_layout_v<wRectl>,
               "wRectl has the layout of RECTL");
 
-namespace {
+using tsr::window::SignedLow16;
 
-// The platform's positioning calls take coordinates as 16-bit values.
-LONG low16(long value) { return static_cast<int16_t>(value); }
+namespace {
 
 PRECTL asRectl(wRectl* rect) { return reinterpret_cast<PRECTL>(rect); }
 
@@ -103,8 +104,8 @@ long wWindow::ConvertWindowPoint(wPointl* points, wWindow* to, short count) {
 }
 
 long wWindow::ChangeSize(wDimension size) {
-    return WinSetWindowPos(GetWindowHandle(), 0, 0, 0, low16(size.xWidth()), low16(size.yHeight()),
-                           SWP_SIZE);
+    return WinSetWindowPos(GetWindowHandle(), 0, 0, 0, SignedLow16(size.xWidth()),
+                           SignedLow16(size.yHeight()), SWP_SIZE);
 }
 
 wDimension wWindow::GetSize() {
@@ -113,7 +114,8 @@ wDimension wWindow::GetSize() {
 }
 
 long wWindow::ChangePosition(wPointl pos) {
-    return WinSetWindowPos(GetWindowHandle(), 0, low16(pos.x), low16(pos.y), 0, 0, SWP_MOVE);
+    return WinSetWindowPos(GetWindowHandle(), 0, SignedLow16(pos.x), SignedLow16(pos.y), 0, 0,
+                           SWP_MOVE);
 }
 
 wPointl wWindow::GetPosition() {
@@ -171,13 +173,13 @@ long wWindow::RePaint(wRectl area, unsigned long update) {
 
 long wWindow::Scroll(wDimension by) {
     wRectl clip = WindowRectangle(0);
-    return WinScrollWindow(GetWindowHandle(), low16(by.xWidth()), low16(by.yHeight()), nullptr,
-                           asRectl(&clip), 0, nullptr, SW_INVALIDATERGN);
+    return WinScrollWindow(GetWindowHandle(), SignedLow16(by.xWidth()), SignedLow16(by.yHeight()),
+                           nullptr, asRectl(&clip), 0, nullptr, SW_INVALIDATERGN);
 }
 
 long wWindow::Scroll(wDimension by, wRectl area, wRectl* clip, wRegion* update, wRectl* updateRect,
                      unsigned short flags) {
     HRGN region = update ? static_cast<HRGN>(update->GetHandle()) : 0;
-    return WinScrollWindow(GetWindowHandle(), low16(by.xWidth()), low16(by.yHeight()),
+    return WinScrollWindow(GetWindowHandle(), SignedLow16(by.xWidth()), SignedLow16(by.yHeight()),
                            asRectl(&area), asRectl(clip), region, asRectl(updateRect), flags);
 }

@@ -32,9 +32,6 @@
 namespace tsr::win {
 namespace {
 
-// The id of the system timer that blinks a cursor: the platform's TID_CURSOR.
-constexpr ULONG kCursorTimerId = 0xFFFF;
-
 constexpr ULONG kCursorFlags = CURSOR_HALFTONE | CURSOR_FRAME | CURSOR_FLASH | CURSOR_SETPOS;
 constexpr uint8_t kDstInvert = 0x55, kPatInvert = 0x5A;
 
@@ -216,9 +213,9 @@ void Pace(Cursor& cursor) {
     cursor.blinkOff = false;
     const LONG rate = SystemValue(SV_CURSORRATE);
     if (cursor.exists && (cursor.shape.fs & CURSOR_FLASH) && cursor.hides == 0 && rate > 0 &&
-        StartSystemTimer(cursor.shape.hwnd, kCursorTimerId, ULONG(rate), Blink))
+        StartSystemTimer(cursor.shape.hwnd, TID_CURSOR, ULONG(rate), Blink))
         return;
-    StopSystemTimer(cursor.shape.hwnd, kCursorTimerId);
+    StopSystemTimer(cursor.shape.hwnd, TID_CURSOR);
 }
 
 // The timer: toggles the calling queue's cursor, when it is hwnd's.
@@ -227,7 +224,7 @@ void Blink(HWND hwnd) {
     Prune();
     Cursor* cursor = Find(threadState.hmq);
     if (!cursor || !cursor->exists || cursor->shape.hwnd != hwnd) {
-        StopSystemTimer(hwnd, kCursorTimerId);
+        StopSystemTimer(hwnd, TID_CURSOR);
         return;
     }
     TakeOff(*cursor);
@@ -277,7 +274,7 @@ BOOL Create(const Shape& shape) {
         cursor->hmq = threadState.hmq;
     }
     TakeOff(*cursor);  // the queue's earlier cursor ends
-    if (cursor->exists) StopSystemTimer(cursor->shape.hwnd, kCursorTimerId);
+    if (cursor->exists) StopSystemTimer(cursor->shape.hwnd, TID_CURSOR);
     cursor->exists = true;
     cursor->shape = shape;
     cursor->hides = 1;

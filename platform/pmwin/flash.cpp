@@ -64,7 +64,7 @@ BOOL Start(HWND hwnd) {
         pm::RecordError(PMERR_HEAP_OUT_OF_MEMORY);
         return FALSE;
     }
-    if (!StartSystemTimer(hwnd, kFlashTimerId, ULONG(SystemValue(SV_CURSORRATE)), Toggle)) {
+    if (!StartSystemTimer(hwnd, TID_FLASHWINDOW, ULONG(SystemValue(SV_CURSORRATE)), Toggle)) {
         list.pop_back();
         return FALSE;
     }
@@ -79,7 +79,7 @@ BOOL Stop(HWND hwnd) {
     auto& list = flashes->list;
     Flash* found = Find(list, hwnd);
     if (!found) return TRUE;  // not flashing
-    StopSystemTimer(hwnd, kFlashTimerId);
+    StopSystemTimer(hwnd, TID_FLASHWINDOW);
     if (found->inverted) Invert(hwnd);
     list.erase(list.begin() + (found - list.data()));
     return TRUE;

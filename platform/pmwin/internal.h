@@ -358,9 +358,6 @@ void LinkBelow(Window& window, Window* above);
 
 // ---- Timers (timer.cpp) ------------------------------------------------------------
 
-// A system timer's id: flashing a window.  The ids above TID_USERMAX are
-// the window manager's.
-constexpr ULONG kFlashTimerId = 0xFFFD;
 // Runs fire(hwnd) on the thread of the window's queue every ms (when its
 // WinGetMsg or WinPeekMsg asks for messages) instead of making WM_TIMER;
 // restarts a running one.  False for a bad window (recorded), or out of

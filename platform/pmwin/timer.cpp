@@ -51,6 +51,21 @@ constexpr Clock::time_point kNever = Clock::time_point::max();
 constexpr ULONG kFirstQueueTimerId = TID_USERMAX + 1;
 constexpr ULONG kLastQueueTimerId = 0xFFFF;
 
+// A timer is known by its window and id; the window manager's own (system)
+// timers are apart from the program's, so a program's WinStartTimer or
+// WinStopTimer of an id the window manager uses never touches its timer.
+struct TimerKey {
+    HWND hwnd;
+    ULONG id;
+    bool system;
+    bool operator==(const TimerKey&) const = default;
+    struct Hash {
+        size_t operator()(const TimerKey& key) const {
+            return std::hash<uint64_t>()((uint64_t{key.hwnd} << 32 | key.id) ^ key.system);
+        }
+    };
+};
+
 struct Timer {
     HWND hwnd = 0;  // 0: a timer of the queue
     ULONG id = 0;
@@ -140,11 +155,11 @@ public:
     Clock::time_point Start(HWND hwnd, ULONG& id, Clock::duration interval,
                             void (*fire)(HWND) = nullptr) {
         if (hwnd == 0 && (id = ids_.Take()) == 0) return kNever;
-        Timer* timer = Find(hwnd, id);
+        Timer* timer = Find(hwnd, id, fire != nullptr);
         if (!timer) {
             try {
                 heap_.push_back(nullptr);  // its place first: then the map entry needs no undoing
-                timer = &timers_[Key(hwnd, id)];
+                timer = &timers_[TimerKey{hwnd, id, fire != nullptr}];
             } catch (const std::bad_alloc&) {
                 if (!heap_.empty() && !heap_.back()) heap_.pop_back();
                 if (hwnd == 0) ids_.Give(id);
@@ -160,8 +175,8 @@ public:
         return timer->due;
     }
 
-    bool Stop(HWND hwnd, ULONG id) {
-        Timer* timer = Find(hwnd, id);
+    bool Stop(HWND hwnd, ULONG id, bool system) {
+        Timer* timer = Find(hwnd, id, system);
         if (!timer) return false;
         Erase(*timer);
         return true;
@@ -230,10 +245,8 @@ public:
     }
 
 private:
-    static uint64_t Key(HWND hwnd, ULONG id) { return (uint64_t{hwnd} << 32) | id; }
-
-    Timer* Find(HWND hwnd, ULONG id) {
-        auto found = timers_.find(Key(hwnd, id));
+    Timer* Find(HWND hwnd, ULONG id, bool system) {
+        auto found = timers_.find(TimerKey{hwnd, id, system});
         return found == timers_.end() ? nullptr : &found->second;
     }
 
@@ -247,7 +260,7 @@ private:
             Reorder(*last);
         }
         if (timer.hwnd == 0) ids_.Give(timer.id);
-        timers_.erase(Key(timer.hwnd, timer.id));
+        timers_.erase(TimerKey{timer.hwnd, timer.id, timer.fire != nullptr});
         Publish();
     }
 
@@ -305,8 +318,8 @@ private:
     }
 
     HMQ hmq_ = 0;
-    std::unordered_map<uint64_t, Timer> timers_;  // by Key; the nodes stay put
-    std::vector<Timer*> heap_;                    // by due, earliest first
+    std::unordered_map<TimerKey, Timer, TimerKey::Hash> timers_;  // the nodes stay put
+    std::vector<Timer*> heap_;                                    // by due, earliest first
     IdBitmap ids_;
     std::atomic<Clock::rep> earliest_{kNever.time_since_epoch().count()};
 };
@@ -492,11 +505,11 @@ bool StartTimer(HMQ hmq, HWND hwnd, ULONG& id, ULONG ms, void (*fire)(HWND) = nu
     return true;
 }
 
-bool StopTimer(HMQ hmq, HWND hwnd, ULONG id) {
+bool StopTimer(HMQ hmq, HWND hwnd, ULONG id, bool system) {
     QueueTimers* record = RecordOf(hmq);
     if (!record) return false;
     std::lock_guard<std::mutex> hold(record->lock);
-    return record->Served() == hmq && record->Stop(hwnd, id);
+    return record->Served() == hmq && record->Stop(hwnd, id, system);
 }
 
 // The queue of a window of a thread, or 0 (PMERR_INVALID_HWND recorded).
@@ -518,7 +531,7 @@ bool StartSystemTimer(HWND hwnd, ULONG id, ULONG ms, void (*fire)(HWND hwnd)) {
 
 bool StopSystemTimer(HWND hwnd, ULONG id) {
     const HMQ hmq = WindowQueue(hwnd);
-    return hmq != 0 && StopTimer(hmq, hwnd, id);
+    return hmq != 0 && StopTimer(hmq, hwnd, id, true);
 }
 
 void DropWindowTimers(HWND hwnd, HMQ hmq) {
@@ -549,7 +562,7 @@ extern "C" ULONG APIENTRY WinStartTimer(HAB hab, HWND hwnd, ULONG idTimer, ULONG
 extern "C" BOOL APIENTRY WinStopTimer(HAB hab, HWND hwnd, ULONG idTimer) {
     HMQ hmq = TimerQueue(hab, hwnd);
     if (!hmq) return FALSE;
-    if (StopTimer(hmq, hwnd, idTimer)) return TRUE;
+    if (StopTimer(hmq, hwnd, idTimer, false)) return TRUE;
     RecordError(PMERR_PARAMETER_OUT_OF_RANGE);  // no such timer
     return FALSE;
 }

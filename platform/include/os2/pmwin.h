@@ -734,6 +734,12 @@ OS2_EXTERN_C_END
 OS2_EXTERN_C_BEGIN
 
 #define TID_USERMAX 0x7FFF
+/* The window manager's own timers of a window (the cursor's blink, the
+ * scroll bars' repeat, flashing): kept apart from the program's timers of
+ * the same ids. */
+#define TID_CURSOR 0xFFFF
+#define TID_SCROLL 0xFFFE
+#define TID_FLASHWINDOW 0xFFFD
 ULONG APIENTRY WinStartTimer(HAB hab, HWND hwnd, ULONG idTimer, ULONG dtTimeout);
 BOOL APIENTRY WinStopTimer(HAB hab, HWND hwnd, ULONG idTimer);
 

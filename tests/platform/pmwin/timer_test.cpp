@@ -351,3 +351,19 @@ TEST_F(Timers, AWaitForOneWindowGetsItsTimerWhileAnothersIsPending) {
 }
 
 }  // namespace
+
+// The window manager's own timers (here the cursor's blink) are apart from
+// a program's timers of the same id: a program's WM_TIMER of that id comes
+// to it, and stopping it leaves the blink running.
+TEST_F(Timers, AProgramsTimerOfASystemIdLeavesTheSystemsTimerAlone) {
+    HWND hwnd = Make(HWND_DESKTOP);
+    ASSERT_TRUE(WinCreateCursor(hwnd, 1, 1, 4, 4, CURSOR_SOLID | CURSOR_FLASH, nullptr));
+    ASSERT_TRUE(WinShowCursor(hwnd, TRUE));
+    EXPECT_FALSE(WinStopTimer(hab_, hwnd, TID_CURSOR));
+    EXPECT_EQ(ERRORIDERROR(WinGetLastError(hab_)), ULONG{PMERR_PARAMETER_OUT_OF_RANGE});
+    ASSERT_EQ(WinStartTimer(hab_, hwnd, TID_CURSOR, 5), ULONG{TRUE});
+    Until(hwnd, TID_CURSOR, 1);
+    EXPECT_TRUE(WinStopTimer(hab_, hwnd, TID_CURSOR));
+    EXPECT_FALSE(WinStopTimer(hab_, hwnd, TID_CURSOR));
+    EXPECT_TRUE(WinDestroyCursor(hwnd));
+}

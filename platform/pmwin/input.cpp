@@ -119,11 +119,20 @@ POINTL ClampToScreen(POINTL pt) {
     return pt;
 }
 
-// The window that mouse input at pt goes to, or 0.  Under WindowLock.
+// Whether the window or one of its ancestors is disabled.  Under WindowLock.
+bool Disabled(const Window& window) {
+    for (const Window* w = &window; w; w = w->parent)
+        if (w->style & WS_DISABLED) return true;
+    return false;
+}
+
+// The window that mouse input at pt goes to, or 0: a disabled window (one
+// under a modal message box, say) takes none.  Under WindowLock.
 HWND MouseTarget(POINTL pt, HWND capture) {
     if (capture) return capture;
     Window* window = WindowAt(*SystemWindow(HWND_DESKTOP), pt, true);
-    return window && window->hmq.load(std::memory_order_relaxed) ? window->handle.load() : 0;
+    if (!window || !window->hmq.load(std::memory_order_relaxed) || Disabled(*window)) return 0;
+    return window->handle.load();
 }
 
 // The position of desktop point pt in hwnd's coordinates, packed as two

@@ -125,6 +125,24 @@ TEST_F(MouseInput, TheCaptureWindowGetsEveryMouseMessage) {
     EXPECT_EQ(Queued(), (std::vector<Input>{{child_, WM_BUTTON1UP, Pos(10, 15), 0}}));
 }
 
+// A disabled window, or one inside a disabled window, takes no mouse input
+// and a press there moves no focus; the capture window takes it all the same.
+TEST_F(MouseInput, ADisabledWindowTakesNoMouseInput) {
+    ASSERT_TRUE(WinEnableWindow(outer_, FALSE));
+    Taken();
+    ASSERT_TRUE(TsrInjectMouse(120, 125, 0));
+    ASSERT_TRUE(TsrInjectMouse(120, 125, TSR_BUTTON1));
+    ASSERT_TRUE(TsrInjectMouse(120, 125, 0));
+    EXPECT_TRUE(Queued().empty());
+    EXPECT_TRUE(Taken().empty());
+    EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), HWND{0});
+
+    ASSERT_TRUE(WinSetCapture(HWND_DESKTOP, child_));
+    ASSERT_TRUE(TsrInjectMouse(121, 125, 0));
+    EXPECT_EQ(Queued(), (std::vector<Input>{{child_, WM_MOUSEMOVE, Pos(11, 15), 0}}));
+    ASSERT_TRUE(WinSetCapture(HWND_DESKTOP, 0));
+}
+
 TEST_F(MouseInput, MovingWithButtonTwoHeldBeginsOneDragForThePressedWindow) {
     ASSERT_TRUE(TsrInjectMouse(200, 150, TSR_BUTTON2));
     ASSERT_TRUE(TsrInjectMouse(202, 151, TSR_BUTTON2));  // a tremble is no drag

@@ -1,4 +1,5 @@
 // Enumerating the children of a window.
+#include <mutex>
 #include <new>
 
 #include "common/handletable.h"
@@ -8,19 +9,29 @@
 namespace tsr::win {
 namespace {
 
-// The children a window had when the enumeration began, topmost first.
+// The children a window had when the enumeration began, topmost first.  A
+// slot is used again for a later enumeration: its handle, checked under
+// the lock, tells a call that looked up a handle just ended from the new one.
 struct Enumeration {
     std::mutex lock;  // guards the rest
+    HENUM handle = 0;
     std::vector<HWND> children;
     size_t next = 0;
 };
 
 constinit Immortal<HandleTable<Enumeration>> enumerations;
 
-Enumeration* FindEnumeration(HENUM henum) {
+// The enumeration of a live handle, locked in hold; null (recorded) for
+// another handle.
+Enumeration* LockEnumeration(HENUM henum, std::unique_lock<std::mutex>& hold) {
     Enumeration* found = enumerations->Lookup(henum);
-    if (!found) pm::RecordError(PMERR_INVALID_HENUM);
-    return found;
+    if (found) {
+        hold = std::unique_lock<std::mutex>(found->lock);
+        if (found->handle == henum) return found;
+        hold.unlock();
+    }
+    pm::RecordError(PMERR_INVALID_HENUM);
+    return nullptr;
 }
 
 }  // namespace
@@ -48,15 +59,16 @@ extern "C" HENUM APIENTRY WinBeginEnumWindows(HWND hwnd) {
         return 0;
     }
     std::lock_guard<std::mutex> hold(enumeration->lock);
+    enumeration->handle = henum;
     enumeration->children = std::move(children);
     enumeration->next = 0;
     return henum;
 }
 
 extern "C" HWND APIENTRY WinGetNextWindow(HENUM henum) {
-    Enumeration* enumeration = FindEnumeration(henum);
+    std::unique_lock<std::mutex> hold;
+    Enumeration* enumeration = LockEnumeration(henum, hold);
     if (!enumeration) return 0;
-    std::lock_guard<std::mutex> hold(enumeration->lock);
     while (enumeration->next < enumeration->children.size()) {
         HWND child = enumeration->children[enumeration->next++];
         if (FindWindow(child)) return child;
@@ -65,13 +77,11 @@ extern "C" HWND APIENTRY WinGetNextWindow(HENUM henum) {
 }
 
 extern "C" BOOL APIENTRY WinEndEnumWindows(HENUM henum) {
-    Enumeration* enumeration = FindEnumeration(henum);
+    std::unique_lock<std::mutex> hold;
+    Enumeration* enumeration = LockEnumeration(henum, hold);
     if (!enumeration) return FALSE;
-    std::lock_guard<std::mutex> hold(enumeration->lock);
-    if (!enumerations->Free(henum)) {  // ended by another call meanwhile
-        RecordError(PMERR_INVALID_HENUM);
-        return FALSE;
-    }
+    enumeration->handle = 0;
     enumeration->children = std::vector<HWND>();
+    enumerations->Free(henum);
     return TRUE;
 }

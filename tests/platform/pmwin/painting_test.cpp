@@ -7,6 +7,7 @@
 #include "platform/pmgpi/pmgpi.h"
 #include "recorder.h"
 #include "tests/platform/pmgpi/screen.h"
+#include "windowpels.h"
 
 using pmtest::QueueThread;
 using pmtest::Recorder;
@@ -26,30 +27,13 @@ MRESULT EXPENTRY IgnorePaint(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     return Recorder::Proc(hwnd, msg, mp1, mp2);
 }
 
-class Painting : public WindowTest {
+class Painting : public pmtest::PelsTest {
 protected:
     // A visible window with nothing left to paint.
     HWND Shown(HWND parent, LONG x, LONG y, LONG cx, LONG cy, ULONG style = 0) {
         HWND hwnd = Make(parent, 0, style | WS_VISIBLE, x, y, cx, cy);
         EXPECT_TRUE(WinValidateRect(hwnd, nullptr, TRUE));
         return hwnd;
-    }
-
-    // Dispatches what the queue holds (at most a bound of messages) and
-    // answers what the windows saw.
-    std::vector<Seen> Pump() {
-        QMSG m;
-        for (int i = 0; i < 100 && WinPeekMsg(hab_, &m, 0, 0, 0, PM_REMOVE); ++i)
-            WinDispatchMsg(hab_, &m);
-        return Taken();
-    }
-
-    // The windows that got WM_PAINT, in order.
-    std::vector<HWND> Painted() {
-        std::vector<HWND> painted;
-        for (const Seen& seen : Pump())
-            if (seen.msg == WM_PAINT) painted.push_back(seen.hwnd);
-        return painted;
     }
 
     static RECTL UpdateRect(HWND hwnd) {

@@ -42,28 +42,53 @@ Region Offset(const Window& other, int64_t dx, int64_t dy) {
                          other.cx, other.cy));
 }
 
+// Whether the windows that style (WS_CLIPSIBLINGS or WS_CLIPCHILDREN)
+// names take pels away from window under covering.
+bool Covers(const Window& window, ULONG style, Covering covering) {
+    switch (covering) {
+        case Covering::All:
+            return true;
+        case Covering::Siblings:
+            return style == WS_CLIPSIBLINGS && Clips(window, style);
+        case Covering::Styles:
+            break;
+    }
+    return Clips(window, style);
+}
+
 // The pels of window, in its own coordinates, that lie within every
-// ancestor below top and are not covered by what its styles clip: visible
-// children with WS_CLIPCHILDREN, visible siblings above it (and above each
-// ancestor) with WS_CLIPSIBLINGS.  Empty when it does not show.  Under
-// WindowLock; throws std::bad_alloc.
-Region VisibleRegion(const Window& window, const Window& top) {
-    if (!Showing(window)) return Region();
+// ancestor below top and are not covered by its visible children or the
+// visible siblings above it (and above each ancestor), as covering says.
+// Under WindowLock; throws std::bad_alloc.
+Region Pels(const Window& window, const Window& top, Covering covering) {
     Region visible(Placed(0, 0, window.cx, window.cy));
-    if (Clips(window, WS_CLIPCHILDREN))
+    if (Covers(window, WS_CLIPCHILDREN, covering))
         for (const Window* child = window.top; child; child = child->below)
             if (child->style & WS_VISIBLE) visible.Subtract(Offset(*child, 0, 0));
     int64_t dx = 0, dy = 0;  // window's origin in the parent of w
     for (const Window* w = &window; w != &top; w = w->parent) {
         dx += w->x;
         dy += w->y;
-        if (Clips(*w, WS_CLIPSIBLINGS))
+        if (Covers(*w, WS_CLIPSIBLINGS, covering))
             for (const Window* sibling = w->above; sibling; sibling = sibling->above)
                 if (sibling->style & WS_VISIBLE) visible.Subtract(Offset(*sibling, dx, dy));
         const Window& parent = *w->parent;
         visible.Intersect(Region(Placed(ClampLong(-dx), ClampLong(-dy), parent.cx, parent.cy)));
     }
     return visible;
+}
+
+// The pels window draws on: those its styles leave it, none when it does
+// not show (it, or one of its ancestors, is hidden or update-locked).
+// Under WindowLock; throws std::bad_alloc.
+Region VisibleRegion(const Window& window, const Window& top) {
+    return Showing(window) ? Pels(window, top, Covering::Styles) : Region();
+}
+
+// Whether a top-level window shows on the screen: visible, or locked by
+// WinEnableWindowUpdate (its pels stay on the screen).
+bool SurfaceShown(const Window& window) {
+    return (window.style & WS_VISIBLE) || window.updateLocked;
 }
 
 // The surface of the nearest sibling above window that has one, or 0.
@@ -130,6 +155,36 @@ HPS NewPresSpace(HWND hwnd) {
 
 }  // namespace
 
+Region WindowPels(const Window& window, Covering covering, SurfacePlace& place) {
+    place = SurfacePlace{};
+    const Window* top = SurfaceWindow(window, place.origin);
+    if (!top) return Region(Placed(0, 0, window.cx, window.cy));
+    place.surface = top->surface;
+    place.size = SIZEL{top->cx, top->cy};
+    return Pels(window, *top, covering);
+}
+
+namespace {
+
+// Part of the window shows when, beyond what lies over it inside its
+// top-level window, the visible top-level windows above that one leave
+// some of it uncovered.  Under WindowLock; throws std::bad_alloc.
+bool ShowsOnScreen(const Window& window) {
+    if (!Showing(window)) return false;
+    POINTL origin{0, 0};
+    const Window* top = SurfaceWindow(window, origin);
+    if (!top) return false;
+    Region pels = Pels(window, *top, Covering::All);
+    if (top != SystemWindow(HWND_DESKTOP)) {
+        pels.Offset(ClampLong(int64_t{origin.x} + top->x), ClampLong(int64_t{origin.y} + top->y));
+        for (const Window* above = top->above; above; above = above->above)
+            if (SurfaceShown(*above)) pels.Subtract(Offset(*above, 0, 0));
+    }
+    return !pels.Empty();
+}
+
+}  // namespace
+
 void DropSurface(Window& window) {
     if (window.surface) display::TheDriver().destroySurface(window.surface);
     window.surface = 0;
@@ -143,12 +198,8 @@ void SyncSurface(Window& window) {
     const display::Driver& driver = display::TheDriver();
     if (window.surface == 0) window.surface = driver.createSurface(HandleOf(&window));
     if (window.surface == 0) return;
-    const display::Placement place{window.x,
-                                   window.y,
-                                   window.cx,
-                                   window.cy,
-                                   (window.style & WS_VISIBLE) != 0,
-                                   SurfaceAbove(window)};
+    const display::Placement place{
+        window.x, window.y, window.cx, window.cy, SurfaceShown(window), SurfaceAbove(window)};
     driver.placeSurface(window.surface, place);
 }
 
@@ -181,6 +232,16 @@ extern "C" HDC APIENTRY WinOpenWindowDC(HWND hwnd) {
 extern "C" HDC APIENTRY WinQueryWindowDC(HWND hwnd) {
     if (!FindWindowOrError(hwnd)) return 0;
     return tsr::gpi::WindowDcOf(hwnd);
+}
+
+extern "C" BOOL APIENTRY WinIsWindowShowing(HWND hwnd) {
+    try {
+        return WithWindow(hwnd, BOOL{FALSE},
+                          [](Window& window) -> BOOL { return ShowsOnScreen(window); });
+    } catch (const std::bad_alloc&) {
+        tsr::pm::RecordError(PMERR_HEAP_OUT_OF_MEMORY);
+        return FALSE;
+    }
 }
 
 // NULLHANDLE for a context of no window.

@@ -29,13 +29,22 @@ Window* TopLevel(Window& window) {
     return top->parent == desktop ? top : nullptr;
 }
 
-// Whether the window, and everything it lies in, is visible and enabled and
-// not being destroyed.
+// Whether the window, and everything it lies in, is visible (or only
+// update-locked) and enabled and not being destroyed.
 bool CanTakeFocus(Window& window) {
     if (!TopLevel(window)) return false;
-    for (Window* w = &window; w && w->parent; w = w->parent)
-        if (w->destroying || !(w->style & WS_VISIBLE) || (w->style & WS_DISABLED)) return false;
+    for (Window* w = &window; w && w->parent; w = w->parent) {
+        const bool visible = (w->style & WS_VISIBLE) || w->updateLocked;
+        if (w->destroying || !visible || (w->style & WS_DISABLED)) return false;
+    }
     return true;
+}
+
+// The nearest ancestor of window that can take the focus, or 0.
+HWND Heir(Window& window) {
+    Window* ancestor = window.parent;
+    while (ancestor && !CanTakeFocus(*ancestor)) ancestor = ancestor->parent;
+    return HandleOf(ancestor);
 }
 
 // Whether hwnd is container or lies inside it.  Under WindowLock, as are
@@ -140,9 +149,20 @@ void WindowLeaving(HWND hwnd) {
         if (!window) return;
         if (Inside(desktopFocus.capture, *window)) desktopFocus.capture = 0;
         if (!Inside(desktopFocus.focus, *window)) return;
-        Window* ancestor = window->parent;
-        while (ancestor && !CanTakeFocus(*ancestor)) ancestor = ancestor->parent;
-        heir = HandleOf(ancestor);
+        heir = Heir(*window);
+    }
+    MoveFocus(heir);
+}
+
+void FocusUnfit(HWND hwnd) {
+    HWND heir = 0;
+    {
+        std::lock_guard<std::mutex> hold(WindowLock());
+        Window* window = FindWindow(hwnd);
+        Window* focus = FindWindow(desktopFocus.focus);
+        if (!window || !focus || !Inside(desktopFocus.focus, *window) || CanTakeFocus(*focus))
+            return;
+        heir = Heir(*window);
     }
     MoveFocus(heir);
 }

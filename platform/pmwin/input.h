@@ -27,6 +27,10 @@ void FocusOnPress(HWND hwnd);
 // hwnd is about to be destroyed: the focus moves out of it (to its nearest
 // ancestor that can take it, else nowhere) and a capture inside it ends.
 void WindowLeaving(HWND hwnd);
+// hwnd was hidden or disabled: when the focus lies in it and can no longer
+// stay there, it moves to hwnd's nearest ancestor that can take it, else
+// nowhere.
+void FocusUnfit(HWND hwnd);
 
 // ---- Hit testing (input.cpp); under WindowLock ----------------------------------
 

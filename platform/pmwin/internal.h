@@ -282,6 +282,9 @@ struct Window {
     // and whether it still owes a WM_PAINT since it last grew.
     Region update;
     bool paintDue = false;
+    // WinEnableWindowUpdate(FALSE) took WS_VISIBLE away: the window still
+    // shows on the screen, but nothing drawn on it reaches it.
+    bool updateLocked = false;
     // Presentation parameters: each id with its bytes (presparam.cpp).
     std::vector<std::pair<ULONG, std::string>> presParams;
     // The display surface of a top-level window (a child of the desktop) and
@@ -353,6 +356,21 @@ bool InsertPlace(Window& parent, HWND hwndInsertBehind, Window*& above);
 void Unlink(Window& window);
 void LinkBelow(Window& window, Window* above);
 
+// ---- Timers (timer.cpp) ------------------------------------------------------------
+
+// A system timer's id: flashing a window.  The ids above TID_USERMAX are
+// the window manager's.
+constexpr ULONG kFlashTimerId = 0xFFFD;
+// Runs fire(hwnd) on the thread of the window's queue every ms (when its
+// WinGetMsg or WinPeekMsg asks for messages) instead of making WM_TIMER;
+// restarts a running one.  False for a bad window (recorded), or out of
+// memory.
+bool StartSystemTimer(HWND hwnd, ULONG id, ULONG ms, void (*fire)(HWND hwnd));
+// Stops it; false when it does not run.
+bool StopSystemTimer(HWND hwnd, ULONG id);
+// Removes the timers of a window whose handle ends (hmq: its queue).
+void DropWindowTimers(HWND hwnd, HMQ hmq);
+
 // ---- Presentation parameters (presparam.cpp) --------------------------------------
 
 // Gives a new window the parameters of WinCreateWindow's PRESPARAMS record
@@ -386,8 +404,19 @@ bool Showing(const Window& window);
 // runs on hps.  Not under WindowLock; throws std::bad_alloc.
 bool PaintRegion(HPS hps, Region& out);
 
-// Drops the update region of a window whose handle ends.  Under WindowLock.
+// Drops the update region and the update lock of a window whose handle
+// ends.  Under WindowLock.
 void DropUpdate(Window& window);
+// Adds pels, in the window's coordinates, to its update region and to its
+// children's, as WinInvalidateRegion with children does, and wakes the
+// queues that owe a WM_PAINT.  Under WindowLock; throws std::bad_alloc.
+void InvalidateWindow(Window& window, const Region& pels);
+// Moves the update region along with pels that a scroll moved by dx, dy:
+// its part inside from moves, landing within into; the pels of received
+// took valid pels and are no longer invalid.  Under WindowLock; throws
+// std::bad_alloc.
+void MoveUpdate(Window& window, const Region& from, const Region& into, const Region& received,
+                LONG dx, LONG dy);
 // A child window about to leave its parent exposes the parent's area under
 // it.  Under WindowLock, before unlinking.
 void ExposeUnder(Window& window);
@@ -421,6 +450,25 @@ private:
 void SyncSurface(Window& window);
 // Ends the surface of a window whose handle ends.  Under WindowLock.
 void DropSurface(Window& window);
+
+// Where a window's pels lie on the surface of its top-level window.
+struct SurfacePlace {
+    display::SurfaceId surface = 0;  // 0: it draws nowhere
+    POINTL origin{0, 0};             // its lower-left corner on the surface
+    SIZEL size{0, 0};                // of the surface
+};
+// Which windows take pels away from a window's region.
+enum class Covering {
+    Styles,    // siblings and children as WS_CLIPSIBLINGS and WS_CLIPCHILDREN say
+    Siblings,  // siblings as WS_CLIPSIBLINGS says, but no children
+    All,       // every visible sibling and child
+};
+// The pels of window, in its own coordinates, within its ancestors and not
+// covered as covering says; where it lies on its surface into place.  The
+// region is computed as if the window and its ancestors showed (an
+// update-locked or hidden window has pels it would draw).  Under
+// WindowLock; throws std::bad_alloc.
+Region WindowPels(const Window& window, Covering covering, SurfacePlace& place);
 
 }  // namespace tsr::win
 

@@ -11,6 +11,7 @@
 #include <atomic>
 #include <new>
 
+#include "input.h"
 #include "internal.h"
 #include "pmgpi/pmgpi.h"
 
@@ -192,7 +193,9 @@ bool PaintSource(Queue&, const MsgFilter& filter, bool remove, QMSG& message) {
     const HMQ hmq = threadState.hmq;
     QMSG made{0, WM_PAINT, nullptr, nullptr, CurrentTime(), {0, 0}, 0};
     std::lock_guard<std::mutex> hold(WindowLock());
-    Window* window = FindDue(*SystemWindow(HWND_DESKTOP), hmq, filter, made);
+    Window& desktop = *SystemWindow(HWND_DESKTOP);
+    if (!(desktop.style & WS_VISIBLE)) return false;  // update-locked
+    Window* window = FindDue(desktop, hmq, filter, made);
     if (!window) return false;
     if (remove) SetDue(*window, false);
     message = made;
@@ -246,6 +249,30 @@ bool Forget(HPS hps, Paint& paint) {
     return true;
 }
 
+// ---- Update locking ---------------------------------------------------------------------
+
+// Locking takes WS_VISIBLE away without hiding the window on the screen:
+// nothing drawn on it or inside it reaches the screen and no WM_PAINT is
+// made for it, while invalidations collect.  Unlocking sets WS_VISIBLE
+// (it shows a hidden window too) and invalidates the window with what it
+// contains, so that what was drawn meanwhile is painted again.  Under
+// WindowLock; throws std::bad_alloc.
+void EnableUpdate(Window& window, bool enable) {
+    if (!enable) {
+        if (!(window.style & WS_VISIBLE)) return;
+        window.style &= ~WS_VISIBLE;
+        window.updateLocked = true;
+        return;
+    }
+    window.style |= WS_VISIBLE;
+    window.updateLocked = false;
+    SyncSurface(window);
+    InvalidateWindow(window, Region(WholeRect(window)));
+}
+
+// The window WinLockWindowUpdate locked, or 0.  Under WindowLock.
+constinit HWND lockedByDesktop = 0;
+
 // Ends a paint that could not start.
 HPS Abandon(HPS hps, bool made, ULONG error) {
     if (made) WinReleasePS(hps);
@@ -261,7 +288,7 @@ bool Showing(const Window& window) {
     const Window* w = &window;
     for (; w->parent; w = w->parent)
         if (!(w->style & WS_VISIBLE)) return false;
-    return w == SystemWindow(HWND_DESKTOP);
+    return w == SystemWindow(HWND_DESKTOP) && (w->style & WS_VISIBLE);
 }
 
 bool PaintRegion(HPS hps, Region& out) {
@@ -277,6 +304,26 @@ bool PaintRegion(HPS hps, Region& out) {
 void DropUpdate(Window& window) {
     SetDue(window, false);
     window.update = Region();
+    window.updateLocked = false;
+}
+
+void InvalidateWindow(Window& window, const Region& pels) {
+    Wakes wakes;
+    Invalidate(window, pels, true, wakes);
+}
+
+// A region that stays due keeps its WM_PAINT owed; one that empties owes
+// none.
+void MoveUpdate(Window& window, const Region& from, const Region& into, const Region& received,
+                LONG dx, LONG dy) {
+    if (window.update.Empty()) return;
+    Region moved = window.update;
+    moved.Intersect(from);
+    moved.Offset(dx, dy);
+    moved.Intersect(into);
+    window.update.Subtract(received);
+    window.update.Unite(moved);
+    if (window.update.Empty()) SetDue(window, false);
 }
 
 void ExposeUnder(Window& window) {
@@ -340,6 +387,29 @@ PaintExposure::~PaintExposure() {
 using namespace tsr::win;
 using tsr::Region;
 using tsr::pm::RecordError;
+
+extern "C" BOOL APIENTRY WinEnableWindowUpdate(HWND hwnd, BOOL fEnable) {
+    return Update(hwnd, [&](Window& window, Wakes&) { EnableUpdate(window, fEnable != FALSE); });
+}
+
+// Locking another window unlocks the one locked before.
+extern "C" BOOL APIENTRY WinLockWindowUpdate(HWND hwndDesktop, HWND hwndLockUpdate) {
+    if (!IsDesktop(hwndDesktop)) return FALSE;
+    try {
+        std::lock_guard<std::mutex> hold(WindowLock());
+        Window* locking = hwndLockUpdate ? FindWindowOrError(hwndLockUpdate) : nullptr;
+        if (hwndLockUpdate && !locking) return FALSE;
+        if (lockedByDesktop == hwndLockUpdate) return TRUE;
+        Window* locked = FindWindow(lockedByDesktop);
+        if (locked && locked->updateLocked) EnableUpdate(*locked, true);
+        lockedByDesktop = hwndLockUpdate;
+        if (locking) EnableUpdate(*locking, false);
+        return TRUE;
+    } catch (const std::bad_alloc&) {
+        RecordError(PMERR_HEAP_OUT_OF_MEMORY);
+        return FALSE;
+    }
+}
 
 extern "C" BOOL APIENTRY WinInvalidateRect(HWND hwnd, PRECTL prcl, BOOL fIncludeChildren) {
     return InvalidatePels(hwnd, prcl, nullptr, fIncludeChildren);

@@ -18,8 +18,12 @@
 // (a start, or a taken WM_TIMER) adds an alert; a removed one needs none,
 // since at each alert the thread looks at the record and arms the next.
 //
-// Timers of a window that is gone or of a queue that ended are dropped when
-// they are next met: by the source, or by the thread at their deadline.
+// A system timer (StartSystemTimer) runs a function of the window manager
+// on the queue's thread when it is due, instead of making a WM_TIMER.
+//
+// The timers of a window go with it (DropWindowTimers).  Those of a queue
+// that ended are dropped when they are next met: by the source, or by the
+// thread at their deadline.
 #include <algorithm>
 #include <atomic>
 #include <bit>
@@ -52,7 +56,8 @@ struct Timer {
     ULONG id = 0;
     Clock::duration interval{};
     Clock::time_point due{};
-    size_t at = 0;  // its place in the heap
+    size_t at = 0;                      // its place in the heap
+    void (*fire)(HWND hwnd) = nullptr;  // a system timer's
 };
 
 // Whether the timer's window has gone from queue hmq, or the queue itself.
@@ -132,7 +137,8 @@ public:
     // Starts or restarts a window's timer id, or starts a timer of the queue
     // (hwnd 0) and sets id to the one it took; answers its new deadline, or
     // kNever when out of memory or out of ids.
-    Clock::time_point Start(HWND hwnd, ULONG& id, Clock::duration interval) {
+    Clock::time_point Start(HWND hwnd, ULONG& id, Clock::duration interval,
+                            void (*fire)(HWND) = nullptr) {
         if (hwnd == 0 && (id = ids_.Take()) == 0) return kNever;
         Timer* timer = Find(hwnd, id);
         if (!timer) {
@@ -147,6 +153,7 @@ public:
             *timer = Timer{hwnd, id, {}, {}, heap_.size() - 1};
             heap_.back() = timer;
         }
+        timer->fire = fire;
         timer->interval = interval;
         timer->due = Clock::now() + interval;
         Reorder(*timer);
@@ -158,6 +165,19 @@ public:
         if (!timer) return false;
         Erase(*timer);
         return true;
+    }
+
+    // Removes every timer of a window (an erase reorders the heap: the
+    // search starts again after each).
+    void StopAll(HWND hwnd) {
+        for (size_t at = 0; at < heap_.size();) {
+            if (heap_[at]->hwnd != hwnd) {
+                ++at;
+                continue;
+            }
+            Erase(*heap_[at]);
+            at = 0;
+        }
     }
 
     // The earliest due timer that the filter accepts, dropping the gone ones
@@ -402,28 +422,39 @@ Teller& TheTeller() {
 }
 
 // The message source: the earliest due timer of the calling thread's queue
-// that the filter accepts.  Nothing due: two loads and a clock reading.
+// that the filter accepts.  A system timer met on the way runs its function
+// (without the record's lock) and the search goes on.  Nothing due: two
+// loads and a clock reading.
 bool TimerSource(Queue&, const MsgFilter& filter, bool remove, QMSG& message) {
     const HMQ hmq = threadState.hmq;
     QueueTimers* record = RecordOf(hmq);
     if (!record) return false;
-    const Clock::time_point earliest = record->Earliest();
-    if (earliest == kNever) return false;
-    const Clock::time_point now = Clock::now();
-    if (earliest > now) return false;
-    Clock::time_point next;
-    {
-        std::lock_guard<std::mutex> hold(record->lock);
-        record->Serve(hmq);
-        Timer* timer = record->EarliestDue(filter, now);
-        if (!timer) return false;
-        message =
-            QMSG{timer->hwnd, WM_TIMER, MPFROMLONG(timer->id), nullptr, CurrentTime(), {0, 0}, 0};
-        if (!remove) return true;
-        next = record->Rearm(*timer, now);
+    for (;;) {
+        const Clock::time_point earliest = record->Earliest();
+        if (earliest == kNever) return false;
+        const Clock::time_point now = Clock::now();
+        if (earliest > now) return false;
+        Clock::time_point next;
+        void (*fire)(HWND) = nullptr;
+        HWND hwnd = 0;
+        {
+            std::lock_guard<std::mutex> hold(record->lock);
+            record->Serve(hmq);
+            Timer* timer = record->EarliestDue(filter, now);
+            if (!timer) return false;
+            fire = timer->fire;
+            hwnd = timer->hwnd;
+            if (!fire) {
+                message =
+                    QMSG{hwnd, WM_TIMER, MPFROMLONG(timer->id), nullptr, CurrentTime(), {0, 0}, 0};
+                if (!remove) return true;
+            }
+            next = record->Rearm(*timer, now);
+        }
+        TheTeller().Alert(hmq & kSlotMask, next);
+        if (!fire) return true;
+        fire(hwnd);
     }
-    TheTeller().Alert(hmq & kSlotMask, next);
-    return true;
 }
 
 // The queue whose timer (hab, hwnd) names: for hwnd 0 the caller's, whose
@@ -446,7 +477,7 @@ HMQ TimerQueue(HAB hab, HWND hwnd) {
 
 // Adds or restarts a timer; false when out of memory, when the queue has no
 // id left, or when the thread that tells the queues cannot start.
-bool StartTimer(HMQ hmq, HWND hwnd, ULONG& id, ULONG ms) {
+bool StartTimer(HMQ hmq, HWND hwnd, ULONG& id, ULONG ms, void (*fire)(HWND) = nullptr) {
     QueueTimers* record = MakeRecord(hmq);
     if (!record || !TheTeller().Ready()) return false;
     Clock::time_point due;
@@ -454,7 +485,7 @@ bool StartTimer(HMQ hmq, HWND hwnd, ULONG& id, ULONG ms) {
         std::lock_guard<std::mutex> hold(record->lock);
         record->Serve(hmq);
         // An interval of 0 is taken as the shortest, 1 ms.
-        due = record->Start(hwnd, id, std::chrono::milliseconds(std::max<ULONG>(ms, 1)));
+        due = record->Start(hwnd, id, std::chrono::milliseconds(std::max<ULONG>(ms, 1)), fire);
         if (due == kNever) return false;
     }
     TheTeller().Alert(hmq & kSlotMask, due);
@@ -468,7 +499,35 @@ bool StopTimer(HMQ hmq, HWND hwnd, ULONG id) {
     return record->Served() == hmq && record->Stop(hwnd, id);
 }
 
+// The queue of a window of a thread, or 0 (PMERR_INVALID_HWND recorded).
+HMQ WindowQueue(HWND hwnd) {
+    const HMQ hmq = WithWindow(
+        hwnd, HMQ{0}, [](Window& window) { return window.hmq.load(std::memory_order_relaxed); });
+    if (hmq == 0 && FindWindow(hwnd)) pm::RecordError(PMERR_INVALID_HWND);
+    return hmq;
+}
+
 }  // namespace
+
+bool StartSystemTimer(HWND hwnd, ULONG id, ULONG ms, void (*fire)(HWND hwnd)) {
+    const HMQ hmq = WindowQueue(hwnd);
+    if (hmq == 0) return false;
+    SetMessageSource(SourceSlot::Timer, TimerSource);
+    return StartTimer(hmq, hwnd, id, ms, fire);
+}
+
+bool StopSystemTimer(HWND hwnd, ULONG id) {
+    const HMQ hmq = WindowQueue(hwnd);
+    return hmq != 0 && StopTimer(hmq, hwnd, id);
+}
+
+void DropWindowTimers(HWND hwnd, HMQ hmq) {
+    QueueTimers* record = hmq ? RecordOf(hmq) : nullptr;
+    if (!record) return;
+    std::lock_guard<std::mutex> hold(record->lock);
+    if (record->Served() == hmq) record->StopAll(hwnd);
+}
+
 }  // namespace tsr::win
 
 using namespace tsr::win;

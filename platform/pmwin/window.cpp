@@ -104,9 +104,10 @@ void Prepare(Window& window, HWND handle, const ClassRecord* record, const Class
     window.handle.store(handle, std::memory_order_release);
 }
 
-// Gives up a window's handle and the memory of its text, words and
-// presentation parameters.
+// Gives up a window's handle, its timers and the memory of its text, words
+// and presentation parameters.
 void Release(Window& window, HWND handle) {
+    DropWindowTimers(handle, window.hmq.load(std::memory_order_relaxed));
     window.handle.store(0, std::memory_order_relaxed);
     window.hmq.store(0, std::memory_order_relaxed);
     window.text = std::string();

@@ -1,4 +1,5 @@
 // Position, size, z-order, visibility and enabling of windows.
+#include "input.h"
 #include "internal.h"
 
 namespace tsr::win {
@@ -49,6 +50,7 @@ ULONG Apply(Window& window, HWND hwndInsertBehind, LONG x, LONG y, LONG cx, LONG
     bool visible = window.style & WS_VISIBLE;
     if ((fl & SWP_SHOW) && !visible) {
         window.style |= WS_VISIBLE;
+        window.updateLocked = false;  // shown: no longer only locked
         change.shown = true;
     } else if ((fl & SWP_HIDE) && visible) {
         window.style &= ~WS_VISIBLE;
@@ -96,6 +98,7 @@ extern "C" BOOL APIENTRY WinSetWindowPos(HWND hwnd, HWND hwndInsertBehind, LONG 
         return FALSE;
     }
     Report(hwnd, change);
+    if (change.hidden) FocusUnfit(hwnd);
     return TRUE;
 }
 
@@ -155,6 +158,7 @@ extern "C" BOOL APIENTRY WinEnableWindow(HWND hwnd, BOOL fEnable) {
         return TRUE;
     });
     if (changed) WinSendMsg(hwnd, WM_ENABLE, MPFROMLONG(fEnable != FALSE), 0);
+    if (changed && !fEnable) FocusUnfit(hwnd);
     return found;
 }
 

@@ -172,4 +172,52 @@ TEST_F(Focus, CaptureIsSetReplacedReleasedAndEndsWithItsWindow) {
     EXPECT_EQ(WinQueryCapture(HWND_DESKTOP), 0u);
 }
 
+TEST_F(Focus, HidingOrDisablingTheFocusWindowMovesTheFocusToItsParent) {
+    struct Case {
+        const char* what;
+        BOOL (*change)(HWND hwnd, BOOL on);
+        ULONG message;  // what the change itself sends first
+    };
+    const Case cases[] = {
+        {"hidden", WinShowWindow, WM_SHOW},
+        {"disabled", WinEnableWindow, WM_ENABLE},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(WinSetFocus(HWND_DESKTOP, inner_));
+        Taken();
+        ASSERT_TRUE(c.change(inner_, FALSE));
+        EXPECT_EQ(Taken(), (std::vector<Seen>{{inner_, c.message, 0, 0},
+                                              SetFocus(inner_, first_, false),
+                                              SetFocus(first_, inner_, true)}));
+        EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), first_);
+        EXPECT_EQ(WinQueryActiveWindow(HWND_DESKTOP), first_);
+        ASSERT_TRUE(c.change(inner_, TRUE));
+        Taken();
+    }
+}
+
+TEST_F(Focus, HidingTheTopLevelWindowOfTheFocusLeavesNoFocus) {
+    ASSERT_TRUE(WinSetFocus(HWND_DESKTOP, inner_));
+    Taken();
+    ASSERT_TRUE(WinShowWindow(first_, FALSE));
+    EXPECT_EQ(Taken(),
+              (std::vector<Seen>{
+                  {first_, WM_SHOW, 0, 0}, Activate(first_, false), SetFocus(inner_, 0, false)}));
+    EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), 0u);
+    EXPECT_EQ(WinQueryActiveWindow(HWND_DESKTOP), 0u);
+}
+
+TEST_F(Focus, AChangeElsewhereLeavesTheFocus) {
+    ASSERT_TRUE(WinSetFocus(HWND_DESKTOP, inner_));
+    Taken();
+    ASSERT_TRUE(WinShowWindow(second_, FALSE));
+    ASSERT_TRUE(WinEnableWindow(second_, FALSE));
+    EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), inner_);
+    ASSERT_TRUE(WinEnableWindowUpdate(first_, FALSE));  // locked, not hidden
+    EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), inner_);
+    EXPECT_TRUE(WinSetFocus(HWND_DESKTOP, first_));
+    ASSERT_TRUE(WinEnableWindowUpdate(first_, TRUE));
+}
+
 }  // namespace

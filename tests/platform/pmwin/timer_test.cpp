@@ -199,6 +199,28 @@ TEST_F(Timers, ADestroyedWindowsTimersEnd) {
     WinStopTimer(hab_, kept, 1);
 }
 
+// A window handle comes back once the generations of its slot have come
+// round: the window that then takes it has no timer of the one before.
+TEST_F(Timers, AWindowTakingTheHandleOfADestroyedOneHasNoneOfItsTimers) {
+    HWND doomed = Make(HWND_DESKTOP);
+    ASSERT_TRUE(WinStartTimer(hab_, doomed, 7, 3600 * 1000));
+    ASSERT_TRUE(WinDestroyWindow(doomed));
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(pmtest::kBoundMs);
+    HWND again = 0;
+    while (again == 0 && std::chrono::steady_clock::now() < end) {
+        HWND made = Make(HWND_DESKTOP);
+        ASSERT_NE(made, 0u);
+        if (made == doomed)
+            again = made;
+        else
+            ASSERT_TRUE(WinDestroyWindow(made));
+    }
+    ASSERT_EQ(again, doomed);
+    EXPECT_FALSE(WinStopTimer(hab_, again, 7));
+    EXPECT_EQ(LastCode(), ULONG{PMERR_PARAMETER_OUT_OF_RANGE});
+    ASSERT_TRUE(WinDestroyWindow(again));
+}
+
 TEST_F(Timers, BadArgumentsAreRefused) {
     HWND hwnd = Make(HWND_DESKTOP);
     struct Case {

@@ -1,9 +1,12 @@
-// Window operations.  WinScrollWindow of a visible 1024 x 768 window up by a
-// line of 16 pels (the uncovered strip invalidated) against the same copy of
-// a 1024 x 768 cairo image surface onto itself.  Then a message box created,
-// painted, answered and destroyed: a message posted before WinMessageBox is
-// dispatched by the box's own loop, paints the box and presses Enter on its
-// default button; the time of one box is printed (no counterpart).
+// Window operations.  WinScrollWindow of a visible 1024 x 768 top-level
+// window on the headless screen by one line (its pels move on the window's
+// surface, which the screen then shows), without and with the uncovered line
+// invalidated, against the same copy of a 1024 x 768 ARGB32 image onto
+// itself one line up, made with cairo directly through one context.  Then a
+// message box created, painted, answered and destroyed: a message posted
+// before WinMessageBox is dispatched by the box's own loop, paints the box
+// and presses Enter on its default button; the time of one box is printed
+// (it has no counterpart).
 #include <os2/os2.h>
 #include <os2/tsrdisplay.h>
 #include <os2/tsrstr.h>
@@ -16,7 +19,6 @@ namespace {
 
 constexpr LONG kWidth = 1024;
 constexpr LONG kHeight = 768;
-constexpr LONG kLine = 16;
 constexpr ULONG kAnswer = WM_USER + 1;
 
 MRESULT EXPENTRY AnswerProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
@@ -62,28 +64,35 @@ private:
 
 // ---- Scrolling ---------------------------------------------------------------------
 
+template <ULONG flags>
 void ScrollTessera(benchmark::State& state) {
     OneWindow window(true);
     if (!window.Hwnd()) state.SkipWithError("no window");
     for (auto _ : state)
-        benchmark::DoNotOptimize(WinScrollWindow(window.Hwnd(), 0, kLine, nullptr, nullptr, 0,
-                                                 nullptr, SW_INVALIDATERGN));
+        benchmark::DoNotOptimize(
+            WinScrollWindow(window.Hwnd(), 0, 1, nullptr, nullptr, 0, nullptr, flags));
 }
 
-// The pels move up a line: cairo's rows run top down, so the source lies a
-// line lower.
+// Row r of the image takes row r + 1: the pels move one line up.  The
+// image is painted first (cairo skips work on an image never drawn on).
 void ScrollCairo(benchmark::State& state) {
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, kWidth, kHeight);
-    cairo_t* cr = cairo_create(surface);
+    cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kWidth, kHeight);
+    cairo_t* cr = cairo_create(image);
+    cairo_set_source_rgb(cr, 0.2, 0.4, 0.6);
+    cairo_paint(cr);
     cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
     for (auto _ : state) {
-        cairo_set_source_surface(cr, surface, 0, -kLine);
-        cairo_rectangle(cr, 0, 0, kWidth, kHeight - kLine);
-        cairo_fill(cr);
+        cairo_save(cr);
+        cairo_rectangle(cr, 0, 0, kWidth, kHeight - 1);
+        cairo_clip(cr);
+        cairo_set_source_surface(cr, image, 0, -1);
+        cairo_paint(cr);
+        cairo_restore(cr);
+        cairo_surface_flush(image);
+        benchmark::DoNotOptimize(cairo_image_surface_get_data(image));
     }
-    cairo_surface_flush(surface);
     cairo_destroy(cr);
-    cairo_surface_destroy(surface);
+    cairo_surface_destroy(image);
 }
 
 // ---- A message box -----------------------------------------------------------------
@@ -101,7 +110,9 @@ void MessageBoxTessera(benchmark::State& state) {
 
 }  // namespace
 
-TSR_BENCH_PAIR("WinScrollWindow 1024x768 by a line", ScrollTessera, ScrollCairo);
+TSR_BENCH_PAIR("WinScrollWindow 1024x768 by 1 line", ScrollTessera<0>, ScrollCairo);
+TSR_BENCH_PAIR("WinScrollWindow 1024x768 by 1 line, invalidating", ScrollTessera<SW_INVALIDATERGN>,
+               ScrollCairo);
 BENCHMARK(MessageBoxTessera)
     ->Name("message box created, answered, destroyed")
     ->Unit(benchmark::kMillisecond);

@@ -141,9 +141,11 @@ bool SendQueueCall(HMQ hmq, MRESULT (*call)(void* context), void* context, MRESU
 // message of the filter; a source answers whether it made one (and, with
 // remove, consumed what it stood for).  A source runs on the queue's thread
 // without the queue's lock.  When a source gains a message for a queue it
-// calls Queue::Wake, so that a waiting WinGetMsg asks again.
-enum class SourceSlot : unsigned { Paint = 0, Timer = 1 };
-constexpr unsigned kSourceSlots = 2;
+// calls Queue::Wake, so that a waiting WinGetMsg asks again.  The text
+// cursor's source comes first and never makes a message: asked, it blinks
+// the queue's cursor when that is due.
+enum class SourceSlot : unsigned { Cursor = 0, Paint = 1, Timer = 2 };
+constexpr unsigned kSourceSlots = 3;
 using MessageSource = bool (*)(Queue& queue, const MsgFilter& filter, bool remove, QMSG& message);
 void SetMessageSource(SourceSlot slot, MessageSource source);
 
@@ -438,6 +440,30 @@ private:
     bool showing_;
     Window* parent_;
     const Window* above_;
+};
+
+// ---- The text cursor (cursor.cpp) -------------------------------------------------
+
+// Takes the text cursors that drawing in hwnd could reach (those on the same
+// top-level surface) off the pels until RestoreCursors with the same key,
+// so that the drawing does not spoil their inversion.  key names the
+// bracket: a paint's presentation space, or a CursorsHidden.  Neither is
+// called under WindowLock.
+void HideCursors(HWND hwnd, uint64_t key);
+void RestoreCursors(uint64_t key);
+
+// Hides the text cursors that drawing in a window could reach for its
+// lifetime, on one thread (the window manager's own drawing).
+class CursorsHidden {
+public:
+    explicit CursorsHidden(HWND hwnd) { HideCursors(hwnd, Key()); }
+    CursorsHidden(const CursorsHidden&) = delete;
+    CursorsHidden& operator=(const CursorsHidden&) = delete;
+    ~CursorsHidden() { RestoreCursors(Key()); }
+
+private:
+    // The top bit keeps it apart from every presentation space handle.
+    uint64_t Key() const { return reinterpret_cast<uintptr_t>(this) | (uint64_t{1} << 63); }
 };
 
 // ---- Window device contexts (dce.cpp) ------------------------------------------------

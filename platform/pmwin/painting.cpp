@@ -483,6 +483,7 @@ extern "C" HPS APIENTRY WinBeginPaint(HWND hwnd, HPS hps, PRECTL prclPaint) {
     const bool made = paint.made;
     const RECTL box = paint.pels.Box();
     if (!Remember(std::move(paint))) return Abandon(result, made, PMERR_HEAP_OUT_OF_MEMORY);
+    HideCursors(hwnd, result);  // until WinEndPaint
     if (prclPaint) *prclPaint = box;
     return result;
 }
@@ -494,6 +495,7 @@ extern "C" BOOL APIENTRY WinEndPaint(HPS hps) {
         std::lock_guard<std::mutex> hold(WindowLock());
         if (Window* window = FindWindow(paint.hwnd)) Validate(*window, paint.pels, false);
     }
+    RestoreCursors(hps);
     if (paint.made) WinReleasePS(hps);
     return TRUE;
 }

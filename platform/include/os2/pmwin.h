@@ -1189,13 +1189,26 @@ OS2_EXTERN_C_END
 #define OS2_WINCURSORS_DECLARED
 OS2_EXTERN_C_BEGIN
 
-/* One cursor per message queue: a rectangle in a window of the queue,
- * inverted on the window's pels while shown and blinking at SV_CURSORRATE
- * (CURSOR_FLASH), hidden while the window paints.  A new cursor starts
- * hidden (WinShowCursor counts hides and shows, as for the pointer).
- * WinCreateCursor with CURSOR_SETPOS only moves the existing cursor of
- * hwnd; a size of 0 is SV_CXBORDER wide or SV_CYBORDER high; prclClip
- * (window coordinates, null: the whole window) bounds what is drawn. */
+/* One cursor per message queue: a rectangle in a window of the calling
+ * thread's queue, inverted on the window's pels (within its visible region
+ * and the clip rectangle) while shown; drawing it twice gives the pels
+ * back.  CURSOR_HALFTONE inverts every other pel, CURSOR_FRAME the outline
+ * only (SV_CXBORDER wide, SV_CYBORDER high), CURSOR_FLASH blinks at
+ * SV_CURSORRATE (0: steady) while the queue runs its message loop, without
+ * a message of its own.  The window manager takes it off the pels while it
+ * draws in the cursor's top-level window: from WinBeginPaint to
+ * WinEndPaint.  A program that draws there outside a paint hides it first.
+ *
+ * WinCreateCursor replaces the queue's cursor; the new one starts hidden,
+ * WinShowCursor(hwnd, TRUE) shows it.  A size of 0 is SV_CXBORDER wide or
+ * SV_CYBORDER high; prclClip is in window coordinates (null: the window).
+ * With CURSOR_SETPOS it only moves the existing cursor of hwnd to x, y.
+ * WinShowCursor counts hides and shows: it shows once every hide has had
+ * its show.  Destroying the window or the queue destroys its cursor.
+ * Errors: PMERR_INVALID_HWND for a bad handle, a window of another queue,
+ * or a window without the queue's cursor (WinShowCursor, WinDestroyCursor,
+ * CURSOR_SETPOS); PMERR_INVALID_FLAG for an unknown fs bit,
+ * PMERR_PARAMETER_OUT_OF_RANGE for a negative size. */
 #define CURSOR_SOLID 0x0000
 #define CURSOR_HALFTONE 0x0001
 #define CURSOR_FRAME 0x0002
@@ -1216,8 +1229,10 @@ BOOL APIENTRY WinCreateCursor(HWND hwnd, LONG x, LONG y, LONG cx, LONG cy, ULONG
                               PRECTL prclClip);
 BOOL APIENTRY WinDestroyCursor(HWND hwnd);
 BOOL APIENTRY WinShowCursor(HWND hwnd, BOOL fShow);
-/* The calling queue's cursor; FALSE when it has none.  hwndDesktop is
- * HWND_DESKTOP. */
+/* The calling queue's cursor (rclClip: the window's rectangle when it was
+ * made without one); FALSE when it has none.  hwndDesktop is HWND_DESKTOP
+ * (else PMERR_INVALID_HWND); a null pCursorInfo records
+ * PMERR_INVALID_PARAMETERS. */
 BOOL APIENTRY WinQueryCursorInfo(HWND hwndDesktop, PCURSORINFO pCursorInfo);
 
 OS2_EXTERN_C_END

@@ -11,6 +11,7 @@
 #include <os2/pmwin.h>
 
 #include <cstdint>
+#include <vector>
 
 typedef struct _cairo_surface cairo_surface_t;  // as cairo.h declares it
 
@@ -101,6 +102,26 @@ void SetEventSink(EventSink sink);
 // Delivers an event to the sink, on the calling thread; a driver calls it
 // for what its screen reports.
 bool DeliverEvent(const Event& event);
+
+// The pointer as the screen shows it: its hot spot at position on the
+// screen, its pels in rows from the bottom up (ARGB32 premultiplied), and
+// the pels where it inverts the screen instead.
+struct PointerSprite {
+    POINTL position{0, 0};
+    LONG cx = 0, cy = 0;
+    POINTL hotSpot{0, 0};  // from the image's lower-left corner
+    std::vector<uint32_t> argb;
+    std::vector<uint8_t> invert;  // 1: the screen's pel inverted
+};
+// The window manager's entry that answers the pointer shown (false: none
+// shows).  Called without any lock of the driver held.
+using PointerSource = bool (*)(PointerSprite& sprite);
+// Registers the window manager's pointer source (null: none).
+void SetPointerSource(PointerSource source);
+// The pointer a snapshot of the screen shows: false while snapshots show
+// none (the default; TsrSnapshotPointer), without a source, or while no
+// pointer shows.
+bool SnapshotPointer(PointerSprite& sprite);
 
 // The screen's size setting: TESSERA_SCREEN ("WIDTHxHEIGHT", each side 1
 // to 16384, 16384 x 4096 pels at most) when it reads so and fits, else

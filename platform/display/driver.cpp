@@ -81,6 +81,20 @@ const Driver& TheDriver() {
 
 void SetEventSink(EventSink newSink) { sink.store(newSink, std::memory_order_release); }
 
+namespace {
+std::atomic<PointerSource> pointerSource{nullptr};
+std::atomic<bool> snapshotPointer{false};
+}  // namespace
+
+void SetPointerSource(PointerSource source) {
+    pointerSource.store(source, std::memory_order_release);
+}
+
+bool SnapshotPointer(PointerSprite& sprite) {
+    const PointerSource source = pointerSource.load(std::memory_order_acquire);
+    return snapshotPointer.load(std::memory_order_acquire) && source && source(sprite);
+}
+
 bool DeliverEvent(const Event& event) {
     EventSink current = sink.load(std::memory_order_acquire);
     return current && current(event);
@@ -130,6 +144,11 @@ extern "C" BOOL APIENTRY TsrSnapshot(PCSZ pszPngFile) {
     if (status == CAIRO_STATUS_SUCCESS) return TRUE;
     tsr::pm::RecordError(PMERR_PARAMETER_OUT_OF_RANGE);
     return FALSE;
+}
+
+extern "C" BOOL APIENTRY TsrSnapshotPointer(BOOL fShow) {
+    tsr::display::snapshotPointer.store(fShow != FALSE, std::memory_order_release);
+    return TRUE;
 }
 
 extern "C" BOOL APIENTRY TsrQueryPel(LONG x, LONG y, PULONG pulRgb) {

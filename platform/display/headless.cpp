@@ -226,7 +226,42 @@ void Present(SurfaceId id, const RECTL& rect) {
                           Sum(place.x, within.xRight), Sum(place.y, within.yTop)});
 }
 
+// A pel of the screen at (x, y) with the pointer over it: inverted where
+// the pointer inverts, else its image over the screen.
+uint32_t UnderPointer(const PointerSprite& sprite, LONG x, LONG y, uint32_t pel) {
+    const int64_t px = int64_t{x} - sprite.position.x + sprite.hotSpot.x;
+    const int64_t py = int64_t{y} - sprite.position.y + sprite.hotSpot.y;
+    if (px < 0 || py < 0 || px >= sprite.cx || py >= sprite.cy) return pel;
+    const size_t i = size_t(py) * size_t(sprite.cx) + size_t(px);
+    if (sprite.invert[i]) return pel ^ 0x00FFFFFF;  // the screen is opaque
+    const uint32_t image = sprite.argb[i], keep = 255 - (image >> 24);
+    uint32_t mixed = 0;
+    for (int shift = 0; shift < 32; shift += 8)
+        mixed |= ((image >> shift & 0xFF) + ((pel >> shift & 0xFF) * keep + 127) / 255) << shift;
+    return mixed;
+}
+
+// Composes the pointer over a copy of the screen.
+void ComposePointer(const PointerSprite& sprite, cairo_surface_t* copy, LONG cy) {
+    unsigned char* data = cairo_image_surface_get_data(copy);
+    const int stride = cairo_image_surface_get_stride(copy);
+    const LONG cx = cairo_image_surface_get_width(copy);
+    const LONG left = sprite.position.x - sprite.hotSpot.x;
+    const LONG bottom = sprite.position.y - sprite.hotSpot.y;
+    for (LONG y = std::max<LONG>(bottom, 0); y < std::min<LONG>(Sum(bottom, sprite.cy), cy); ++y)
+        for (LONG x = std::max<LONG>(left, 0); x < std::min<LONG>(Sum(left, sprite.cx), cx); ++x) {
+            unsigned char* at = data + size_t(cy - 1 - y) * size_t(stride) + size_t(x) * 4;
+            uint32_t pel = 0;
+            memcpy(&pel, at, sizeof pel);
+            pel = UnderPointer(sprite, x, y, pel);
+            memcpy(at, &pel, sizeof pel);
+        }
+    cairo_surface_mark_dirty(copy);
+}
+
 cairo_surface_t* Snapshot() {
+    PointerSprite sprite;
+    const bool pointer = SnapshotPointer(sprite);
     Screen& screen = TheScreen();
     std::lock_guard<std::mutex> hold(screen.lock);
     if (!Made(screen)) return nullptr;
@@ -238,10 +273,13 @@ cairo_surface_t* Snapshot() {
     cairo_paint(cr);
     cairo_destroy(cr);
     cairo_surface_flush(copy);
+    if (pointer) ComposePointer(sprite, copy, screen.cy);
     return copy;
 }
 
 bool ReadPel(LONG x, LONG y, uint32_t& argb) {
+    PointerSprite sprite;
+    const bool pointer = SnapshotPointer(sprite);
     Screen& screen = TheScreen();
     std::lock_guard<std::mutex> hold(screen.lock);
     if (!Made(screen) || x < 0 || y < 0 || x >= screen.cx || y >= screen.cy) return false;
@@ -249,6 +287,7 @@ bool ReadPel(LONG x, LONG y, uint32_t& argb) {
         cairo_image_surface_get_data(screen.composed) +
         static_cast<size_t>(screen.cy - 1 - y) * cairo_image_surface_get_stride(screen.composed);
     memcpy(&argb, row + static_cast<size_t>(x) * 4, sizeof argb);
+    if (pointer) argb = UnderPointer(sprite, x, y, argb);
     return true;
 }
 

@@ -172,10 +172,10 @@ const char* ReadBits(const Bytes& file, uint64_t offBits, const Info& info, Bitm
     return RunDecoder(image).Run(file, offBits, end);
 }
 
-// The bitmap file at at (offsets in it count from the start of data).
-const char* ReadFile(const Bytes& file, size_t at, BitmapImage& image) {
+// The file header of any type at at, and the bitmap it describes (offsets
+// in it count from the start of data).
+const char* ReadEntry(const Bytes& file, size_t at, BitmapImage& image) {
     if (!file.Has(at, kFileHeaderBytes)) return "truncated file header";
-    if (file.U16(at) != kTypeBitmap) return "not a bitmap";
     uint32_t offBits = file.U32(at + 10);
     size_t infoAt = at + kFileHeaderBytes;
     Info info;
@@ -194,6 +194,13 @@ const char* ReadFile(const Bytes& file, size_t at, BitmapImage& image) {
     return ReadBits(file, offBits, info, image);
 }
 
+// The bitmap file at at.
+const char* ReadFile(const Bytes& file, size_t at, BitmapImage& image) {
+    if (!file.Has(at, kFileHeaderBytes)) return "truncated file header";
+    if (file.U16(at) != kTypeBitmap) return "not a bitmap";
+    return ReadEntry(file, at, image);
+}
+
 // How well an array entry made for a display of cx x cy suits one of
 // cxWant x cyWant: lower is better.
 uint64_t Fit(ULONG cx, ULONG cy, ULONG cxWant, ULONG cyWant) {
@@ -203,25 +210,36 @@ uint64_t Fit(ULONG cx, ULONG cy, ULONG cxWant, ULONG cyWant) {
     return 2 + distance(cx, cxWant) + distance(cy, cyWant);
 }
 
-const char* ReadArray(const Bytes& file, ULONG cxDisplay, ULONG cyDisplay, BitmapImage& out) {
+// Calls entry(at, cxDisplay, cyDisplay) for the file at at of each entry
+// of the array at the start of file, in order, until one answers a fault.
+template <typename Entry>
+const char* WalkArray(const Bytes& file, Entry entry) {
     size_t at = 0;
-    uint64_t bestFit = UINT64_MAX;
     while (true) {
         if (!file.Has(at, kArrayHeaderBytes)) return "truncated array header";
         if (file.U16(at) != kTypeArray) return "bad array entry";
         uint32_t next = file.U32(at + 6);
-        BitmapImage entry;
-        if (const char* fault = ReadFile(file, at + kArrayHeaderBytes, entry)) return fault;
-        uint64_t fit = Fit(file.U16(at + 10), file.U16(at + 12), cxDisplay, cyDisplay);
-        if (fit < bestFit || (fit == bestFit && entry.bitCount > out.bitCount)) {
-            bestFit = fit;
-            out = std::move(entry);
-        }
+        if (const char* fault = entry(at + kArrayHeaderBytes, file.U16(at + 10), file.U16(at + 12)))
+            return fault;
         if (next == 0) return nullptr;
         // Each entry follows the one before it, so the walk ends.
         if (next <= at) return "bad array link";
         at = next;
     }
+}
+
+const char* ReadArray(const Bytes& file, ULONG cxDisplay, ULONG cyDisplay, BitmapImage& out) {
+    uint64_t bestFit = UINT64_MAX;
+    return WalkArray(file, [&](size_t at, ULONG cx, ULONG cy) -> const char* {
+        BitmapImage entry;
+        if (const char* fault = ReadFile(file, at, entry)) return fault;
+        uint64_t fit = Fit(cx, cy, cxDisplay, cyDisplay);
+        if (fit < bestFit || (fit == bestFit && entry.bitCount > out.bitCount)) {
+            bestFit = fit;
+            out = std::move(entry);
+        }
+        return nullptr;
+    });
 }
 
 }  // namespace
@@ -239,6 +257,24 @@ const char* ReadBitmapFile(const uint8_t* data, size_t size, ULONG cxDisplay, UL
     } catch (const std::bad_alloc&) {
         return "out of memory";
     }
+}
+
+const char* ReadBitmapEntry(const uint8_t* data, size_t size, size_t at, BitmapImage& out) {
+    Bytes file(data, data ? size : 0);
+    try {
+        BitmapImage image;
+        const char* fault = ReadEntry(file, at, image);
+        if (!fault) out = std::move(image);
+        return fault;
+    } catch (const std::bad_alloc&) {
+        return "out of memory";
+    }
+}
+
+const char* WalkBitmapArray(const uint8_t* data, size_t size, ArrayEntry entry, void* context) {
+    Bytes file(data, data ? size : 0);
+    return WalkArray(file,
+                     [&](size_t at, ULONG cx, ULONG cy) { return entry(at, cx, cy, context); });
 }
 
 }  // namespace tsr::gpi

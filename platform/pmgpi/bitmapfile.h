@@ -53,6 +53,17 @@ struct BitmapImage {
 const char* ReadBitmapFile(const uint8_t* data, size_t size, ULONG cxDisplay, ULONG cyDisplay,
                            BitmapImage& out);
 
+// Reads the file header at offset at (of any type: the pointer and icon
+// files hold bitmaps under their own types) and the bitmap it describes,
+// its offset of the bits counted from data; as ReadBitmapFile otherwise.
+const char* ReadBitmapEntry(const uint8_t* data, size_t size, size_t at, BitmapImage& out);
+
+// Walks the bitmap array at data: entry(at, cxDisplay, cyDisplay, context)
+// for the offset of each entry's file header and the display it is made
+// for, in order, until one answers a fault.  Answers null or the fault.
+using ArrayEntry = const char* (*)(size_t at, ULONG cxDisplay, ULONG cyDisplay, void* context);
+const char* WalkBitmapArray(const uint8_t* data, size_t size, ArrayEntry entry, void* context);
+
 }  // namespace tsr::gpi
 
 #endif

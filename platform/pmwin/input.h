@@ -7,8 +7,6 @@
 
 #include "internal.h"
 
-typedef struct _cairo_surface cairo_surface_t;  // as cairo.h declares it
-
 namespace tsr::win {
 
 // Whether hwndDesktop is HWND_DESKTOP; records PMERR_INVALID_HWND if not.
@@ -40,11 +38,6 @@ void FocusUnfit(HWND hwnd);
 Window* WindowAt(Window& parent, POINTL pt, bool children);
 
 // ---- Pointers (pointer.cpp) -------------------------------------------------------
-
-// The ARGB image of a live pointer with a reference the caller releases
-// (cairo_surface_destroy), and its hot spot from the image's lower-left
-// corner; null for a bad handle (nothing recorded).
-cairo_surface_t* PointerImage(HPOINTER hptr, POINTL* hotSpot);
 
 // The size of a live pointer's image and its hot spot (from the lower-left
 // corner); false for a bad handle (nothing recorded).

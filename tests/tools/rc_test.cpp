@@ -76,6 +76,22 @@ std::string TinyBitmap(char base = 0) {
     return file;
 }
 
+// A pointer file of one pel, transparent (AND 1, XOR 0), of the given type
+// ("PT", "IC"...): the 12-byte header, a table of two RGB entries and the
+// two rows of the mask; at base bytes into a bitmap array.
+std::string TinyPointer(const char* type, char base = 0) {
+    std::string file(
+        "PT\x28\0\0\0\0\0\0\0\x20\0\0\0"      // file header, bits at 32
+        "\x0c\0\0\0\x01\0\x02\0\x01\0\x01\0"  // 1 x 2, 1 plane, 1 bit
+        "\0\0\0\xff\xff\xff"                  // black, white
+        "\x80\0\0\0\0\0\0\0",                 // AND row, XOR row
+        40);
+    file[0] = type[0];
+    file[1] = type[1];
+    file[10] = static_cast<char>(file[10] + base);
+    return file;
+}
+
 // The header of a bitmap array's only entry (the display size 0 x 0).
 std::string ArrayHeader() { return std::string("BA\x10\0\0\0\0\0\0\0\0\0\0\0", 14); }
 
@@ -134,7 +150,8 @@ TEST(ResourceCompiler, RawDataWordsLongsAndBytes) {
 
 TEST(ResourceCompiler, FilesAreEmbeddedWhole) {
     Folder folder;
-    folder.Write("arrow.ptr", std::string("PT\0\xff", 4));
+    const std::string pointer = TinyPointer("PT");
+    folder.Write("arrow.ptr", pointer);
     folder.Write("image.bmp", TinyBitmap());
     folder.Write("blob.dat", "");
     Compiled compiled = MustCompile(
@@ -143,7 +160,7 @@ TEST(ResourceCompiler, FilesAreEmbeddedWhole) {
         folder.path());
     ASSERT_EQ(compiled.resources.size(), 4u);
     EXPECT_EQ(compiled.resources[0].type, 1u);
-    EXPECT_EQ(compiled.resources[0].data, (Bytes{'P', 'T', 0, 0xFF}));
+    EXPECT_EQ(compiled.resources[0].data, Bytes(pointer.begin(), pointer.end()));
     EXPECT_EQ(compiled.resources[1].type, 1u);
     EXPECT_EQ(compiled.resources[1].id, 2u);
     EXPECT_EQ(compiled.resources[2].type, 2u);
@@ -216,12 +233,18 @@ TEST(ResourceCompiler, ImagesMustBeOfTheirKind) {
              {"BITMAP", "PT\x10\0", "test.rc:1: image" + bitmapError},
              {"BITMAP", "B", "test.rc:1: image" + bitmapError},
              {"BITMAP", "", "test.rc:1: image" + bitmapError},
-             {"POINTER", "PT\x10\0", ""},
-             {"POINTER", "CP\x10\0", ""},
-             {"POINTER", "BA\x10\0", ""},
+             {"POINTER", TinyPointer("PT"), ""},
+             {"POINTER", ArrayHeader() + TinyPointer("PT", 14), ""},
              {"POINTER", png, ""},
-             {"ICON", "IC\x10\0", ""},
-             {"ICON", "CI\x10\0", ""},
+             {"ICON", TinyPointer("IC"), ""},
+             {"POINTER", TinyPointer("CP"),
+              "test.rc:1: image is not a readable image: truncated colour header"},
+             {"ICON", "CI\x10\0",
+              "test.rc:1: image is not a readable image: truncated file header"},
+             {"POINTER", TinyPointer("PT").substr(0, 36),
+              "test.rc:1: image is not a readable image: truncated bits"},
+             {"POINTER", ArrayHeader() + TinyBitmap(14),
+              "test.rc:1: image is not a readable image: not a pointer or icon"},
              {"ICON", png, ""},
              {"POINTER", "BM\x10\0", "test.rc:1: image" + pointerError},
              {"ICON", "GIF89a", "test.rc:1: image" + pointerError},

@@ -18,8 +18,9 @@
 //
 // A BITMAP file must be a bitmap file or bitmap array that the graphics'
 // reader reads whole (every entry of an array); a POINTER or ICON file a
-// pointer or icon file, an array of them, or a PNG image (what the platform
-// loads pointers from).  Error messages show the script's unprintable bytes
+// pointer or icon file or an array of them that the window manager's
+// reader reads whole, or a PNG image (what the platform also loads
+// pointers from).  Error messages show the script's unprintable bytes
 // as \xHH.
 #include <algorithm>
 #include <cctype>
@@ -31,6 +32,7 @@
 #include <set>
 
 #include "pmgpi/bitmapfile.h"
+#include "pmwin/pointerfile.h"
 #include "rc.h"
 
 namespace tsr::rc {
@@ -83,6 +85,22 @@ const char* CheckBitmap(const std::vector<uint8_t>& data) {
     return gpi::ReadBitmapFile(data.data(), data.size(), 0, 0, image);
 }
 
+const std::string kPngSignature("\x89PNG\r\n\x1a\n");
+
+bool StartsWith(const std::vector<uint8_t>& data, const std::string& signature) {
+    return data.size() >= signature.size() &&
+           std::equal(signature.begin(), signature.end(), data.begin(),
+                      [](char s, uint8_t d) { return static_cast<uint8_t>(s) == d; });
+}
+
+// A PNG is taken as its signature says (the platform's loader decodes it);
+// the platform's own files are read whole (every entry of an array).
+const char* CheckPointer(const std::vector<uint8_t>& data) {
+    if (StartsWith(data, kPngSignature)) return nullptr;
+    win::PointerFileImage image;
+    return win::ReadPointerFile(data.data(), data.size(), 32, 32, image);
+}
+
 // The images a file statement may embed, told by their leading bytes.
 struct ImageKind {
     const char* name;
@@ -91,17 +109,15 @@ struct ImageKind {
 
     bool Holds(const std::vector<uint8_t>& data) const {
         for (const std::string& signature : signatures)
-            if (data.size() >= signature.size() &&
-                std::equal(signature.begin(), signature.end(), data.begin(),
-                           [](char s, uint8_t d) { return static_cast<uint8_t>(s) == d; }))
-                return true;
+            if (StartsWith(data, signature)) return true;
         return false;
     }
 };
 
 const ImageKind kBitmapImage{"a bitmap (bitmap file or bitmap array)", {"BM", "BA"}, CheckBitmap};
 const ImageKind kPointerImage{"a pointer or icon (pointer, icon, bitmap array or PNG file)",
-                              {"PT", "CP", "IC", "CI", "BA", "\x89PNG\r\n\x1a\n"}};
+                              {"PT", "CP", "IC", "CI", "BA", kPngSignature},
+                              CheckPointer};
 
 class Lexer {
 public:

@@ -44,6 +44,12 @@ BOOL APIENTRY TsrInjectKey(USHORT fsFlags, USHORT usChar, USHORT usVKey);
 /* Writes the screen as a PNG file. */
 BOOL APIENTRY TsrSnapshot(PCSZ pszPngFile);
 
+/* Whether TsrSnapshot and TsrQueryPel show the mouse pointer: when fShow
+ * is TRUE, the pointer set (WinSetPointer) while it shows (WinShowPointer)
+ * is composed over the screen with its hot spot at the pointer's
+ * position, inverting the pels its image inverts.  Off at the start. */
+BOOL APIENTRY TsrSnapshotPointer(BOOL fShow);
+
 /* The colour (0xRRGGBB) of one pel of the screen, (0, 0) the lower-left
  * corner; FALSE outside the screen. */
 BOOL APIENTRY TsrQueryPel(LONG x, LONG y, PULONG pulRgb);

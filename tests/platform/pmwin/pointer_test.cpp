@@ -95,7 +95,7 @@ TEST_F(Pointer, ACopyIsANewHandleThatItsOwnerDestroys) {
 }
 
 TEST_F(Pointer, UnknownSystemPointersAreRefused) {
-    for (LONG id : {0L, -1L, 15L, 19L, 1000L}) {
+    for (LONG id : {0L, -1L, 15L, 16L, 17L, 23L, 1000L}) {
         SCOPED_TRACE(id);
         EXPECT_EQ(WinQuerySysPointer(HWND_DESKTOP, id, TRUE), 0u);
         EXPECT_EQ(LastCode(), ULONG{PMERR_PARAMETER_OUT_OF_RANGE});
@@ -181,6 +181,42 @@ TEST_F(Pointer, HidesAndShowsAreCounted) {
     EXPECT_TRUE(tsr::win::PointerShown());
     EXPECT_FALSE(WinShowPointer(0, TRUE));
     EXPECT_EQ(LastCode(), ULONG{PMERR_INVALID_HWND});
+}
+
+// The pointers of the test program's resource script (resources/pointers.rc).
+constexpr ULONG kHandId = 301, kSizesId = 302, kTruncatedId = 303;
+
+TEST_F(Pointer, PointerAndIconFilesLoadFromTheProgramsResources) {
+    struct Case {
+        ULONG id;
+        LONG side;
+        POINTL hotSpot;
+    } cases[] = {{kHandId, 4, {1, 2}}, {kSizesId, 32, {5, 6}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        HPOINTER hptr = WinLoadPointer(HWND_DESKTOP, 0, c.id);
+        ASSERT_NE(hptr, 0u);
+        tsr::win::PointerShape shape;
+        ASSERT_TRUE(tsr::win::QueryPointerShape(hptr, shape));
+        EXPECT_EQ(shape.size.cx, c.side);
+        EXPECT_EQ(shape.size.cy, c.side);
+        EXPECT_EQ(shape.hotSpot.x, c.hotSpot.x);
+        EXPECT_EQ(shape.hotSpot.y, c.hotSpot.y);
+        POINTERINFO info{};
+        ASSERT_TRUE(WinQueryPointerInfo(hptr, &info));
+        EXPECT_EQ(info.fPointer, ULONG(c.id == kHandId));
+        EXPECT_EQ(info.hbmColor != 0, c.id == kSizesId);
+        for (HBITMAP hbm : {info.hbmPointer, info.hbmColor})
+            if (hbm) GpiDeleteBitmap(hbm);
+        EXPECT_TRUE(WinDestroyPointer(hptr));
+    }
+}
+
+TEST_F(Pointer, ACorruptPointerFileLoadsNothing) {
+    EXPECT_EQ(WinLoadPointer(HWND_DESKTOP, 0, kTruncatedId), 0u);
+    EXPECT_EQ(LastCode(), ULONG{PMERR_RESOURCE_NOT_FOUND});
+    EXPECT_EQ(WinLoadPointer(HWND_DESKTOP, 0, 304), 0u);
+    EXPECT_EQ(LastCode(), ULONG{PMERR_RESOURCE_NOT_FOUND});
 }
 
 }  // namespace

@@ -147,11 +147,17 @@ typedef MRESULT(EXPENTRY* PFNWP)(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 #define VK_BUTTON1 0x01
 #define VK_BUTTON2 0x02
 #define VK_BUTTON3 0x03
+#define VK_NEWLINE 0x08
 #define VK_SHIFT 0x09
 #define VK_CTRL 0x0A
 #define VK_ALT 0x0B
 #define VK_ESC 0x0F
+#define VK_LEFT 0x15
+#define VK_UP 0x16
+#define VK_RIGHT 0x17
+#define VK_DOWN 0x18
 #define VK_NUMLOCK 0x1D
+#define VK_ENTER 0x1E
 
 #define WM_USER 0x1000
 
@@ -1270,17 +1276,47 @@ typedef struct _TRACKINFO {
     ULONG fs;
 } TRACKINFO, *PTRACKINFO;
 
-/* Tracks the rectangle pti->rclTrack (hwnd's coordinates) with the mouse
- * and the keyboard, drawn by inversion with borders of cxBorder and
- * cyBorder pels: the pointer (or the arrow keys, by cxKeyboard and
- * cyKeyboard) moves the edges that fs names, on the grid with TF_GRID,
- * kept within rclBoundary and between the minimum and maximum sizes.
- * Button 1 up or Enter ends it (TRUE, the final rectangle in rclTrack);
- * Escape cancels it (FALSE, rclTrack as it was).  hps 0 draws on a
- * presentation space of hwnd's own; hwnd HWND_DESKTOP tracks on the screen. */
+/* Tracks the rectangle pti->rclTrack (hwnd's coordinates; HWND_DESKTOP:
+ * the screen's) with the mouse and the keyboard on the calling thread, which
+ * needs a queue.  The loop holds the mouse capture (the capture held before
+ * comes back after) and eats the mouse messages and WM_CHAR of its queue;
+ * other messages are dispatched as usual, with the rectangle hidden while
+ * they run.
+ *
+ * The edges that fs names (TF_MOVE: all four) follow the pointer's movement
+ * from where it was when tracking began; TF_SETPOINTERPOS first puts the
+ * pointer on the tracked edge (a corner for two edges, the centre for
+ * TF_MOVE or no edge).  The arrow keys move the same edges by cxKeyboard or
+ * cyKeyboard from where they are.  TF_GRID makes the pointer's movement
+ * count in whole steps of cxGrid and cyGrid (rounded to the nearest).
+ * TF_ALLINBOUNDARY keeps the rectangle wholly inside rclBoundary,
+ * TF_PARTINBOUNDARY keeps at least one pel of it inside (TF_ALLINBOUNDARY
+ * wins when both are given); with neither, the point the pointer tracks is
+ * kept inside instead.  A moving edge keeps the width and height between
+ * ptlMinTrackSize and ptlMaxTrackSize (the size wins over the boundary).
+ * TF_STANDARD gives the border and grid sizes in units of the standard
+ * border (SV_CXBORDER, SV_CYBORDER).  TF_VALIDATETRACKRECT first puts the
+ * rectangle right: edges in order, size between the limits, moved into the
+ * boundary (shrunk to it with TF_ALLINBOUNDARY).
+ *
+ * Button 1 going up ends the tracking, as do Enter and the keypad's Enter
+ * (TRUE, the final rectangle in rclTrack); when button 1 was up as tracking
+ * began, it ends at a release after a press.  Escape cancels (FALSE,
+ * rclTrack as it was), as do WM_QUIT (posted again for the caller's loop)
+ * and the window's destruction.
+ *
+ * The outline, cxBorder by cyBorder pels, is drawn by inversion in hps (0: a
+ * presentation space of hwnd's own, the screen's for HWND_DESKTOP) and
+ * erased at the end, leaving every pel as it was.  FALSE with
+ * PMERR_INVALID_HWND for a bad hwnd, PMERR_INVALID_PARAMETERS for a null pti
+ * or a window that already tracks, PMERR_INVALID_FLAG for unknown fs bits,
+ * PMERR_PARAMETER_OUT_OF_RANGE for a negative border or, with TF_GRID, a
+ * grid below 1, and PMERR_NO_MSG_QUEUE without a queue. */
 BOOL APIENTRY WinTrackRect(HWND hwnd, HPS hps, PTRACKINFO pti);
 /* Hides (FALSE) or shows (TRUE) the rectangle being tracked in hwnd, for
- * drawing under it; FALSE when hwnd tracks nothing. */
+ * drawing under it: hides and shows are counted, and the outline shows when
+ * there are no more hides than shows (a show beyond that changes nothing).
+ * FALSE when hwnd tracks nothing (PMERR_INVALID_HWND for a bad hwnd). */
 BOOL APIENTRY WinShowTrackRect(HWND hwnd, BOOL fShow);
 
 OS2_EXTERN_C_END

@@ -3,6 +3,7 @@
 #ifndef TESSERA_WINDOW_H
 #define TESSERA_WINDOW_H
 
+#include <tessera/app.h>
 #include <tessera/collections.h>
 #include <tessera/dragdrop.h>
 #include <tessera/graphics.h>
@@ -259,6 +260,44 @@ public:
 // ---- Window objects ------------------------------------------------------------
 
 class bThread;
+
+// The kinds of standard control, indexes of _wcNames.
+enum wControlType : uint32_t {
+    wCtlEntryField = 0,
+    wCtlComboBox = 1,
+    wCtlStatic = 2,
+    wCtlButton = 3,
+    wCtlMultiLineEntry = 4,
+    wCtlListBox = 5
+};
+
+// The platform's class atoms of the standard controls, by wControlType.
+extern "C" const uint32_t _wcNames[6];
+
+// A colour presentation parameter given as RGB; the next id holds the same
+// colour as a colour index.
+enum wWindowColor : uint32_t {
+    wColorForeground = 1,
+    wColorBackground = 3,
+    wColorHiliteForeground = 5,
+    wColorHiliteBackground = 7,
+    wColorDisabledForeground = 9,
+    wColorDisabledBackground = 11,
+    wColorBorder = 13
+};
+
+// How GetColor reads a colour, and what it reports it found.
+enum wColorAttrType : uint32_t {
+    // The RGB parameter, else the index parameter converted to RGB.
+    wColorAttrRGB = 0,
+    // As wColorAttrRGB, reduced to a pure colour.
+    wColorAttrPureRGB = 1,
+    // The index parameter alone, as an index.
+    wColorAttrIndex = 2,
+    // The RGB parameter, else the index parameter unconverted; reported as
+    // wColorAttrRGB or wColorAttrIndex after the one found.
+    wColorAttrAsFound = 3
+};
 class wPresSpace;
 class wWindowClass;
 
@@ -355,6 +394,87 @@ public:
     // (the desktop wrapper stands for the screen).
     long ConvertWindowPoint(wPointl* points, wWindow* to, short count);
 
+    // Size and position; the position is the lower-left corner in the
+    // parent's coordinates.  Coordinates reach the platform as their low
+    // 16 bits, signed.
+    long ChangeSize(wDimension size);
+    wDimension GetSize();
+    long ChangePosition(wPointl pos);
+    wPointl GetPosition();
+    // Places the window inside reference (the parent object when null),
+    // inset by offset (none when null): kind 0 centred, 1 top-left,
+    // 2 top-right, 3 bottom-left, 4 bottom-right; another kind puts it at
+    // the reference's lower-left corner.  0 without a reference.
+    long ChangePosition(unsigned short kind, wWindow* reference, wDimension* offset);
+    // inParent 0: (0, 0, cx, cy); else the rectangle in the parent.
+    wRectl WindowRectangle(short inParent);
+    // 1 when pt (in the parent's coordinates) lies in the window or on its
+    // border.
+    long HitTest(wPointl pt);
+
+    long Enable(unsigned long enable);
+    long Disable();
+    long EnableUpdate(unsigned long enable);
+    long DisableUpdate();
+    unsigned long GetStyle();
+    // Sets (set non-zero) or clears the style bits of mask, keeping others.
+    long ChangeStyle(unsigned long mask, unsigned long set);
+    long IsEnabled();
+    long IsVisible();
+    // 1 when the object has no window.
+    long IsDestroyed() const { return GetWindowHandle() == 0; }
+
+    // Invalidates the window with its children, or area without them, and
+    // with update non-zero paints at once.
+    long RePaint(unsigned long update);
+    long RePaint(wRectl area, unsigned long update);
+    // Scrolls the whole window, invalidating what the move uncovers.
+    long Scroll(wDimension by);
+    long Scroll(wDimension by, wRectl area, wRectl* clip, wRegion* update, wRectl* updateRect,
+                unsigned short flags);
+
+    // Makes the window the active window.
+    long ToTop();
+    // This window directly behind other; other directly behind this one.
+    long PositionBehind(wWindow* other);
+    long PositionInFrontOf(wWindow* other);
+    long SetFocus();
+    // 1 when the focus window is this one, or with orDescendant non-zero
+    // lies inside it.
+    long IsFocusWindow(unsigned long orDescendant);
+    long CaptureMouse();
+    // Releases the capture, whoever holds it.
+    long ReleaseMouseCapture();
+    // 0 when no window holds the capture; else 1, with mine non-zero only
+    // when this window holds it.
+    long IsMouseCaptured(unsigned long mine);
+
+    // A timer of timeout milliseconds whose expiries reach TimeOut.
+    long StartTimer(unsigned short timeout, unsigned short id);
+    long StopTimer(unsigned short id);
+    static long Alarm(AlarmType type);
+    long Flash(unsigned long on);
+
+    // 1 when the platform took the new parent (owner) and the object's field
+    // follows it; 0 keeps the field.  The last arguments are not used.
+    long ChangeParent(wWindow* newParent, unsigned long redraw, unsigned long unused);
+    long ChangeOwner(wWindow* newOwner, unsigned long unused);
+    long SetID(unsigned short id);
+    unsigned short GetID();
+    // Queues m's message, id and parameters only, for this window.
+    long PostMessage(wMessage m);
+
+    // Colours and fonts as presentation parameters: rgb non-zero gives
+    // colour as RGB, 0 as a colour index.  The forms with a control type
+    // set every direct child of that kind: 1 when one took it, else 0.
+    long ChangeColor(wWindowColor attr, wColor colour, unsigned long rgb);
+    long ChangeColor(wControlType type, wWindowColor attr, wColor colour, unsigned long rgb);
+    // 1 with the colour (and in found, when given, its kind) when the window
+    // has or inherits it; 0 leaves both outputs alone.
+    long GetColor(wWindowColor attr, wColorAttrType type, wColor* colour, wColorAttrType* found);
+    long ChangeFont(wStdFont font);
+    long ChangeFont(wControlType type, wStdFont font);
+
     wWindow* GetParentWindow() const { return parent; }
     wWindow* GetOwnerWindow() const { return owner; }
     wWindow* NextWindow() const { return next; }
@@ -430,6 +550,22 @@ char* SetCreateWindowPointer(wWindow* window, char* className);
 unsigned long IsWindowClass(const char* cls, const char* name);
 // 1 when the calling thread's class list holds a class of exactly this name.
 unsigned long WPCONTROLREGISTERED(const char* name);
+
+// Window utilities on plain handles, rectangles and points.
+// 1 when point lies in rect, borders included; rect is not normalized.
+unsigned long WinxPtInRect(const wRectl* rect, const wPointl* point);
+// 1 when one of count points lies in rect, as WinxPtInRect; 0 for none.
+unsigned long WinxPtsInRect(const wRectl* rect, const wPointl* points, unsigned long count);
+// Repaints a visible window at once, shows a hidden one; nothing for 0.
+void WinxDisplayWindow(unsigned long hwnd);
+// The window's previous procedure.
+wWindowProc WinxSubclassWindow(unsigned long hwnd, wWindowProc proc);
+// colour as RGB (rgb non-zero) or as a colour index.
+unsigned long WinxChangePresColor(unsigned long hwnd, unsigned long attr, unsigned long colour,
+                                  unsigned long rgb);
+// The standard font font as the window's font.
+unsigned long WinxChangePresFont(unsigned long hwnd, short font);
+unsigned long WinxIsWindowClass(const char* cls, const char* name);
 
 // The thread hooks.
 void wmInitThread(unsigned long hab, unsigned long withWrappers);

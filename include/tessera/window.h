@@ -255,6 +255,94 @@ public:
     ~wIcon();
     wIcon(const wIcon&) = delete;
     wIcon& operator=(const wIcon&) = delete;
+
+    // Draws the icon with its lower-left corner at pos; flags 0 normal,
+    // 1 half-toned, 2 inverted.
+    long Draw(wPresSpace* ps, wPointl pos, unsigned short flags);
+    // Draws the icon stretched into area.
+    long Draw(wPresSpace* ps, wRectl area);
+};
+
+// ---- Text cursors, tracking rectangles and message boxes ----------------------
+
+// The text cursor of a window (the platform keeps one per message queue).
+// The window must be a window object.
+class wCursor {
+public:
+    // Creates the cursor, hidden, at pos with size and the platform's
+    // CURSOR_ style.
+    wCursor(wWindow* window, wPointl pos, wDimension size, unsigned short style);
+    ~wCursor();
+    wCursor(const wCursor&) = delete;
+    wCursor& operator=(const wCursor&) = delete;
+
+    long Hide();
+    long Show();
+    long ChangePosition(wPointl pos);
+    // Re-create the cursor with one property changed and show it: 1, or 0
+    // when the platform refuses the new cursor.
+    long ChangeSize(wDimension size);
+    long ChangeStyle(unsigned short style);
+    // A null clip: the whole window.
+    long SetClipRectangle(wRectl* clip);
+    // The current cursor of the calling thread's queue.
+    wDimension GetSize();
+    wPointl GetPosition();
+    unsigned short GetStyle();
+    wRectl GetClipRectangle();
+
+private:
+    uint32_t window;
+};
+
+// Moving or sizing a rectangle in a window with the mouse or the keyboard.
+// The members are public: the caller sets them (the tracking flags in any
+// case, TF_ bits, 0 until set) between construction and DoTracking; afterwards
+// trackRect holds the result.  The window must be a window object.
+class wTrackRectangle {
+public:
+    // Track rectangle and boundary are the window's own rectangle, the
+    // maximum track size its (right, top); border, grid and keyboard
+    // increment (1, 1).
+    wTrackRectangle(wWindow* window, wPresSpace* ps);
+
+    // Non-zero when the user completed the tracking.
+    long DoTracking();
+    long Show();
+    long Hide();
+
+    wWindow* window;
+    wPresSpace* presSpace;
+    wDimension border{1, 1};
+    wDimension grid{1, 1};
+    wDimension keyboardIncrement{1, 1};
+    wRectl trackRect;
+    wRectl boundary;
+    wPointl minTrackSize;
+    wPointl maxTrackSize;
+    uint16_t trackFlags = 0;
+};
+
+// The standard reports of the calling thread's last window-system error.
+enum wStdMsgBox { wStdMsgWarning = 0, wStdMsgError = 1 };
+
+// A modal message box, shown by the constructor; the result is the id of
+// the button that closed it (MBID_ERROR when no box could be shown).
+class wMessageBox {
+public:
+    // Only the low 16 bits of style are the platform's MB_ style.  A null
+    // owner shows the box without an owner.
+    wMessageBox(wWindow* owner, const char* text, const char* caption, unsigned long style,
+                unsigned short id);
+    // Reports the last error, if there is one: kind wStdMsgWarning in a
+    // short warning box owned by owner, wStdMsgError in a detailed error box
+    // without an owner; any other kind shows nothing.  The result stays 0.
+    wMessageBox(wWindow* owner, wStdMsgBox kind);
+
+    unsigned short Result() const { return result; }
+
+private:
+    uint16_t result = 0;
 };
 
 // ---- Window objects ------------------------------------------------------------
@@ -485,6 +573,16 @@ public:
     const wRectl& GetUpdateRectangle() const { return updateRect; }
     wDispatchTable* GetDispatchTable() const { return table; }
     wWindowProc GetSavedWindowProc() const { return savedProc; }
+
+    // ---- The mouse pointer over the window ----
+    // Makes pointer the mouse pointer; answers the saved former pointer,
+    // which a second ChangePointer puts back.
+    wPointer* ChangePointer(wPointer* pointer);
+    // Switches the wait pointer on (1) or, when it is on, off again (0).
+    long HourGlass();
+    // The pointer position on the desktop (desktop non-zero), else in this
+    // window's coordinates.
+    wPointl GetPointerPosition(short desktop);
 
 protected:
     wWindowProc savedProc = nullptr;

@@ -1,26 +1,14 @@
-// Fill patterns: area attributes with a shade, font or bitmap pattern.
+// Fill patterns: area attributes with a shade, font or bitmap pattern.  A
+// failed attribute call is reported in the short error message box.
 #include <os2/pmgpi.h>
-#include <os2/pmwin.h>
 #include <tessera/graphics.h>
-
-#include <cstdio>
-
-#include "anchor.h"
+#include <tessera/window.h>
 
 namespace {
 
 // Colours, mixes and reference point.
 constexpr ULONG kCurrentMask =
     ABB_COLOR | ABB_BACK_COLOR | ABB_MIX_MODE | ABB_BACK_MIX_MODE | ABB_REF_POINT;  // 0x4F
-
-// The short report of the calling thread's last window-system error.  The
-// window system has no message box yet, so the report goes to the standard
-// error stream in the box's text.
-void ReportLastWindowError() {
-    ERRORID error = WinGetLastError(tsr::graphics::CallerAnchorBlock());
-    unsigned code = error & 0xFFFF;
-    if (code != 0) std::fprintf(stderr, "    WinError: %x\n", code);
-}
 
 }  // namespace
 
@@ -48,7 +36,7 @@ long wFillPattern::setAttribute(unsigned long mask) {
 long wFillPattern::SetAsCurrent() {
     if (!presSpace) return 0;
     long result = setAttribute(kCurrentMask);
-    if (!result) ReportLastWindowError();
+    if (!result) wMessageBox(nullptr, wStdMsgWarning);
     GpiSetPatternSet(psHandle, patternSet);
     GpiSetPattern(psHandle, patternSymbol);
     presSpace->SetCurrentFillPattern(this);

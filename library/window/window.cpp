@@ -93,6 +93,7 @@ wWindow::~wWindow() {
         WinDestroyWindow(GetWindowHandle());
     unchain();
     delete table;
+    delete busyPointer;
 }
 
 void wWindow::unchain() {

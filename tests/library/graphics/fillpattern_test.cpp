@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "drawsupport.h"
+#include "tests/library/window/msgboxspy.h"
 
 namespace {
 
@@ -110,14 +111,24 @@ TEST_F(FillPatternTest, BitmapPatternInASecondSpaceTakesThatSpacesIdentifier) {
     EXPECT_LT(coloured, 64);
 }
 
-TEST_F(FillPatternTest, FailedAttributeCallIsReported) {
+TEST_F(FillPatternTest, FailedAttributeCallIsReportedInTheShortErrorBox) {
     wFillPattern pattern(ps);
     pattern.SetMix(static_cast<wForgroundMix>(99));  // no such mix
-    ::testing::internal::CaptureStderr();
+    msgboxspy::Reset(MBID_OK);
     EXPECT_EQ(pattern.SetAsCurrent(), 0);
-    std::string report = ::testing::internal::GetCapturedStderr();
-    EXPECT_NE(report.find("WinError: "), std::string::npos) << report;
+    auto calls = msgboxspy::Calls();
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].text.rfind("    WinError: ", 0), 0u) << calls[0].text;
+    EXPECT_EQ(calls[0].id, 100u);
+    EXPECT_EQ(calls[0].style, MB_OK | MB_WARNING);
     EXPECT_EQ(ps->GetCurrentFillPattern(), &pattern);
+}
+
+TEST_F(FillPatternTest, SuccessfulAttributeCallShowsNoBox) {
+    msgboxspy::Reset(MBID_OK);
+    wFillPattern pattern(ps);
+    EXPECT_EQ(pattern.SetAsCurrent(), 1);
+    EXPECT_TRUE(msgboxspy::Calls().empty());
 }
 
 TEST_F(FillPatternTest, FontPatternNeedsTheFontsIdentifier) {

@@ -203,7 +203,7 @@ bool ShowPointer(std::FILE* out, const std::string& outDir, IconsWindow& icons) 
     if (hwnd == 0) return false;
     WinUpdateWindow(hwnd);
     wRectl at = icons.OnDesktop();
-    TsrInjectMouse(at.xLeft + 300, at.yBottom + 240, 0);
+    TsrInjectMouse(at.xLeft + 400, at.yBottom + 290, 0);
     DispatchQueued(hwnd);
     HPOINTER arrow = WinQueryPointer(HWND_DESKTOP);
     long on = icons.HourGlass();
@@ -219,7 +219,8 @@ bool ShowPointer(std::FILE* out, const std::string& outDir, IconsWindow& icons) 
 
 // ---- Tracking ---------------------------------------------------------------------
 
-// A blue box that the mouse moves with a tracking rectangle.
+// A blue box that the mouse moves with a tracking rectangle, showing the
+// move pointer meanwhile.
 class TrackWindow : public PartWindow {
 public:
     static constexpr long kWidth = 976;
@@ -239,8 +240,12 @@ public:
         track.border = wDimension(3, 3);
         track.trackRect = box;
         track.trackFlags = TF_MOVE | TF_ALLINBOUNDARY;
+        // The move pointer while tracking, the one before it afterwards.
+        wIcon move(SPTR_MOVE, 0);
+        wPointer* before = ChangePointer(&move);
         tracking.Post();
         completed = track.DoTracking();
+        ChangePointer(before);
         if (completed) box = track.trackRect;
         RePaint(1);
         tracked.Post();
@@ -334,7 +339,7 @@ bool ShowMessageBox(std::FILE* out, const std::string& outDir, LinesWindow& owne
         [&] {
             wMessageBox box(&owner, "Scroll the lines once more?", "Tessera",
                             MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2, 1);
-            answer = box.GetResult();
+            answer = box.Result();
         });
     Report(out, "A message box answered with Enter on its default button: %s%s\n",
            answer == MBID_NO    ? "No"

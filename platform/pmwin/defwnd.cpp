@@ -24,13 +24,18 @@ void Erase(HWND hwnd) {
 
 }  // namespace
 
-extern "C" MRESULT APIENTRY WinDefWindowProc(HWND hwnd, ULONG msg, MPARAM, MPARAM) {
+extern "C" MRESULT APIENTRY WinDefWindowProc(HWND hwnd, ULONG msg, MPARAM, MPARAM mp2) {
     if (!FindWindowOrError(hwnd)) return 0;
     // Closing a window ends its thread's message loop.
     if (msg == WM_CLOSE) WinPostMsg(hwnd, WM_QUIT, 0, 0);
     if (msg == WM_PAINT) Erase(hwnd);
-    // The pointer over a window that sets none of its own is the arrow.
-    if (msg == WM_MOUSEMOVE)
+    // The pointer over a window that sets none of its own is the arrow; the
+    // message is then processed.  A control asks its owner which pointer to
+    // show over it with WM_CONTROLPOINTER: by default the one it proposes.
+    if (msg == WM_MOUSEMOVE) {
         WinSetPointer(HWND_DESKTOP, WinQuerySysPointer(HWND_DESKTOP, SPTR_ARROW, FALSE));
+        return MRFROMSHORT(TRUE);
+    }
+    if (msg == WM_CONTROLPOINTER) return MRFROMP(mp2);
     return 0;
 }

@@ -147,11 +147,14 @@ typedef MRESULT(EXPENTRY* PFNWP)(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 #define VK_BUTTON1 0x01
 #define VK_BUTTON2 0x02
 #define VK_BUTTON3 0x03
+#define VK_TAB 0x06
+#define VK_BACKTAB 0x07
 #define VK_NEWLINE 0x08
 #define VK_SHIFT 0x09
 #define VK_CTRL 0x0A
 #define VK_ALT 0x0B
 #define VK_ESC 0x0F
+#define VK_SPACE 0x10
 #define VK_LEFT 0x15
 #define VK_UP 0x16
 #define VK_RIGHT 0x17
@@ -1009,12 +1012,17 @@ OS2_EXTERN_C_BEGIN
 #define SBMP_CHECKBOXES 48
 HBITMAP APIENTRY WinGetSysBitmap(HWND hwndDesktop, ULONG ibm);
 
-/* Pointers (mouse pointer images).  A pointer is an ARGB image with a hot
- * spot.  WinLoadPointer reads the POINTER resource idPointer of module hmod
- * (0: the running program); WinQuerySysPointer answers the system pointer
- * (the handle of the system's own when fCopy is FALSE, which
- * WinDestroyPointer refuses, else a copy that the caller destroys).
- * hwndDesktop is HWND_DESKTOP. */
+/* Pointers (mouse pointer images) and icons.  A pointer is an image with a
+ * hot spot (from its lower-left corner, inside the image): per pel an AND
+ * and an XOR bit and, for a colour pointer, a colour.  WinLoadPointer
+ * reads the POINTER (or ICON) resource idPointer of module hmod (0: the
+ * running program): a pointer or icon file ('PT', 'IC', 'CP', 'CI'), a
+ * bitmap array of them (the entry of the SV_CXPOINTER size, else the
+ * nearest), or a PNG image; a resource that does not exist or does not
+ * read answers 0 with PMERR_RESOURCE_NOT_FOUND.  WinQuerySysPointer
+ * answers the system pointer (the handle of the system's own when fCopy is
+ * FALSE, which WinDestroyPointer refuses, else a copy that the caller
+ * destroys).  hwndDesktop is HWND_DESKTOP. */
 #define SPTR_ARROW 1
 #define SPTR_TEXT 2
 #define SPTR_WAIT 3
@@ -1058,10 +1066,15 @@ BOOL APIENTRY WinQueryPointerPos(HWND hwndDesktop, PPOINTL pptl);
 BOOL APIENTRY WinSetPointerPos(HWND hwndDesktop, LONG x, LONG y);
 
 /* Drawing a pointer or icon into a presentation space with its lower-left
- * corner at (x, y) (the presentation space's coordinates): DP_NORMAL as it
- * is, DP_HALFTONED every other pel, DP_INVERTED its pels inverted on the
- * target, DP_MINI the mini image (half the size) where the pointer has
- * one.  WinStretchPointer stretches it to cx x cy. */
+ * corner at (x, y) (the presentation space's world coordinates), one pel
+ * for each: DP_NORMAL as it is (the AND mask with ROP_SRCAND, then the
+ * colours with ROP_SRCINVERT), DP_HALFTONED every other pel of it,
+ * DP_INVERTED its opaque pels (AND 0) inverting the target and the others
+ * leaving it, DP_MINI the mini image where the pointer has one, else the
+ * image at half the size.  WinStretchPointer stretches it into the world
+ * rectangle of cx x cy (both above 0: else PMERR_PARAMETER_OUT_OF_RANGE)
+ * from (x, y).  A bad handle answers FALSE with PMERR_INVALID_HPTR, an
+ * unknown option with PMERR_INVALID_FLAG. */
 #define DP_NORMAL 0x0000
 #define DP_HALFTONED 0x0001
 #define DP_INVERTED 0x0002
@@ -1072,8 +1085,13 @@ BOOL APIENTRY WinStretchPointer(HPS hps, LONG x, LONG y, LONG cx, LONG cy, HPOIN
 /* Pointers made from bitmaps.  A monochrome pointer bitmap is twice as
  * high as the pointer: its upper half the XOR mask, its lower half the AND
  * mask (AND 1 XOR 0: transparent, AND 1 XOR 1: the screen inverted, AND 0:
- * black or white, or the colour bitmap's pel).  fPointer TRUE makes a
- * pointer, FALSE an icon (shown at SV_CXICON). */
+ * black for XOR 0 and white for XOR 1, or the colour bitmap's pel).
+ * hbmColor (0: none) is of the pointer's size; hbmMiniPointer and
+ * hbmMiniColor (0: none) make the mini image, its hot spot the pointer's
+ * halved.  fPointer TRUE makes a pointer, FALSE an icon.  The bitmaps stay
+ * the caller's.  A hot spot outside the image moves to its nearest pel.
+ * A bad bitmap, or one of an odd height or another size than it must be,
+ * answers 0 with PMERR_INV_HBITMAP. */
 typedef struct _POINTERINFO {
     ULONG fPointer;
     LONG xHotspot;
@@ -1174,16 +1192,31 @@ OS2_EXTERN_C_BEGIN
 #define MBID_ENTER 9
 #define MBID_ERROR 0xFFFF
 
-/* Shows a modal message box with pszText (word-wrapped) under the title
- * pszCaption (null: "Error"), the buttons, icon and default button of
- * flStyle, and answers the MBID_ of the button that closed it (Escape
- * answers MBID_CANCEL where the box has a Cancel button), or MBID_ERROR
- * when no box could be shown.  The owner hwndOwner (0: none) is disabled
- * while the box runs its own message loop on the calling thread; messages
- * for other windows are dispatched meanwhile.  The Help button (MB_HELP)
- * sends WM_HELP (mp1 idWindow) to the owner and leaves the box open.
- * hwndParent is HWND_DESKTOP.  With TESSERA_MSGBOX_ANSWER set to a button
- * id, every box answers that id at once without showing. */
+/* Shows a modal message box, a top-level window (id idWindow) owned by
+ * hwndOwner (0: none) and centred on the owner's top-level window (or the
+ * screen): pszText word-wrapped (null: empty) under the title pszCaption
+ * (null: "Error"), with the icon and buttons of flStyle.  The default
+ * button (MB_DEFBUTTONn) has the focus first; Enter and the space bar
+ * press the focus button, Tab, Shift+Tab and the arrows move it, a
+ * button's mnemonic letter (with or without Alt) presses it, Escape and
+ * WM_CLOSE answer MBID_CANCEL where the box has a Cancel button (nothing
+ * otherwise); a click answers the button released on.  MB_MOVEABLE boxes
+ * are dragged by their title with button 1.  The Help button (MB_HELP)
+ * sends WM_HELP (mp1 idWindow, mp2 CMDSRC_PUSHBUTTON and whether the
+ * pointer pressed it) to the owner and leaves the box open.
+ * While the box runs its own message loop on the calling thread (messages
+ * for other windows are dispatched meanwhile), the owner and its top-level
+ * window are disabled (not with MB_NONMODAL); afterwards they are enabled
+ * again and the focus returns to the window that held it.  Answers the
+ * MBID_ of the button pressed, or MBID_ERROR: with PMERR_NO_MSG_QUEUE on
+ * a thread without a queue, PMERR_INVALID_HWND for a bad parent or owner
+ * or when the owner or the box is destroyed while it runs, and
+ * PMERR_INVALID_FLAG for button bits above MB_ENTERCANCEL.  A WM_QUIT
+ * arriving while it runs ends the box with MBID_ERROR and is posted again
+ * for the caller's loop.  MB_SYSTEMMODAL is taken as MB_APPLMODAL.
+ * With TESSERA_MSGBOX_ANSWER set to a button id in decimal (MBID_OK to
+ * MBID_ENTER), read at each call, every valid call answers that id at
+ * once without showing a box; any other value is ignored. */
 ULONG APIENTRY WinMessageBox(HWND hwndParent, HWND hwndOwner, PCSZ pszText, PCSZ pszCaption,
                              ULONG idWindow, ULONG flStyle);
 

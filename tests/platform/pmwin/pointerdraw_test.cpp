@@ -274,6 +274,19 @@ TEST_F(PointerDraw, BadArgumentsAreRefusedAndDrawNothing) {
     EXPECT_TRUE(WinDestroyPointer(hptr));
 }
 
+// The default procedure shows the arrow over a window and answers a
+// control's question for its pointer with the pointer the control proposes.
+TEST_F(PointerDraw, TheDefaultProcedureSetsTheArrowAndKeepsAControlsPointer) {
+    HPOINTER hptr = MonoPointer();
+    ASSERT_TRUE(WinSetPointer(HWND_DESKTOP, hptr));
+    EXPECT_EQ(WinDefWindowProc(hwnd_, WM_MOUSEMOVE, MPFROM2SHORT(1, 1), 0), MRFROMSHORT(TRUE));
+    EXPECT_EQ(WinQueryPointer(HWND_DESKTOP), WinQuerySysPointer(HWND_DESKTOP, SPTR_ARROW, FALSE));
+    EXPECT_EQ(WinDefWindowProc(hwnd_, WM_CONTROLPOINTER, MPFROMSHORT(7), MPFROMLONG(hptr)),
+              MRFROMLONG(hptr));
+    EXPECT_EQ(WinQueryPointer(HWND_DESKTOP), WinQuerySysPointer(HWND_DESKTOP, SPTR_ARROW, FALSE));
+    EXPECT_TRUE(WinDestroyPointer(hptr));
+}
+
 // The pointer in snapshots: only when asked, only while it shows, its hot
 // spot at the pointer's position.
 class PointerSnapshot : public PointerDraw {

@@ -45,14 +45,8 @@ Region Offset(const Window& other, int64_t dx, int64_t dy) {
 // Whether the windows that style (WS_CLIPSIBLINGS or WS_CLIPCHILDREN)
 // names take pels away from window under covering.
 bool Covers(const Window& window, ULONG style, Covering covering) {
-    switch (covering) {
-        case Covering::All:
-            return true;
-        case Covering::Siblings:
-            return style == WS_CLIPSIBLINGS && Clips(window, style);
-        case Covering::Styles:
-            break;
-    }
+    if (covering == Covering::All) return true;
+    if (covering == Covering::Siblings && style == WS_CLIPCHILDREN) return false;
     return Clips(window, style);
 }
 
@@ -89,6 +83,23 @@ Region VisibleRegion(const Window& window, const Window& top) {
 // WinEnableWindowUpdate (its pels stay on the screen).
 bool SurfaceShown(const Window& window) {
     return (window.style & WS_VISIBLE) || window.updateLocked;
+}
+
+// Part of the window shows when, beyond what lies over it inside its
+// top-level window, the visible top-level windows above that one leave
+// some of it uncovered.  Under WindowLock; throws std::bad_alloc.
+bool ShowsOnScreen(const Window& window) {
+    if (!Showing(window)) return false;
+    POINTL origin{0, 0};
+    const Window* top = SurfaceWindow(window, origin);
+    if (!top) return false;
+    Region pels = Pels(window, *top, Covering::All);
+    if (top != SystemWindow(HWND_DESKTOP)) {
+        pels.Offset(ClampLong(int64_t{origin.x} + top->x), ClampLong(int64_t{origin.y} + top->y));
+        for (const Window* above = top->above; above; above = above->above)
+            if (SurfaceShown(*above)) pels.Subtract(Offset(*above, 0, 0));
+    }
+    return !pels.Empty();
 }
 
 // The surface of the nearest sibling above window that has one, or 0.
@@ -160,30 +171,8 @@ Region WindowPels(const Window& window, Covering covering, SurfacePlace& place) 
     const Window* top = SurfaceWindow(window, place.origin);
     if (!top) return Region(Placed(0, 0, window.cx, window.cy));
     place.surface = top->surface;
-    place.size = SIZEL{top->cx, top->cy};
     return Pels(window, *top, covering);
 }
-
-namespace {
-
-// Part of the window shows when, beyond what lies over it inside its
-// top-level window, the visible top-level windows above that one leave
-// some of it uncovered.  Under WindowLock; throws std::bad_alloc.
-bool ShowsOnScreen(const Window& window) {
-    if (!Showing(window)) return false;
-    POINTL origin{0, 0};
-    const Window* top = SurfaceWindow(window, origin);
-    if (!top) return false;
-    Region pels = Pels(window, *top, Covering::All);
-    if (top != SystemWindow(HWND_DESKTOP)) {
-        pels.Offset(ClampLong(int64_t{origin.x} + top->x), ClampLong(int64_t{origin.y} + top->y));
-        for (const Window* above = top->above; above; above = above->above)
-            if (SurfaceShown(*above)) pels.Subtract(Offset(*above, 0, 0));
-    }
-    return !pels.Empty();
-}
-
-}  // namespace
 
 void DropSurface(Window& window) {
     if (window.surface) display::TheDriver().destroySurface(window.surface);

@@ -481,7 +481,6 @@ void DropSurface(Window& window);
 struct SurfacePlace {
     display::SurfaceId surface = 0;  // 0: it draws nowhere
     POINTL origin{0, 0};             // its lower-left corner on the surface
-    SIZEL size{0, 0};                // of the surface
 };
 // Which windows take pels away from a window's region.
 enum class Covering {

@@ -266,7 +266,7 @@ void EnableUpdate(Window& window, bool enable) {
     }
     window.style |= WS_VISIBLE;
     window.updateLocked = false;
-    SyncSurface(window);
+    if (window.parent) SyncSurface(window);  // the desktop keeps its own surface
     InvalidateWindow(window, Region(WholeRect(window)));
 }
 

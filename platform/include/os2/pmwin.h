@@ -519,29 +519,42 @@ BOOL APIENTRY WinShowWindow(HWND hwnd, BOOL fShow);
 /* TRUE when the window and all its ancestors have WS_VISIBLE. */
 BOOL APIENTRY WinIsWindowVisible(HWND hwnd);
 /* Clears or sets WS_DISABLED, sending WM_ENABLE (mp1 the new state) when it
- * changes. */
+ * changes.  A focus inside a window that is disabled (or hidden) then moves
+ * to the window's nearest ancestor that can take it, else nowhere. */
 BOOL APIENTRY WinEnableWindow(HWND hwnd, BOOL fEnable);
 BOOL APIENTRY WinIsWindowEnabled(HWND hwnd);
 
-/* TRUE when the window is visible and some part of it can be seen on the
- * screen (not wholly covered by siblings or clipped by its ancestors). */
+/* TRUE when the window and its ancestors are visible and some part of it
+ * can be seen on the screen: not wholly covered by its visible children,
+ * by visible siblings above it or above its ancestors, or by the visible
+ * top-level windows above its own, nor clipped away by its ancestors. */
 BOOL APIENTRY WinIsWindowShowing(HWND hwnd);
-/* Locks or unlocks the window's drawing: while a window is locked (fEnable
- * FALSE) nothing drawn on it or its children reaches the screen and
- * invalidations only collect in the update regions; unlocking repaints
- * what collected.  WinLockWindowUpdate locks one window of the desktop at
- * a time (hwndLockUpdate 0 unlocks it). */
+/* Locks or unlocks the window's drawing.  fEnable FALSE turns WS_VISIBLE
+ * off without hiding the window on the screen: WinIsWindowVisible answers
+ * FALSE, nothing drawn on the window or its descendants reaches the screen,
+ * invalidations collect in the update regions and no WM_PAINT is made for
+ * them.  fEnable TRUE sets WS_VISIBLE again (it shows a hidden window too)
+ * and invalidates the window with its descendants, so that everything drawn
+ * meanwhile is painted again.  WinLockWindowUpdate locks one window of the
+ * desktop at a time: locking another unlocks the one locked before, and
+ * hwndLockUpdate 0 unlocks it. */
 BOOL APIENTRY WinEnableWindowUpdate(HWND hwnd, BOOL fEnable);
 BOOL APIENTRY WinLockWindowUpdate(HWND hwndDesktop, HWND hwndLockUpdate);
 
-/* Scrolling: WinScrollWindow moves the pels of the window inside prclScroll
- * (null: the whole window) by dx, dy (positive: right and up), clipped to
- * prclClip (null: no clipping beyond the window).  The area the move
- * uncovers is added to hrgnUpdate (when not 0) and its bounding rectangle
- * stored in prclUpdate (when not null); with SW_INVALIDATERGN it is also
- * invalidated.  SW_SCROLLCHILDREN moves the child windows that lie in the
- * scroll rectangle with the pels.  Answers RGN_NULL, RGN_RECT or
- * RGN_COMPLEX for the uncovered area, RGN_ERROR on failure. */
+/* Scrolling: WinScrollWindow moves the window's pels inside prclScroll
+ * (null: the whole window) by dx, dy (positive: right and up); only pels
+ * inside prclClip (null: the whole window) change, and they may take pels
+ * from outside it.  The pels the move leaves invalid (uncovered, or whose
+ * source was not visible, e.g. under a sibling that clips the window) are
+ * written to hrgnUpdate (when not 0, replacing its pels) and their bounding
+ * rectangle to prclUpdate (when not null); with SW_INVALIDATERGN they are
+ * also invalidated.  The window's pending update region moves with the
+ * pels.  SW_SCROLLCHILDREN moves the pels of the children too, and the
+ * child windows whose origin lies in the scroll rectangle, sending WM_MOVE
+ * to those whose class has CS_MOVENOTIFY.  A window that does not show
+ * (hidden or locked) moves no pels on the screen; the rest is the same.
+ * Answers RGN_NULL, RGN_RECT or RGN_COMPLEX for the invalid pels, RGN_ERROR
+ * for a bad window or region. */
 #define SW_SCROLLCHILDREN 0x0001
 #define SW_INVALIDATERGN 0x0002
 LONG APIENTRY WinScrollWindow(HWND hwnd, LONG dx, LONG dy, PRECTL prclScroll, PRECTL prclClip,
@@ -1134,8 +1147,11 @@ OS2_EXTERN_C_END
 OS2_EXTERN_C_BEGIN
 
 /* Starts (fFlash TRUE) or stops flashing the window to draw the user's
- * attention: its rectangle is inverted at the cursor rate until stopped,
- * with an alarm at the start when SV_ALARM is on. */
+ * attention: its rectangle is inverted on the screen at once and then at
+ * every SV_CURSORRATE on the window's own thread (while its queue is read),
+ * with an alarm at the start when SV_ALARM is on.  Stopping restores the
+ * pels; destroying the window ends it.  Starting a flashing window or
+ * stopping one that does not flash changes nothing. */
 BOOL APIENTRY WinFlashWindow(HWND hwnd, BOOL fFlash);
 
 OS2_EXTERN_C_END

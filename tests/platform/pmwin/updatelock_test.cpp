@@ -7,6 +7,7 @@
 using pmtest::kBlue;
 using pmtest::kRed;
 using pmtest::kWhite;
+using pmtest::ScreenPel;
 
 namespace {
 
@@ -72,6 +73,28 @@ TEST_F(UpdateLock, OneWindowAtATimeIsLockedByTheDesktop) {
     EXPECT_EQ(LastCode(), ULONG(PMERR_INVALID_HWND));
     EXPECT_TRUE(WinDestroyWindow(first));
     EXPECT_TRUE(WinDestroyWindow(second));
+}
+
+TEST_F(UpdateLock, LockingTheDesktopLocksEveryWindow) {
+    HWND hwnd = Shown(HWND_DESKTOP, 100, 200, 50, 50);
+    Paint(hwnd, {0, 0, 50, 50}, kRed);
+    ASSERT_TRUE(WinLockWindowUpdate(HWND_DESKTOP, HWND_DESKTOP));
+    EXPECT_FALSE(WinIsWindowVisible(hwnd));
+    Paint(hwnd, {0, 0, 50, 50}, kBlue);
+    EXPECT_EQ(Pel(hwnd, 10, 10), kRed);
+    ASSERT_TRUE(WinInvalidateRect(hwnd, nullptr, FALSE));
+    EXPECT_TRUE(Painted().empty());
+    ASSERT_TRUE(WinLockWindowUpdate(HWND_DESKTOP, 0));
+    const std::vector<HWND> painted = {hwnd};
+    EXPECT_EQ(Painted(), painted);
+    EXPECT_EQ(Pel(hwnd, 10, 10), kWhite);
+    Paint(hwnd, {0, 0, 50, 50}, kBlue);  // the screen still shows what is drawn
+    EXPECT_EQ(Pel(hwnd, 10, 10), kBlue);
+    const RECTL corner{0, 0, 4, 4};  // the desktop still draws too
+    Paint(HWND_DESKTOP, corner, pmtest::kGreen);
+    EXPECT_EQ(ScreenPel(1, 1), pmtest::kGreen);
+    Paint(HWND_DESKTOP, corner, tsr::display::kDesktopColour);
+    EXPECT_TRUE(WinDestroyWindow(hwnd));
 }
 
 TEST_F(UpdateLock, AWindowShowsUnlessHiddenLockedOrCovered) {

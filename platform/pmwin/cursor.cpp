@@ -11,24 +11,18 @@
 // inverts exactly those pels again, so they come back as they were whatever
 // has moved or changed since.
 //
-// Blinking: the queues' cursor source, asked by every WinGetMsg and
-// WinPeekMsg, toggles the calling queue's cursor when its time has come and
-// makes no message, so no window procedure sees anything of it.  One thread
-// of the process sleeps until the earliest toggle that no queue has been
-// told of and wakes that queue, so a waiting WinGetMsg blinks without
-// polling.
+// Blinking: a system timer of the cursor's window (the platform's
+// TID_CURSOR) toggles it on the queue's thread while WinGetMsg or
+// WinPeekMsg runs there, and makes no WM_TIMER, so no window procedure sees
+// anything of it.  The timer runs only while a flashing cursor is shown.
 //
 // A cursor whose window or queue has gone is dropped when it is next met:
 // its pels went with the window, or its parent paints them again.
 #include <algorithm>
 #include <atomic>
-#include <chrono>
-#include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <new>
-#include <system_error>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -38,7 +32,8 @@
 namespace tsr::win {
 namespace {
 
-using Clock = std::chrono::steady_clock;
+// The id of the system timer that blinks a cursor: the platform's TID_CURSOR.
+constexpr ULONG kCursorTimerId = 0xFFFF;
 
 constexpr ULONG kCursorFlags = CURSOR_HALFTONE | CURSOR_FRAME | CURSOR_FLASH | CURSOR_SETPOS;
 constexpr uint8_t kDstInvert = 0x55, kPatInvert = 0x5A;
@@ -62,8 +57,6 @@ struct Cursor {
     ULONG hides = 1;        // WinShowCursor's count: it shows at 0
     ULONG brackets = 0;     // open brackets of drawing that took it off
     bool blinkOff = false;  // in the dark half of a blink
-    Clock::time_point toggleAt{};
-    bool told = false;  // its queue has been woken for toggleAt
     bool drawn = false;
     gpi::DrawTarget at;  // where it is drawn: the clip holds the pels inverted
 };
@@ -72,8 +65,6 @@ struct Cursors {
     std::mutex lock;  // guards the rest; taken before WindowLock, never under it
     std::vector<Cursor> list;
     std::vector<std::pair<uint64_t, HMQ>> hidden;  // (bracket key, queue) of each open bracket
-    std::condition_variable changed;               // for the thread that tells the queues
-    bool telling = false;                          // that thread runs
     std::atomic<bool> any{false};                  // list or hidden is not empty
 };
 // Outlives every thread.
@@ -187,22 +178,6 @@ void PutOn(Cursor& cursor) {
     if (!cursor.drawn) cursor.at = gpi::DrawTarget{};
 }
 
-// ---- Blinking -----------------------------------------------------------------------
-
-Clock::duration Rate() { return std::chrono::milliseconds(SystemValue(SV_CURSORRATE)); }
-
-bool Blinks(const Cursor& cursor) {
-    return cursor.exists && (cursor.shape.fs & CURSOR_FLASH) && cursor.hides == 0 &&
-           Rate() > Clock::duration::zero();
-}
-
-// Starts the bright half of a blink now.
-void StartBlink(Cursor& cursor) {
-    cursor.blinkOff = false;
-    cursor.toggleAt = Clock::now() + Rate();
-    cursor.told = false;
-}
-
 // ---- The records --------------------------------------------------------------------
 
 Cursor* Find(HMQ hmq) {
@@ -229,72 +204,35 @@ void Prune() {
         return (!c.exists && c.brackets == 0) || !FindQueue(c.hmq);
     });
     all.any.store(!all.list.empty() || !all.hidden.empty(), std::memory_order_relaxed);
-    all.changed.notify_one();
 }
 
-// The thread that wakes each queue when its cursor is due to toggle.
-[[noreturn]] void Tell() {
-    Cursors& all = All();
-    std::unique_lock<std::mutex> hold(all.lock);
-    std::vector<HMQ> due;
-    for (;;) {
-        const Clock::time_point now = Clock::now();
-        Clock::time_point next = Clock::time_point::max();
-        due.clear();
-        try {
-            for (Cursor& cursor : all.list) {
-                if (!Blinks(cursor) || cursor.told) continue;
-                if (cursor.toggleAt > now) {
-                    next = std::min(next, cursor.toggleAt);
-                    continue;
-                }
-                due.push_back(cursor.hmq);
-                cursor.told = true;
-            }
-        } catch (const std::bad_alloc&) {
-            next = now + Rate();  // the queues not told wait for the next round
-        }
-        if (!due.empty()) {
-            hold.unlock();
-            for (HMQ hmq : due)
-                if (Queue* queue = FindQueue(hmq)) queue->Wake();
-            hold.lock();
-            continue;
-        }
-        if (next == Clock::time_point::max())
-            all.changed.wait(hold);
-        else
-            all.changed.wait_until(hold, next);
-    }
+// ---- Blinking -----------------------------------------------------------------------
+
+void Blink(HWND hwnd);
+
+// Starts the bright half of a blink now when the cursor flashes and shows,
+// else stops its blinking.  Under the lock, for a live cursor.
+void Pace(Cursor& cursor) {
+    cursor.blinkOff = false;
+    const LONG rate = SystemValue(SV_CURSORRATE);
+    if (cursor.exists && (cursor.shape.fs & CURSOR_FLASH) && cursor.hides == 0 && rate > 0 &&
+        StartSystemTimer(cursor.shape.hwnd, kCursorTimerId, ULONG(rate), Blink))
+        return;
+    StopSystemTimer(cursor.shape.hwnd, kCursorTimerId);
 }
 
-// The source: toggles the calling queue's cursor when it is due.
-bool CursorSource(Queue&, const MsgFilter&, bool, QMSG&) {
-    Cursors& all = All();
-    if (!all.any.load(std::memory_order_relaxed)) return false;
-    std::lock_guard<std::mutex> hold(all.lock);
+// The timer: toggles the calling queue's cursor, when it is hwnd's.
+void Blink(HWND hwnd) {
+    std::lock_guard<std::mutex> hold(All().lock);
+    Prune();
     Cursor* cursor = Find(threadState.hmq);
-    if (!cursor || !Blinks(*cursor) || Clock::now() < cursor->toggleAt) return false;
-    TakeOff(*cursor);
-    const bool dark = !cursor->blinkOff;
-    StartBlink(*cursor);
-    cursor->blinkOff = dark;
-    PutOn(*cursor);
-    all.changed.notify_one();
-    return false;
-}
-
-// Installs the source and starts the thread that tells the queues; out of
-// threads the cursors stay steady.  Under the lock.
-void StartBlinking() {
-    SetMessageSource(SourceSlot::Cursor, CursorSource);
-    Cursors& all = All();
-    if (all.telling) return;
-    try {
-        std::thread(Tell).detach();
-        all.telling = true;
-    } catch (const std::system_error&) {
+    if (!cursor || !cursor->exists || cursor->shape.hwnd != hwnd) {
+        StopSystemTimer(hwnd, kCursorTimerId);
+        return;
     }
+    TakeOff(*cursor);
+    cursor->blinkOff = !cursor->blinkOff;
+    PutOn(*cursor);
 }
 
 // Whether hwnd is a window of the calling thread's queue; records
@@ -339,11 +277,11 @@ BOOL Create(const Shape& shape) {
         cursor->hmq = threadState.hmq;
     }
     TakeOff(*cursor);  // the queue's earlier cursor ends
+    if (cursor->exists) StopSystemTimer(cursor->shape.hwnd, kCursorTimerId);
     cursor->exists = true;
     cursor->shape = shape;
     cursor->hides = 1;
-    StartBlink(*cursor);
-    StartBlinking();
+    cursor->blinkOff = false;
     Prune();
     return TRUE;
 }
@@ -353,7 +291,7 @@ BOOL Move(HWND hwnd, LONG x, LONG y) {
         TakeOff(cursor);
         cursor.shape.x = x;
         cursor.shape.y = y;
-        StartBlink(cursor);
+        Pace(cursor);
         PutOn(cursor);
     });
 }
@@ -433,6 +371,7 @@ extern "C" BOOL APIENTRY WinDestroyCursor(HWND hwnd) {
     return WithCursor(hwnd, [](Cursor& cursor) {
         TakeOff(cursor);
         cursor.exists = false;
+        Pace(cursor);
     });
 }
 
@@ -440,11 +379,11 @@ extern "C" BOOL APIENTRY WinShowCursor(HWND hwnd, BOOL fShow) {
     return WithCursor(hwnd, [fShow](Cursor& cursor) {
         if (!fShow) {
             TakeOff(cursor);
-            ++cursor.hides;
+            if (cursor.hides++ == 0) Pace(cursor);
             return;
         }
         if (cursor.hides == 0 || --cursor.hides > 0) return;
-        StartBlink(cursor);
+        Pace(cursor);
         PutOn(cursor);
     });
 }

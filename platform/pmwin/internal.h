@@ -141,11 +141,9 @@ bool SendQueueCall(HMQ hmq, MRESULT (*call)(void* context), void* context, MRESU
 // message of the filter; a source answers whether it made one (and, with
 // remove, consumed what it stood for).  A source runs on the queue's thread
 // without the queue's lock.  When a source gains a message for a queue it
-// calls Queue::Wake, so that a waiting WinGetMsg asks again.  The text
-// cursor's source comes first and never makes a message: asked, it blinks
-// the queue's cursor when that is due.
-enum class SourceSlot : unsigned { Cursor = 0, Paint = 1, Timer = 2 };
-constexpr unsigned kSourceSlots = 3;
+// calls Queue::Wake, so that a waiting WinGetMsg asks again.
+enum class SourceSlot : unsigned { Paint = 0, Timer = 1 };
+constexpr unsigned kSourceSlots = 2;
 using MessageSource = bool (*)(Queue& queue, const MsgFilter& filter, bool remove, QMSG& message);
 void SetMessageSource(SourceSlot slot, MessageSource source);
 

@@ -147,6 +147,7 @@ extern "C" LONG APIENTRY WinScrollWindow(HWND hwnd, LONG dx, LONG dy, PRECTL prc
         Region former;
         if (hrgnUpdate && !tsr::gpi::ReadRegion(hrgnUpdate, former)) return RGN_ERROR;
         Scroll done;
+        const CursorsHidden hidden(hwnd);  // off the pels while they move
         if (!WithWindow(hwnd, false, [&](Window& window) {
                 ScrollWindow(window, dx, dy, prclScroll, prclClip, rgfsw, done);
                 return true;

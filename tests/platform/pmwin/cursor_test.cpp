@@ -355,6 +355,20 @@ TEST_F(CursorTest, AChildsPaintOverTheCursorOfItsParentLeavesItExact) {
             ASSERT_EQ(Pel(x, y), inChild(x, y) ? kNewGround : kGround) << x << "," << y;
 }
 
+TEST_F(CursorTest, ScrollingTheWindowLeavesTheCursorInPlaceAndExact) {
+    ASSERT_TRUE(WinCreateCursor(hwnd_, 10, 10, 4, 8, CURSOR_SOLID, nullptr));
+    ASSERT_TRUE(WinShowCursor(hwnd_, TRUE));
+    ASSERT_NE(WinScrollWindow(hwnd_, 0, 5, nullptr, nullptr, 0, nullptr, 0), RGN_ERROR);
+    // The rows below 5 were left to be painted; the rest took the moved pels.
+    auto caret = Within(RECTL{10, 10, 14, 18});
+    for (LONG y = 5; y < kCy; ++y)
+        for (LONG x = 0; x < kCx; ++x)
+            ASSERT_EQ(Pel(x, y), caret(x, y) ? Inverted(kGround) : kGround) << x << "," << y;
+    ASSERT_TRUE(WinShowCursor(hwnd_, FALSE));
+    for (LONG y = 5; y < kCy; ++y)
+        for (LONG x = 0; x < kCx; ++x) ASSERT_EQ(Pel(x, y), kGround) << x << "," << y;
+}
+
 TEST_F(CursorTest, MovingTheWindowTakesTheCursorAlong) {
     ASSERT_TRUE(WinCreateCursor(hwnd_, 10, 10, 5, 5, CURSOR_SOLID, nullptr));
     ASSERT_TRUE(WinShowCursor(hwnd_, TRUE));
@@ -365,6 +379,19 @@ TEST_F(CursorTest, MovingTheWindowTakesTheCursorAlong) {
     ASSERT_TRUE(WinShowCursor(hwnd_, FALSE));
     EXPECT_EQ(ScreenPel(kX + 50 + 12, kY + 20 + 12), kGround);
     EXPECT_EQ(ScreenPel(kX + 50 + kCx + 5, kY + 20 + kCy + 5), kGround) << "the gained part";
+}
+
+TEST_F(CursorTest, MovingAChildWindowLeavesNoInvertedPelsBehind) {
+    const HWND child = MakeWindow(hwnd_, 2, 2, 16, 16);
+    ASSERT_NE(child, 0u);
+    Pump();
+    ASSERT_TRUE(WinCreateCursor(child, 4, 4, 3, 6, CURSOR_SOLID, nullptr));
+    ASSERT_TRUE(WinShowCursor(child, TRUE));
+    ASSERT_TRUE(WinSetWindowPos(child, 0, 20, 10, 16, 16, SWP_MOVE));
+    Pump();
+    ExpectPels(Within(RECTL{24, 14, 27, 20}), kGround, "moved with its child");
+    ASSERT_TRUE(WinShowCursor(child, FALSE));
+    ExpectPels(Nowhere, kGround, "hidden");
 }
 
 TEST_F(CursorTest, ASecondCursorOfTheQueueReplacesTheFirst) {

@@ -106,16 +106,11 @@ std::shared_ptr<const Shape> ShapeOf(HPOINTER hptr) {
 bool Opaque(const Look& look, size_t i) { return look.andMask[i] == 0; }
 bool Inverting(const Look& look, size_t i) { return look.andMask[i] && look.xorMask[i]; }
 
-// The colour an opaque pel shows.
-ULONG ColourAt(const Look& look, size_t i) {
-    if (look.colour) return look.colours[i];
-    return look.xorMask[i] ? kWhite : kBlack;
-}
-
-// What the XOR step puts on a pel: its colour where it is opaque, white
-// where it inverts the screen, black where the screen shows through.
-ULONG XorAt(const Look& look, size_t i) {
-    if (Opaque(look, i)) return ColourAt(look, i);
+// The colour of a pel in the XOR step: an opaque pel's colour (black or
+// white by its XOR bit in a monochrome look), white where the pel inverts
+// the screen, black where the screen shows through.
+ULONG XorColour(const Look& look, size_t i) {
+    if (look.colour && Opaque(look, i)) return look.colours[i];
     return look.xorMask[i] ? kWhite : kBlack;
 }
 
@@ -127,8 +122,7 @@ Look FromArgb(cairo_surface_t* image, POINTL hot) {
     look.colour = true;
     look.cx = ULONG(cairo_image_surface_get_width(image));
     look.cy = ULONG(cairo_image_surface_get_height(image));
-    look.xHot = std::clamp<LONG>(hot.x, 0, LONG(look.cx) - 1);
-    look.yHot = std::clamp<LONG>(hot.y, 0, LONG(look.cy) - 1);
+    SetHotSpot(hot.x, hot.y, look);
     const size_t pels = size_t{look.cx} * look.cy;
     look.andMask.assign(pels, 1);
     look.xorMask.assign(pels, 0);
@@ -182,6 +176,8 @@ struct Pel {
     double x, y;  // in a 32x32 grid, y downwards
 };
 
+constexpr int kOutlinePoints = 24;
+
 // What a system pointer draws over its outline.
 enum class Mark : uint8_t {
     None,
@@ -202,28 +198,16 @@ struct SystemLook {
     Pel hot;
     uint32_t fill;
     uint32_t edge;
-    std::array<Pel, 16> outline;
+    std::array<Pel, kOutlinePoints> outline;
     int points;
     Mark mark = Mark::None;
 };
 
 // Arrows to the four sides: the look of both SPTR_SIZE and SPTR_MOVE.
-constexpr std::array<Pel, 16> kFourArrows = {{{16, 1},
-                                              {21, 7},
-                                              {18, 7},
-                                              {18, 14},
-                                              {25, 14},
-                                              {25, 11},
-                                              {31, 16},
-                                              {25, 21},
-                                              {25, 18},
-                                              {18, 18},
-                                              {18, 25},
-                                              {21, 25},
-                                              {16, 31},
-                                              {11, 25},
-                                              {14, 25},
-                                              {14, 18}}};
+constexpr std::array<Pel, kOutlinePoints> kFourArrows = {
+    {{16, 1},  {21, 7},  {18, 7},  {18, 14}, {25, 14}, {25, 11}, {31, 16}, {25, 21},
+     {25, 18}, {18, 18}, {18, 25}, {21, 25}, {16, 31}, {11, 25}, {14, 25}, {14, 18},
+     {7, 18},  {7, 21},  {1, 16},  {7, 11},  {7, 14},  {14, 14}, {14, 7},  {11, 7}}};
 
 constexpr SystemLook kLooks[] = {
     {SPTR_ARROW,
@@ -236,18 +220,18 @@ constexpr SystemLook kLooks[] = {
      {16, 16},
      kBlack,
      kWhite,
-     {{{11, 3},
-       {21, 3},
-       {21, 5},
-       {17, 5},
-       {17, 27},
-       {21, 27},
-       {21, 29},
-       {11, 29},
-       {11, 27},
-       {15, 27},
-       {15, 5},
-       {11, 5}}},
+     {{{10, 2},
+       {22, 2},
+       {22, 5},
+       {18, 5},
+       {18, 27},
+       {22, 27},
+       {22, 30},
+       {10, 30},
+       {10, 27},
+       {14, 27},
+       {14, 5},
+       {10, 5}}},
      12},
     {SPTR_WAIT,
      {16, 16},
@@ -255,8 +239,8 @@ constexpr SystemLook kLooks[] = {
      kBlack,
      {{{7, 2}, {25, 2}, {25, 5}, {18, 16}, {25, 27}, {25, 30}, {7, 30}, {7, 27}, {14, 16}, {7, 5}}},
      10},
-    {SPTR_SIZE, {16, 16}, kWhite, kBlack, kFourArrows, 16},
-    {SPTR_MOVE, {16, 16}, kWhite, kBlack, kFourArrows, 16},
+    {SPTR_SIZE, {16, 16}, kWhite, kBlack, kFourArrows, kOutlinePoints},
+    {SPTR_MOVE, {16, 16}, kWhite, kBlack, kFourArrows, kOutlinePoints},
     {SPTR_SIZENWSE,
      {16, 16},
      kWhite,
@@ -480,6 +464,7 @@ HPOINTER SystemPointer(PointerState& state, LONG id) {
     if (slot == 0) {
         Look drawn = TakeArgb(DrawLook(*look), FromTop(look->hot.x, look->hot.y, kSystemSide));
         if (drawn.cx == 0) return 0;
+        drawn.pointer = id < SPTR_APPICON || id == SPTR_ILLEGAL;  // the others are icons
         try {
             slot = Publish(std::make_shared<Shape>(Shape{std::move(drawn), nullptr}), true);
         } catch (const std::bad_alloc&) {
@@ -717,21 +702,9 @@ Look LookOfBitmaps(HBITMAP hbmPointer, HBITMAP hbmColor, POINTL hot, bool pointe
     }
     Look look;
     look.pointer = pointer;
-    look.cx = mask.cx;
-    look.cy = mask.cy / 2;
-    look.xHot = std::clamp<LONG>(hot.x, 0, LONG(look.cx) - 1);
-    look.yHot = std::clamp<LONG>(hot.y, 0, LONG(look.cy) - 1);
-    const size_t row = RowBytes(look.cx, 1), pels = size_t{look.cx} * look.cy;
-    look.andMask.resize(pels);
-    look.xorMask.resize(pels);
-    for (size_t y = 0; y < look.cy; ++y)
-        for (size_t x = 0; x < look.cx; ++x) {
-            auto bit = [&](size_t r) {
-                return uint8_t(mask.bits[r * row + x / 8] >> (7 - x % 8) & 1);
-            };
-            look.andMask[y * look.cx + x] = bit(y);
-            look.xorMask[y * look.cx + x] = bit(y + look.cy);
-        }
+    SetMasks(mask.bits.data(), mask.cx, mask.cy / 2, look);
+    SetHotSpot(hot.x, hot.y, look);
+    const size_t pels = size_t{look.cx} * look.cy;
     if (hbmColor == 0) return look;
     Bits colour;
     if (!ReadBitmap(hbmColor, 24, kMaxPointerSide, colour)) return Look{};
@@ -794,7 +767,7 @@ BOOL DrawLookOn(HPS hps, const Look& look, const RECTL* into, POINTL at, ULONG f
         if (fs & DP_INVERTED)
             return Step(hps, look, std::move(andBits), halftone ? kInvertHalftone : kInvertOpaque,
                         halftone, into, at);
-        auto xorBits = ColourBits(look.cx, look.cy, [&](size_t i) { return XorAt(look, i); });
+        auto xorBits = ColourBits(look.cx, look.cy, [&](size_t i) { return XorColour(look, i); });
         return Step(hps, look, std::move(andBits), halftone ? kAndHalftone : kAnd, halftone, into,
                     at) &&
                Step(hps, look, std::move(xorBits), halftone ? kXorHalftone : kXor, halftone, into,
@@ -851,7 +824,7 @@ bool ShownSprite(display::PointerSprite& sprite) {
     sprite.argb.resize(pels);
     sprite.invert.resize(pels);
     for (size_t i = 0; i < pels; ++i) {
-        sprite.argb[i] = Opaque(look, i) ? 0xFF000000u | ColourAt(look, i) : 0;
+        sprite.argb[i] = Opaque(look, i) ? 0xFF000000u | XorColour(look, i) : 0;
         sprite.invert[i] = Inverting(look, i);
     }
     return true;

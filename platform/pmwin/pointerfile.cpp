@@ -43,10 +43,17 @@ ULONG PelColour(const gpi::BitmapImage& image, size_t x, size_t y) {
     return index < image.colours.size() ? image.colours[index] : 0;
 }
 
-// The bit of pel (x, y) of a monochrome bitmap.
-uint8_t PelBit(const gpi::BitmapImage& image, size_t x, size_t y) {
-    const uint8_t* row = image.bits.data() + y * gpi::RowBytes(image.cx, 1);
-    return (row[x / 8] >> (7 - x % 8)) & 1;
+// Whether the information header at infoAt gives a bitmap of at most
+// cxMax x cyMax pels (true where it is too short to tell: the bitmap
+// reader refuses it).  Checked before the bitmap reader makes room for
+// the pels, so a small file cannot ask for a large image.
+bool SizeFits(const Bytes& file, size_t infoAt, uint64_t cxMax, uint64_t cyMax) {
+    if (!file.Has(infoAt, 12)) return true;
+    const bool oldHeader = file.U32(infoAt) == 12;
+    const uint64_t cx = oldHeader ? file.U16(infoAt + 4) : file.U32(infoAt + 4);
+    const int64_t cy =
+        oldHeader ? file.U16(infoAt + 6) : static_cast<int32_t>(file.U32(infoAt + 8));
+    return cx <= cxMax && static_cast<uint64_t>(cy < 0 ? -cy : cy) <= cyMax;
 }
 
 // The colour bitmap of a colour file: its file header follows the mask's
@@ -59,6 +66,8 @@ const char* ReadColour(const Bytes& file, size_t at, const gpi::BitmapImage& mas
         uint64_t{at} + kFileHeaderBytes + cbFix + mask.colours.size() * entryBytes;
     if (!file.Has(second, kFileHeaderBytes)) return "truncated colour header";
     if (file.U16(static_cast<size_t>(second)) != file.U16(at)) return "bad colour header type";
+    if (!SizeFits(file, static_cast<size_t>(second) + kFileHeaderBytes, image.cx, image.cy))
+        return "colour bitmap of another size";
     gpi::BitmapImage colour;
     if (const char* fault =
             gpi::ReadBitmapEntry(file.data, file.size, static_cast<size_t>(second), colour))
@@ -76,28 +85,17 @@ const char* ReadEntry(const Bytes& file, size_t at, PointerFileImage& image) {
     if (!file.Has(at, kFileHeaderBytes)) return "truncated file header";
     const uint16_t type = file.U16(at);
     if (!PointerType(type)) return "not a pointer or icon";
+    if (!SizeFits(file, at + kFileHeaderBytes, kMaxPointerSide, 2 * kMaxPointerSide))
+        return "image too large";
     gpi::BitmapImage mask;
     if (const char* fault = gpi::ReadBitmapEntry(file.data, file.size, at, mask)) return fault;
     if (mask.bitCount != 1) return "mask not monochrome";
     if (mask.cy % 2 != 0) return "mask of an odd height";
-    if (mask.cx > kMaxPointerSide || mask.cy / 2 > kMaxPointerSide) return "image too large";
     image.pointer = type == BFT_POINTER || type == BFT_COLORPOINTER;
     image.colour = type == BFT_COLORICON || type == BFT_COLORPOINTER;
-    image.cx = mask.cx;
-    image.cy = mask.cy / 2;
-    const auto hot = [&](size_t offset, ULONG side) {
-        return std::clamp<LONG>(static_cast<int16_t>(file.U16(at + offset)), 0, LONG(side) - 1);
-    };
-    image.xHot = hot(6, image.cx);
-    image.yHot = hot(8, image.cy);
-    const size_t pels = size_t{image.cx} * image.cy;
-    image.andMask.resize(pels);
-    image.xorMask.resize(pels);
-    for (size_t y = 0; y < image.cy; ++y)
-        for (size_t x = 0; x < image.cx; ++x) {
-            image.andMask[y * image.cx + x] = PelBit(mask, x, y);
-            image.xorMask[y * image.cx + x] = PelBit(mask, x, y + image.cy);
-        }
+    SetMasks(mask.bits.data(), mask.cx, mask.cy / 2, image);
+    SetHotSpot(static_cast<int16_t>(file.U16(at + 6)), static_cast<int16_t>(file.U16(at + 8)),
+               image);
     return image.colour ? ReadColour(file, at, mask, image) : nullptr;
 }
 
@@ -128,6 +126,25 @@ const char* TakeEntry(size_t at, ULONG, ULONG, void* context) {
 }
 
 }  // namespace
+
+void SetMasks(const uint8_t* bits, ULONG cx, ULONG cy, PointerFileImage& image) {
+    const size_t row = gpi::RowBytes(cx, 1), pels = size_t{cx} * cy;
+    image.cx = cx;
+    image.cy = cy;
+    image.andMask.resize(pels);
+    image.xorMask.resize(pels);
+    for (size_t y = 0; y < cy; ++y)
+        for (size_t x = 0; x < cx; ++x) {
+            auto bit = [&](size_t r) { return uint8_t(bits[r * row + x / 8] >> (7 - x % 8) & 1); };
+            image.andMask[y * cx + x] = bit(y);
+            image.xorMask[y * cx + x] = bit(y + cy);
+        }
+}
+
+void SetHotSpot(LONG x, LONG y, PointerFileImage& image) {
+    image.xHot = std::clamp<LONG>(x, 0, LONG(image.cx) - 1);
+    image.yHot = std::clamp<LONG>(y, 0, LONG(image.cy) - 1);
+}
 
 const char* ReadPointerFile(const uint8_t* data, size_t size, ULONG cxWant, ULONG cyWant,
                             PointerFileImage& out) {

@@ -47,6 +47,15 @@ struct PointerFileImage {
 const char* ReadPointerFile(const uint8_t* data, size_t size, ULONG cxWant, ULONG cyWant,
                             PointerFileImage& out);
 
+// Sets the size and the masks of image from the bits of its monochrome
+// bitmap of cx x 2 cy pels: rows from the bottom up, each padded to 32
+// bits, the AND mask's rows first.
+void SetMasks(const uint8_t* bits, ULONG cx, ULONG cy, PointerFileImage& image);
+
+// Sets the hot spot of image (whose size is set) to (x, y), or to the
+// image's pel nearest to it when it lies outside.
+void SetHotSpot(LONG x, LONG y, PointerFileImage& image);
+
 }  // namespace tsr::win
 
 #endif

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -228,6 +229,19 @@ TEST(PointerFile, EveryFileCutShortIsRefused) {
     EXPECT_NE(ReadPointerFile(nullptr, 100, 32, 32, image), nullptr);
 }
 
+// A pointer whose mask claims 16000 x 16000 pels in 8-bit runs: the
+// headers, a table of one colour, and the end of the runs.
+constexpr std::array<uint8_t, 56> kLargeMask = {
+    'P',  'T',  56, 0, 0,    0,    0, 0, 0, 0, 54, 0, 0, 0,  // file header, bits at 54
+    36,   0,    0,  0,                                       // a 36-byte header
+    0x80, 0x3E, 0,  0, 0x80, 0x3E, 0, 0,                     // 16000 x 16000
+    1,    0,    8,  0,                                       // 1 plane, 8 bits
+    1,    0,    0,  0,                                       // BCA_RLE8
+    0,    0,    0,  0, 0,    0,    0, 0, 0, 0, 0,  0,        // size of the runs, resolution
+    1,    0,    0,  0,                                       // one colour
+    0,    0,    0,  0,                                       // the colour
+    0,    1};                                                // the end of the runs
+
 TEST(PointerFile, WrongSizesKindsAndHugeImagesAreRefused) {
     auto with = [](auto change) {
         FileLayout f;
@@ -255,7 +269,11 @@ TEST(PointerFile, WrongSizesKindsAndHugeImagesAreRefused) {
          "bad colour header type"},
         {"a bitmap", with([](FileLayout& f) { f.type = BFT_BMAP; }), "not a pointer or icon"},
         {"too large", with([](FileLayout& f) { f.cx = f.cy = 1100; }), "image too large"},
-        {"huge", with([](FileLayout& f) { f.cx = 60000; }), "bitmap too large"},
+        {"huge", with([](FileLayout& f) { f.cx = 60000; }), "image too large"},
+        {"a huge colour bitmap", with([](FileLayout& f) { f.colourCy = 30000; }),
+         "colour bitmap of another size"},
+        {"a large image in a few bytes", Bytes(kLargeMask.begin(), kLargeMask.end()),
+         "image too large"},
         {"backwards link", backwards, "bad array link"},
     };
     for (const Case& c : cases) {

@@ -328,14 +328,14 @@ public:
         start_ = at;
         x_.pointer = Local(at).x;
         y_.pointer = Local(at).y;
-        pressed_ = (WinGetKeyState(HWND_DESKTOP, VK_BUTTON1) & 0x8000) != 0;
+        pressed_ = (WinGetKeyState(HWND_DESKTOP, VK_BUTTON1) & 0x8000) != 0 || ReleaseWaiting();
     }
 
-    Outcome Take(const QMSG& message) {
+    Outcome Take(QMSG& message) {
         if (IsMouseMessage(message.msg)) return Mouse(message);
         if (message.msg == WM_CHAR) return Key(message.mp1, message.mp2);
         outline_.Show(false);
-        WinDispatchMsg(threadState.hab, const_cast<QMSG*>(&message));
+        WinDispatchMsg(threadState.hab, &message);
         outline_.Show(true);
         return FindWindow(hwnd_) ? Outcome::Going : Outcome::Cancelled;
     }
@@ -355,6 +355,13 @@ private:
         axis.minSize = minSize;
         axis.maxSize = maxSize;
         return axis;
+    }
+
+    // A release of button 1 waits in the queue: for the caller the button
+    // is still down (it may be handling the press of a quick click).
+    static bool ReleaseWaiting() {
+        QMSG message{};
+        return WinPeekMsg(threadState.hab, &message, 0, WM_BUTTON1UP, WM_BUTTON1UP, 0);
     }
 
     POINTL Local(POINTL desktop) const {

@@ -1350,7 +1350,8 @@ typedef struct _TRACKINFO {
  *
  * Button 1 going up ends the tracking, as do Enter and the keypad's Enter
  * (TRUE, the final rectangle in rclTrack); when button 1 was up as tracking
- * began, it ends at a release after a press.  Escape cancels (FALSE,
+ * began (and no release of it waited in the queue), it ends at a release
+ * after a press.  Escape cancels (FALSE,
  * rclTrack as it was), as do WM_QUIT (posted again for the caller's loop)
  * and the window's destruction.
  *

@@ -32,8 +32,13 @@ constexpr ULONG kInverted = 0xFFFFFF;
 std::atomic<BOOL> nestedResult{TRUE};
 std::atomic<ULONG> nestedError{0};
 
-// WM_USER tracks the window again; everything else goes to the recorder.
+// WM_USER tracks the window again, WM_USER + 1 destroys it; everything
+// else goes to the recorder.
 MRESULT EXPENTRY TrackProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+    if (msg == WM_USER + 1) {
+        WinDestroyWindow(hwnd);
+        return 0;
+    }
     if (msg == WM_USER) {
         TRACKINFO info{};
         info.rclTrack = kStart;
@@ -293,6 +298,29 @@ TEST_F(Tracking, StartedWithTheButtonUpAClickEndsIt) {
     ExpectRect(info.rclTrack, RECTL{70, 45, 170, 125});
 }
 
+// Tracking begun for the press of a click whose release already waits in
+// the queue ends at that release.
+TEST_F(Tracking, AReleaseWaitingInTheQueueEndsIt) {
+    ASSERT_TRUE(TsrInjectMouse(kPointer.x, kPointer.y, TSR_BUTTON1));
+    ASSERT_TRUE(TsrInjectMouse(kPointer.x, kPointer.y, 0));
+    QMSG m;
+    ASSERT_TRUE(WinPeekMsg(hab_, &m, 0, WM_BUTTON1DOWN, WM_BUTTON1DOWN, PM_REMOVE));
+    TRACKINFO info = Info(TF_MOVE);
+    std::promise<void> ended;
+    std::future<void> end = ended.get_future();
+    pmtest::TestThread watchdog([&] {
+        if (end.wait_for(std::chrono::milliseconds(pmtest::kBoundMs)) == std::future_status::ready)
+            return;
+        Key(VK_ESC);
+        pmtest::GetBounded(end, "the tracking to be cancelled");
+    });
+    const BOOL result = WinTrackRect(window_, 0, &info);
+    ended.set_value();
+    watchdog.Join();
+    EXPECT_TRUE(result);
+    ExpectRect(info.rclTrack, kStart);
+}
+
 TEST_F(Tracking, SetPointerPosPutsThePointerOnTheTrackedEdge) {
     TRACKINFO info = Info(TF_RIGHT | TF_SETPOINTERPOS);
     const BOOL ended = Track(info, StartProbe(), [&] {
@@ -327,7 +355,8 @@ TEST_F(Tracking, TheOutlineIsInvertedWhileTrackingAndThePelsComeBackExactly) {
     info.cyBorder = 2;
     ASSERT_TRUE(TsrInjectMouse(kPointer.x, kPointer.y, TSR_BUTTON1));
     Drain();
-    const BOOL ended = Track(info, StartProbe(), [&] {
+    // The outline's right side is drawn last.
+    const BOOL ended = Track(info, POINTL{kX + kStart.xRight - 1, kY + 80}, [&] {
         // The border is 3 wide on the left and right, 2 high at the bottom
         // and the top; nothing inside it changes.
         EXPECT_EQ(WindowPel(52, 80), kLeftColour ^ kInverted);
@@ -338,9 +367,9 @@ TEST_F(Tracking, TheOutlineIsInvertedWhileTrackingAndThePelsComeBackExactly) {
         EXPECT_EQ(WindowPel(150, 80), kRightColour);
         // Moved across the window's halves: the old outline is gone.
         EXPECT_TRUE(TsrInjectMouse(kPointer.x + 60, kPointer.y - 20, TSR_BUTTON1));
-        AwaitPel(kX + 110, kY + 60, kLeftColour ^ kInverted, "the new left side");
+        AwaitPel(kX + 209, kY + 60, kRightColour ^ kInverted, "the new right side");
         EXPECT_EQ(WindowPel(50, 80), kLeftColour);
-        EXPECT_EQ(WindowPel(209, 60), kRightColour ^ kInverted);
+        EXPECT_EQ(WindowPel(110, 60), kLeftColour ^ kInverted);
         EXPECT_EQ(WindowPel(160, 21), kRightColour ^ kInverted);
         EXPECT_EQ(WindowPel(160, 50), kRightColour);
         EXPECT_TRUE(TsrInjectMouse(kPointer.x + 60, kPointer.y - 20, 0));
@@ -452,6 +481,22 @@ TEST_F(Tracking, ANestedTrackOfTheSameWindowIsRefused) {
     });
     EXPECT_TRUE(ended);
     EXPECT_EQ(nestedError, ULONG(PMERR_INVALID_PARAMETERS));
+}
+
+TEST_F(Tracking, TheWindowDestroyedWhileTrackingCancelsIt) {
+    HWND other = Make(HWND_DESKTOP, 2, WS_VISIBLE, 500, 100, 50, 50);
+    ASSERT_TRUE(WinSetCapture(HWND_DESKTOP, other));
+    TRACKINFO info = Info(TF_MOVE);
+    const BOOL ended = Track(info, StartProbe(), [&] {
+        Key(VK_RIGHT);
+        EXPECT_TRUE(WinPostMsg(window_, WM_USER + 1, 0, 0));
+    });
+    EXPECT_FALSE(ended);
+    ExpectRect(info.rclTrack, kStart);
+    EXPECT_FALSE(WinIsWindow(hab_, window_));
+    EXPECT_EQ(WinQueryCapture(HWND_DESKTOP), other);
+    window_ = 0;
+    WinSetCapture(HWND_DESKTOP, 0);
 }
 
 TEST_F(Tracking, BadArgumentsAreRefused) {

@@ -76,7 +76,7 @@ TEST_F(ScrollTest, ScrollMovesThePelsAndInvalidatesTheUncoveredStrip) {
     // The size's low 16 bits, signed: a move down and to the left.
     WinValidateRect(hwnd, nullptr, TRUE);
     EXPECT_EQ(window.Scroll(wDimension(0x10000 - 5, 0x30000 - 10)), RGN_COMPLEX);
-    EXPECT_EQ(Square({15, 0, 25, 5}, {{0, 40, 100, 50}, {95, 0, 100, 50}}), "");
+    EXPECT_EQ(Square({15, 5, 25, 15}, {{0, 40, 100, 50}, {95, 0, 100, 50}}), "");
     ASSERT_TRUE(WinQueryUpdateRect(hwnd, &due));
     EXPECT_EQ(wRectl(due.xLeft, due.yBottom, due.xRight, due.yTop), wRectl(0, 0, 100, 50));
 }

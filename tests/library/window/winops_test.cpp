@@ -249,6 +249,15 @@ TEST_F(WinOpsTest, FocusOfTheWindowOrOfADescendant) {
     }
 }
 
+TEST_F(WinOpsTest, AnObjectWithoutWindowNeverHasTheFocus) {
+    RecordingWindow w;
+    ASSERT_NE(Make(w), 0u);
+    ASSERT_TRUE(w.DestroyWindow());
+    ASSERT_EQ(WinQueryFocus(HWND_DESKTOP), 0u);
+    EXPECT_EQ(w.IsFocusWindow(0), 0);
+    EXPECT_EQ(w.IsFocusWindow(1), 0);
+}
+
 TEST_F(WinOpsTest, ToTopActivatesTheWindow) {
     RecordingWindow a, b;
     ASSERT_NE(Make(a), 0u);

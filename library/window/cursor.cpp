@@ -3,9 +3,11 @@
 #include <os2/pmwin.h>
 #include <tessera/window.h>
 
-namespace {
+#include "low16.h"
 
-LONG Low16(long value) { return static_cast<int16_t>(static_cast<uint16_t>(value)); }
+using namespace tsr::window;
+
+namespace {
 
 // The calling queue's cursor; zeros when it has none.
 CURSORINFO CurrentCursor() {
@@ -27,8 +29,8 @@ long Recreate(HWND window, const CURSORINFO& info, PRECTL clip) {
 
 wCursor::wCursor(wWindow* owner, wPointl pos, wDimension size, unsigned short style)
     : window(static_cast<uint32_t>(owner->GetWindowHandle())) {
-    WinCreateCursor(window, Low16(pos.x), Low16(pos.y), Low16(size.cx), Low16(size.cy), style,
-                    nullptr);
+    WinCreateCursor(window, SignedLow16(pos.x), SignedLow16(pos.y), SignedLow16(size.cx),
+                    SignedLow16(size.cy), style, nullptr);
 }
 
 wCursor::~wCursor() { WinDestroyCursor(window); }
@@ -39,7 +41,8 @@ long wCursor::Show() { return WinShowCursor(window, TRUE); }
 
 long wCursor::ChangePosition(wPointl pos) {
     CURSORINFO info = CurrentCursor();
-    return WinCreateCursor(window, Low16(pos.x), Low16(pos.y), 0, 0, CURSOR_SETPOS, &info.rclClip);
+    return WinCreateCursor(window, SignedLow16(pos.x), SignedLow16(pos.y), 0, 0, CURSOR_SETPOS,
+                           &info.rclClip);
 }
 
 long wCursor::ChangeSize(wDimension size) {

@@ -5,6 +5,10 @@
 
 #include <new>
 
+#include "low16.h"
+
+using namespace tsr::window;
+
 namespace {
 
 // Pointer resource id of the current resource module, else of the library.
@@ -17,8 +21,6 @@ HPOINTER LoadResourcePointer(unsigned short resourceId) {
     return pointer;
 }
 
-LONG Low16(long value) { return static_cast<int16_t>(static_cast<uint16_t>(value)); }
-
 }  // namespace
 
 wPointl wPointer::GetPosition() {
@@ -28,7 +30,8 @@ wPointl wPointer::GetPosition() {
 }
 
 long wPointer::Move(wPointl pos) {
-    return static_cast<long>(WinSetPointerPos(HWND_DESKTOP, Low16(pos.x), Low16(pos.y)));
+    return static_cast<long>(
+        WinSetPointerPos(HWND_DESKTOP, SignedLow16(pos.x), SignedLow16(pos.y)));
 }
 
 long wPointer::Hide() { return static_cast<long>(WinShowPointer(HWND_DESKTOP, FALSE)); }

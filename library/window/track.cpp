@@ -2,16 +2,11 @@
 #include <os2/pmwin.h>
 #include <tessera/window.h>
 
+#include "low16.h"
+
+using namespace tsr::window;
+
 namespace {
-
-// The window's own rectangle: (0, 0, width, height).
-wRectl OwnRectangle(wWindow* window) {
-    SWP swp{};
-    WinQueryWindowPos(static_cast<HWND>(window->GetWindowHandle()), &swp);
-    return wRectl(0, 0, swp.cx, swp.cy);
-}
-
-LONG Low16(long value) { return static_cast<uint16_t>(value); }
 
 RECTL ToRectl(const wRectl& r) { return RECTL{r.xLeft, r.yBottom, r.xRight, r.yTop}; }
 
@@ -20,18 +15,18 @@ RECTL ToRectl(const wRectl& r) { return RECTL{r.xLeft, r.yBottom, r.xRight, r.yT
 wTrackRectangle::wTrackRectangle(wWindow* trackWindow, wPresSpace* ps)
     : window(trackWindow),
       presSpace(ps),
-      trackRect(OwnRectangle(trackWindow)),
+      trackRect(trackWindow->WindowRectangle(0)),
       boundary(trackRect),
       maxTrackSize(trackRect.xRight, trackRect.yTop) {}
 
 long wTrackRectangle::DoTracking() {
     TRACKINFO info{};
-    info.cxBorder = Low16(border.cx);
-    info.cyBorder = Low16(border.cy);
-    info.cxGrid = Low16(grid.cx);
-    info.cyGrid = Low16(grid.cy);
-    info.cxKeyboard = Low16(keyboardIncrement.cx);
-    info.cyKeyboard = Low16(keyboardIncrement.cy);
+    info.cxBorder = UnsignedLow16(border.cx);
+    info.cyBorder = UnsignedLow16(border.cy);
+    info.cxGrid = UnsignedLow16(grid.cx);
+    info.cyGrid = UnsignedLow16(grid.cy);
+    info.cxKeyboard = UnsignedLow16(keyboardIncrement.cx);
+    info.cyKeyboard = UnsignedLow16(keyboardIncrement.cy);
     info.rclTrack = ToRectl(trackRect);
     info.rclBoundary = ToRectl(boundary);
     info.ptlMinTrackSize = POINTL{minTrackSize.x, minTrackSize.y};

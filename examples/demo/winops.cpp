@@ -15,6 +15,7 @@
 
 #include <cstdlib>
 #include <functional>
+#include <initializer_list>
 #include <string>
 
 #include "demo.h"
@@ -63,7 +64,8 @@ private:
     std::function<void()> part_;
 };
 
-// Polls until ready() holds, for at most kTimeout.
+// Polls until ready() holds, for at most kTimeout: what the user waits for
+// is drawn by the other thread, which signals nothing.
 bool Await(const std::function<bool()>& ready) {
     for (long waited = 0; waited < kTimeout; waited += 10) {
         if (ready()) return true;
@@ -84,6 +86,12 @@ bool Play(PartWindow& window, std::function<void()> part, const std::function<vo
     while (!window.played && WinGetMsg(hab, &qmsg, 0, 0, 0)) WinDispatchMsg(hab, &qmsg);
     user.Wait();
     return true;
+}
+
+// The colour of a pel of the screen (0xRRGGBB), 0xFFFFFFFF outside it.
+ULONG Pel(long x, long y) {
+    ULONG rgb = 0;
+    return TsrQueryPel(x, y, &rgb) ? rgb : 0xFFFFFFFF;
 }
 
 bool Snapshot(const std::string& outDir, const char* name) {
@@ -145,9 +153,7 @@ bool ShowScrolling(std::FILE* out, const std::string& outDir, LinesWindow& lines
     }
     // The top row now shows line 6 as the first paint drew it: moved there.
     wRectl at = lines.OnDesktop();
-    ULONG pel = 0;
-    TsrQueryPel(at.xRight - 4, at.yTop - 4, &pel);
-    bool moved = pel == 0xCCCCCC;
+    bool moved = Pel(at.xRight - 4, at.yTop - 4) == 0xCCCCCC;  // pale grey
     bool written = Snapshot(outDir, "scroll.png");
     Report(out, "Scrolled up 5 lines: %s; the top row holds line 6 as first drawn: %s\n",
            strips ? "each scroll painted only the one line it uncovered"
@@ -258,13 +264,6 @@ public:
     bEventSemaphore tracking, tracked;
 };
 
-// Whether the pel of the desktop at (x, y) is not blue: the tracking
-// rectangle's inverted border lies there.
-bool Inverted(long x, long y) {
-    ULONG pel = 0;
-    return TsrQueryPel(x, y, &pel) && pel != 0x0000FF;
-}
-
 // The user presses on the box, moves it by (dx, dy) in steps (a picture half
 // way), and lets go.
 void MoveBox(TrackWindow& window, const std::string& outDir, long dx, long dy, bool& pictured) {
@@ -272,16 +271,14 @@ void MoveBox(TrackWindow& window, const std::string& outDir, long dx, long dy, b
     long x = at.xLeft + (box.xLeft + box.xRight) / 2, y = at.yBottom + (box.yBottom + box.yTop) / 2;
     TsrInjectMouse(x, y, 0);
     TsrInjectMouse(x, y, TSR_BUTTON1);
-    bool started = window.tracking.Wait(kTimeout) == 0 &&
-                   Await([&] { return Inverted(at.xLeft + box.xLeft + 1, y); });
+    // The tracking rectangle's border inverts the blue box's left edge, and
+    // once moved, turns the white ground black.
+    long edge = at.xLeft + box.xLeft + 1;
+    bool started =
+        window.tracking.Wait(kTimeout) == 0 && Await([&] { return Pel(edge, y) != 0x0000FF; });
     for (long step = 1; started && step <= 8; ++step)
         TsrInjectMouse(x + dx * step / 8, y + dy * step / 8, TSR_BUTTON1);
-    // Over the white ground the moved border inverts to black.
-    long edgeX = at.xLeft + box.xLeft + dx + 1, edgeY = y + dy;
-    pictured = started && Await([&] {
-                   ULONG pel = 0xFFFFFF;
-                   return TsrQueryPel(edgeX, edgeY, &pel) && pel == 0;
-               }) &&
+    pictured = started && Await([&] { return Pel(edge + dx, y + dy) == 0; }) &&
                Snapshot(outDir, "track-moving.png");
     TsrInjectMouse(x + dx, y + dy, 0);
     if (window.tracked.Wait(kTimeout) != 0) TsrInjectKey(KC_VIRTUALKEY, 0, VK_ESC);
@@ -321,9 +318,8 @@ bool Painted(HWND hwnd) {
 // The user waits for a box to be active and painted, takes its picture and
 // presses Enter, which chooses the default button.
 void AnswerBox(HWND before, const std::string& outDir, bool& pictured) {
-    HWND box = 0;
     pictured = Await([&] {
-                   box = WinQueryActiveWindow(HWND_DESKTOP);
+                   HWND box = WinQueryActiveWindow(HWND_DESKTOP);
                    return box != 0 && box != before && Painted(box);
                }) &&
                Snapshot(outDir, "msgbox.png");
@@ -363,8 +359,7 @@ int RunWindowOperations(std::FILE* out, const std::string& outDir) {
     TrackWindow track;
     bool shown = ShowScrolling(out, outDir, lines) && ShowPointer(out, outDir, icons) &&
                  ShowTracking(out, outDir, track) && ShowMessageBox(out, outDir, lines);
-    for (PartWindow* window : {static_cast<PartWindow*>(&lines), static_cast<PartWindow*>(&icons),
-                               static_cast<PartWindow*>(&track)})
+    for (PartWindow* window : std::initializer_list<PartWindow*>{&lines, &icons, &track})
         if (!window->IsDestroyed()) window->DestroyWindow();
     TsrSnapshotPointer(FALSE);
     if (!shown) {

@@ -142,6 +142,22 @@ TEST_F(Scrolling, DestinationWhoseSourceWasCoveredIsInvalid) {
     EXPECT_TRUE(WinDestroyWindow(parent));
 }
 
+TEST_F(Scrolling, AChildsPelsMoveInsideItAlone) {
+    HWND parent = Shown(HWND_DESKTOP, 100, 200, kCx, kCy);
+    HWND child = Shown(parent, 30, 20, 100, 50);
+    Paint(parent, {0, 0, kCx, kCy}, kBlue);
+    Paint(child, {0, 0, 100, 50}, kWhite);
+    Paint(child, {0, 10, 10, 20}, kRed);
+    EXPECT_EQ(WinScrollWindow(child, -5, 3, nullptr, nullptr, hrgn_, nullptr, 0), RGN_COMPLEX);
+    EXPECT_EQ(Written(), Pels({{95, 0, 100, 50}, {0, 0, 100, 3}}));
+    EXPECT_EQ(Pel(child, 0, 13), kRed);
+    EXPECT_EQ(Pel(child, 4, 22), kRed);
+    EXPECT_EQ(Pel(child, 5, 13), kWhite);
+    EXPECT_EQ(Pel(parent, 29, 33), kBlue);  // nothing moved out of the child
+    EXPECT_EQ(Pel(parent, 25, 22), kBlue);
+    EXPECT_TRUE(WinDestroyWindow(parent));
+}
+
 TEST_F(Scrolling, ChildrenInTheScrollRectangleMoveWithThePels) {
     HWND parent = Shown(HWND_DESKTOP, 100, 200, kCx, kCy, WS_CLIPCHILDREN);
     HWND inside = Shown(parent, 20, 20, 30, 30);

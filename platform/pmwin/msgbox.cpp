@@ -14,7 +14,6 @@
 #include <os2/tsrstr.h>
 
 #include <algorithm>
-#include <cairo.h>
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
@@ -23,8 +22,7 @@
 #include <string>
 #include <vector>
 
-#include "input.h"
-#include "pmgpi/pmgpi.h"
+#include "internal.h"
 
 namespace tsr::win {
 namespace {
@@ -51,15 +49,19 @@ constexpr ButtonKind kOk{MBID_OK, "OK"}, kCancel{MBID_CANCEL, "Cancel"},
     kHelp{MBID_HELP, "Help"};
 
 // The buttons of each MB_ button style, MB_OK to MB_ENTERCANCEL.
-const std::vector<ButtonKind> kButtonSets[] = {{kOk},
-                                               {kOk, kCancel},
-                                               {kRetry, kCancel},
-                                               {kAbort, kRetry, kIgnore},
-                                               {kYes, kNo},
-                                               {kYes, kNo, kCancel},
-                                               {kCancel},
-                                               {kEnter},
-                                               {kEnter, kCancel}};
+struct ButtonSet {
+    ButtonKind kinds[3];
+    size_t count;
+};
+constexpr ButtonSet kButtonSets[] = {{{kOk}, 1},
+                                     {{kOk, kCancel}, 2},
+                                     {{kRetry, kCancel}, 2},
+                                     {{kAbort, kRetry, kIgnore}, 3},
+                                     {{kYes, kNo}, 2},
+                                     {{kYes, kNo, kCancel}, 3},
+                                     {{kCancel}, 1},
+                                     {{kEnter}, 1},
+                                     {{kEnter, kCancel}, 2}};
 constexpr ULONG kButtonStyles = MB_ENTERCANCEL + 1;
 
 struct Button {
@@ -177,8 +179,10 @@ void Lay(HPS hps, Box& box) {
     const LONG textCx = BreakLines(hps, box, maxText);
     const LONG textCy = static_cast<LONG>(box.lines.size()) * box.lineHeight;
     const LONG titleCy = box.lineHeight + 2 * kTitlePad;
-    const LONG inner =
-        std::max({rowCx, iconCx + textCx, TextWidth(hps, box.caption.c_str(), 0) + 2 * kMargin});
+    // A long title is cut rather than widen the box beyond the text's limit.
+    const LONG captionCx =
+        std::min(TextWidth(hps, box.caption.c_str(), 0) + 2 * kMargin, iconCx + maxText);
+    const LONG inner = std::max({rowCx, iconCx + textCx, captionCx});
     const LONG bodyCy = std::max(textCy, iconCy);
     box.size.cx = inner + 2 * (kBorder + kMargin);
     box.size.cy = 2 * kBorder + 3 * kMargin + buttonCy + bodyCy + titleCy;
@@ -226,11 +230,10 @@ void DrawButton(HPS hps, const Box& box, size_t index) {
     const Button& button = box.buttons[index];
     const bool isDefault = index == box.defaultButton;
     const bool down = box.pressed == static_cast<int>(index) && box.pressedInside;
-    RECTL r = button.rect;
-    WinDrawBorder(hps, &r, isDefault ? 2 : 1, isDefault ? 2 : 1,
-                  isDefault ? SYSCLR_BUTTONDEFAULT : SYSCLR_WINDOWFRAME, SYSCLR_BUTTONMIDDLE,
-                  DB_PATCOPY | DB_INTERIOR);
     const LONG frame = isDefault ? 2 : 1;
+    RECTL r = button.rect;
+    WinDrawBorder(hps, &r, frame, frame, isDefault ? SYSCLR_BUTTONDEFAULT : SYSCLR_WINDOWFRAME,
+                  SYSCLR_BUTTONMIDDLE, DB_PATCOPY | DB_INTERIOR);
     RECTL face{r.xLeft + frame, r.yBottom + frame, r.xRight - frame, r.yTop - frame};
     Edges(hps, face, 1, down ? SYSCLR_BUTTONDARK : SYSCLR_BUTTONLIGHT,
           down ? SYSCLR_BUTTONLIGHT : SYSCLR_BUTTONDARK);
@@ -243,28 +246,6 @@ void DrawButton(HPS hps, const Box& box, size_t index) {
                     face.yTop - kFocusInset};
         DottedFrame(hps, focus);
     }
-}
-
-struct IconDrawing {
-    cairo_surface_t* image;
-    POINTL at;  // lower-left corner, device pels
-};
-
-void PaintIcon(cairo_t* cr, void* context) {
-    const IconDrawing& icon = *static_cast<IconDrawing*>(context);
-    const int cy = cairo_image_surface_get_height(icon.image);
-    // The space's device coordinates grow upwards; the image's rows downwards.
-    cairo_translate(cr, icon.at.x, icon.at.y + cy);
-    cairo_scale(cr, 1, -1);
-    cairo_set_source_surface(cr, icon.image, 0, 0);
-    cairo_paint(cr);
-}
-
-void DrawIcon(HPS hps, const Box& box) {
-    IconDrawing drawing{PointerImage(box.icon, nullptr), box.iconAt};
-    if (!drawing.image) return;
-    gpi::DrawOn(hps, PaintIcon, &drawing);
-    cairo_surface_destroy(drawing.image);
 }
 
 void DrawText(HPS hps, const Box& box) {
@@ -291,7 +272,7 @@ void Paint(HWND hwnd, const Box& box) {
     WinFillRect(hps, &title, SYSCLR_ACTIVETITLE);
     WinDrawText(hps, -1, Chars(box.caption.c_str()), &title, SYSCLR_ACTIVETITLETEXT,
                 SYSCLR_ACTIVETITLE, DT_CENTER | DT_VCENTER);
-    if (box.icon) DrawIcon(hps, box);
+    if (box.icon) WinDrawPointer(hps, box.iconAt.x, box.iconAt.y, box.icon, DP_NORMAL);
     DrawText(hps, box);
     for (size_t i = 0; i < box.buttons.size(); ++i) DrawButton(hps, box, i);
     WinEndPaint(hps);
@@ -492,10 +473,12 @@ HWND TopLevelOf(HWND hwnd) {
 
 bool Alive(HWND hwnd) { return hwnd != 0 && TableWindow(hwnd) != nullptr; }
 
-// The windows a box disables while it runs, and the focus it gives back.
+// The windows a box disables while it runs, and the focus it gives back at
+// the end: it enables again what is still alive, then gives the focus back
+// to its window, or to the owner's top-level window.
 class Modality {
 public:
-    Modality(HWND owner, bool modal) : focus_(WinQueryFocus(HWND_DESKTOP)) {
+    Modality(HWND owner, bool modal) : owner_(owner), focus_(WinQueryFocus(HWND_DESKTOP)) {
         if (!modal || owner == 0) return;
         disabled_.reserve(2);
         Disable(owner);
@@ -504,14 +487,11 @@ public:
     }
     Modality(const Modality&) = delete;
     Modality& operator=(const Modality&) = delete;
-
-    // Enables again what is still alive, then gives the focus back to its
-    // window, or to the owner's top-level window.
-    void End(HWND owner) {
+    ~Modality() {
         for (HWND hwnd : disabled_)
             if (Alive(hwnd)) WinEnableWindow(hwnd, TRUE);
         if (Alive(focus_) && WinSetFocus(HWND_DESKTOP, focus_)) return;
-        const HWND top = Alive(owner) ? TopLevelOf(owner) : 0;
+        const HWND top = Alive(owner_) ? TopLevelOf(owner_) : 0;
         if (top) WinSetFocus(HWND_DESKTOP, top);
     }
 
@@ -522,8 +502,27 @@ private:
         disabled_.push_back(hwnd);
     }
 
+    HWND owner_;
     HWND focus_;
     std::vector<HWND> disabled_;
+};
+
+// Destroys the box's window at the end, unless it has gone already.
+class BoxWindow {
+public:
+    explicit BoxWindow(Box& box) : box_(box) {
+        box.hwnd = WinCreateWindow(HWND_DESKTOP, Psz(kBoxClass), Psz(box.caption.c_str()),
+                                   WS_CLIPSIBLINGS | WS_SAVEBITS, 0, 0, 0, 0, box.owner, HWND_TOP,
+                                   box.id, &box, nullptr);
+    }
+    BoxWindow(const BoxWindow&) = delete;
+    BoxWindow& operator=(const BoxWindow&) = delete;
+    ~BoxWindow() {
+        if (box_.hwnd) WinDestroyWindow(box_.hwnd);
+    }
+
+private:
+    Box& box_;
 };
 
 // Where the box shows: centred on the owner's top-level window, else on
@@ -592,8 +591,8 @@ ULONG PresetAnswer() {
 
 // The box's buttons for its style (one CanShow accepted).
 void MakeButtons(Box& box) {
-    for (const ButtonKind& kind : kButtonSets[box.style & 0x000F])
-        box.buttons.push_back(Button{kind});
+    const ButtonSet& set = kButtonSets[box.style & 0x000F];
+    for (size_t i = 0; i < set.count; ++i) box.buttons.push_back(Button{set.kinds[i]});
     if (box.style & MB_HELP) box.buttons.push_back(Button{kHelp});
     const size_t wanted = (box.style & 0x0300) >> 8;
     box.defaultButton = box.focusButton = wanted < box.buttons.size() ? wanted : 0;
@@ -623,18 +622,15 @@ ULONG RunBox(HWND hwndOwner, PCSZ pszText, PCSZ pszCaption, ULONG idWindow, ULON
     box.style = flStyle;
     box.text = pszText ? reinterpret_cast<const char*>(pszText) : "";
     box.caption = pszCaption ? reinterpret_cast<const char*>(pszCaption) : "Error";
-    box.icon = IconOf(flStyle) ? WinQuerySysPointer(HWND_DESKTOP, IconOf(flStyle), FALSE) : 0;
+    const LONG icon = IconOf(flStyle);
+    box.icon = icon ? WinQuerySysPointer(HWND_DESKTOP, icon, FALSE) : 0;
     MakeButtons(box);
     const HAB hab = threadState.hab;
     if (!WinRegisterClass(hab, Psz(kBoxClass), BoxProc, CS_SAVEBITS, sizeof(ULONG)))
         return MBID_ERROR;
-    Modality modality(hwndOwner, !(flStyle & MB_NONMODAL));
-    box.hwnd = WinCreateWindow(HWND_DESKTOP, Psz(kBoxClass), Psz(box.caption.c_str()),
-                               WS_CLIPSIBLINGS | WS_SAVEBITS, 0, 0, 0, 0, hwndOwner, HWND_TOP,
-                               idWindow, &box, nullptr);
+    const Modality modality(hwndOwner, !(flStyle & MB_NONMODAL));
+    const BoxWindow window(box);
     if (box.hwnd && Show(box)) Run(hab, box);
-    modality.End(hwndOwner);
-    if (box.hwnd) WinDestroyWindow(box.hwnd);
     return box.done ? box.answer : MBID_ERROR;
 }
 

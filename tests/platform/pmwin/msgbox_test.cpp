@@ -53,12 +53,13 @@ HWND WaitForBox() {
     return 0;
 }
 
-// Waits at most kBoundMs until the box's position is at (x, y).
-bool WaitForPosition(HWND hwnd, LONG x, LONG y) {
+// Waits at most kBoundMs until the queue's owner waits with nothing left to
+// take: every message injected before has been handled.
+bool WaitForIdle(HMQ hmq) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(pmtest::kBoundMs);
-    SWP swp{};
     while (std::chrono::steady_clock::now() < end) {
-        if (WinQueryWindowPos(hwnd, &swp) && swp.x == x && swp.y == y) return true;
+        tsr::win::Queue* queue = tsr::win::FindQueue(hmq);
+        if (queue && queue->Status() == tsr::win::kOwnerWaiting) return true;
         std::this_thread::yield();
     }
     return false;
@@ -158,6 +159,37 @@ TEST_F(MessageBox, OwnerIsDisabledWhileTheBoxRunsThenEnabledAndActiveAgain) {
     EXPECT_FALSE(WinIsWindow(hab_, sighting_.hwnd));
 }
 
+TEST_F(MessageBox, AChildOwnerDisablesItsTopLevelWindowTooAndGetsTheFocusBack) {
+    const HWND child = Make(owner_, 2, WS_VISIBLE, 10, 10, 100, 100);
+    ASSERT_TRUE(WinSetFocus(HWND_DESKTOP, child));
+    bool bothDisabled = false;
+    const HMQ hmq = hmq_;
+    pmtest::TestThread answerer([&, hmq] {
+        if (!WaitForBox()) {
+            WinPostQueueMsg(hmq, WM_QUIT, 0, 0);
+            return;
+        }
+        bothDisabled = !WinIsWindowEnabled(child) && !WinIsWindowEnabled(owner_);
+        Press({kEnter});
+    });
+    EXPECT_EQ(WinMessageBox(HWND_DESKTOP, child, tsr::Psz("t"), nullptr, kBoxId, MB_OK),
+              ULONG(MBID_OK));
+    answerer.Join();
+    EXPECT_TRUE(bothDisabled);
+    EXPECT_TRUE(WinIsWindowEnabled(child));
+    EXPECT_TRUE(WinIsWindowEnabled(owner_));
+    EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), child);
+}
+
+TEST_F(MessageBox, AnOwnerDisabledBeforeStaysDisabled) {
+    const HWND other = Make(HWND_DESKTOP, 2, WS_VISIBLE, 0, 0, 50, 50);
+    ASSERT_TRUE(WinSetFocus(HWND_DESKTOP, other));
+    ASSERT_TRUE(WinEnableWindow(owner_, FALSE));
+    EXPECT_EQ(AnswerKeys(MB_OK, {kEnter}), ULONG(MBID_OK));
+    EXPECT_FALSE(WinIsWindowEnabled(owner_));
+    EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), other);
+}
+
 TEST_F(MessageBox, ShowsCentredOnItsOwnerAndGoesAway) {
     EXPECT_EQ(AnswerKeys(MB_OK | MB_ICONHAND, {kEnter}), ULONG(MBID_OK));
     const SWP& box = sighting_.pos;
@@ -184,6 +216,38 @@ TEST_F(MessageBox, NullTextIsEmptyAndNullCaptionIsError) {
         MB_OK, [](const Sighting&) { Press({kEnter}); }, nullptr, nullptr);
     EXPECT_NE(sighting_.hwnd, 0u);
     EXPECT_STREQ(sighting_.title, "Error");
+}
+
+// Whether the box shows a pel of colour (not grey) below its title: the
+// icons are coloured, everything else of the box is grey or black.
+bool ShowsColour(const SWP& box) {
+    for (LONG y = box.y; y < box.y + box.cy - 30; ++y)
+        for (LONG x = box.x; x < box.x + box.cx; ++x) {
+            const ULONG rgb = Pel(x, y);
+            const ULONG r = rgb >> 16, g = (rgb >> 8) & 0xFF, b = rgb & 0xFF;
+            if (r != g || g != b) return true;
+        }
+    return false;
+}
+
+TEST_F(MessageBox, TheStyleChoosesTheIcon) {
+    const struct {
+        ULONG style;
+        bool icon;
+    } cases[] = {{MB_NOICON, false},
+                 {MB_ICONQUESTION, true},
+                 {MB_ICONEXCLAMATION, true},
+                 {MB_ICONASTERISK, true},
+                 {MB_ICONHAND, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.style);
+        bool coloured = false;
+        Answer(MB_OK | c.style, [&coloured](const Sighting& box) {
+            coloured = ShowsColour(box.pos);
+            Press({kEnter});
+        });
+        EXPECT_EQ(coloured, c.icon);
+    }
 }
 
 struct KeyCase {
@@ -217,6 +281,20 @@ TEST_F(MessageBox, KeysAnswerAsTheirButtons) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(AnswerKeys(c.style, c.keys), c.answer);
         EXPECT_TRUE(WinIsWindowEnabled(owner_));
+    }
+}
+
+TEST_F(MessageBox, CloseAnswersCancelOnlyWhereThereIsOne) {
+    const struct {
+        ULONG style;
+        ULONG answer;
+    } cases[] = {{MB_OKCANCEL, MBID_CANCEL}, {MB_OK, MBID_OK}};
+    for (const auto& c : cases) {
+        const ULONG answer = Answer(c.style, [](const Sighting& box) {
+            WinPostMsg(box.hwnd, WM_CLOSE, 0, 0);
+            Press({kEnter});
+        });
+        EXPECT_EQ(answer, c.answer);
     }
 }
 
@@ -303,35 +381,33 @@ TEST_F(MessageBoxMouse, APressReleasedOffItsButtonAnswersNothing) {
     EXPECT_EQ(answer, ULONG(MBID_NO));
 }
 
-TEST_F(MessageBox, AMoveableBoxIsDraggedByItsTitle) {
-    SWP moved{};
-    bool followed = false;
-    const ULONG answer = Answer(MB_OK | MB_MOVEABLE, [&](const Sighting& box) {
-        const LONG x = box.pos.x + box.pos.cx / 2, y = box.pos.y + box.pos.cy - 6;
-        TsrInjectMouse(x, y, 0);
-        TsrInjectMouse(x, y, TSR_BUTTON1);
-        TsrInjectMouse(x + 30, y - 20, TSR_BUTTON1);
-        TsrInjectMouse(x + 30, y - 20, 0);
-        followed = WaitForPosition(box.hwnd, box.pos.x + 30, box.pos.y - 20);
-        WinQueryWindowPos(box.hwnd, &moved);
-        Press({kEnter});
-    });
-    EXPECT_EQ(answer, ULONG(MBID_OK));
-    EXPECT_TRUE(followed) << moved.x << "," << moved.y;
-}
+struct DragCase {
+    ULONG style;
+    LONG dx, dy;  // how far the box moves
+};
 
-TEST_F(MessageBox, AFixedBoxStaysWhereItIs) {
-    SWP after{};
-    Answer(MB_OK, [&](const Sighting& box) {
-        const LONG x = box.pos.x + box.pos.cx / 2, y = box.pos.y + box.pos.cy - 6;
-        TsrInjectMouse(x, y, TSR_BUTTON1);
-        TsrInjectMouse(x + 30, y - 20, TSR_BUTTON1);
-        TsrInjectMouse(x + 30, y - 20, 0);
-        Press({kEnter});
-        WinQueryWindowPos(box.hwnd, &after);
-    });
-    EXPECT_EQ(after.x, sighting_.pos.x);
-    EXPECT_EQ(after.y, sighting_.pos.y);
+TEST_F(MessageBox, OnlyAMoveableBoxIsDraggedByItsTitle) {
+    const DragCase cases[] = {{MB_OK | MB_MOVEABLE, 30, -20}, {MB_OK, 0, 0}};
+    for (const DragCase& c : cases) {
+        SCOPED_TRACE(c.style);
+        SWP after{};
+        bool idle = false;
+        const HMQ hmq = hmq_;
+        const ULONG answer = Answer(c.style, [&](const Sighting& box) {
+            const LONG x = box.pos.x + box.pos.cx / 2, y = box.pos.y + box.pos.cy - 6;
+            TsrInjectMouse(x, y, 0);
+            TsrInjectMouse(x, y, TSR_BUTTON1);
+            TsrInjectMouse(x + 30, y - 20, TSR_BUTTON1);
+            TsrInjectMouse(x + 30, y - 20, 0);
+            idle = WaitForIdle(hmq);
+            WinQueryWindowPos(box.hwnd, &after);
+            Press({kEnter});
+        });
+        EXPECT_EQ(answer, ULONG(MBID_OK));
+        EXPECT_TRUE(idle);
+        EXPECT_EQ(after.x, sighting_.pos.x + c.dx);
+        EXPECT_EQ(after.y, sighting_.pos.y + c.dy);
+    }
 }
 
 // Sets TESSERA_MSGBOX_ANSWER for a scope and restores it after.

@@ -1249,10 +1249,12 @@ OS2_EXTERN_C_BEGIN
  * and the clip rectangle) while shown; drawing it twice gives the pels
  * back.  CURSOR_HALFTONE inverts every other pel, CURSOR_FRAME the outline
  * only (SV_CXBORDER wide, SV_CYBORDER high), CURSOR_FLASH blinks at
- * SV_CURSORRATE (0: steady) while the queue runs its message loop, without
- * a message of its own.  The window manager takes it off the pels while it
- * draws in the cursor's top-level window: from WinBeginPaint to
- * WinEndPaint.  A program that draws there outside a paint hides it first.
+ * SV_CURSORRATE as it was when the cursor was last shown or moved (0:
+ * steady) while the queue runs its message loop, without a message of its
+ * own.  The window manager takes it off the pels while it draws in the
+ * cursor's top-level window: from WinBeginPaint to WinEndPaint, and while
+ * WinScrollWindow moves pels.  A program that draws there outside a paint
+ * (other than by inverting) hides it first.
  *
  * WinCreateCursor replaces the queue's cursor; the new one starts hidden,
  * WinShowCursor(hwnd, TRUE) shows it.  A size of 0 is SV_CXBORDER wide or

@@ -480,6 +480,26 @@ TEST_F(CursorTest, DestroyingTheWindowEndsItsCursor) {
     ASSERT_TRUE(WinQueryCursorInfo(HWND_DESKTOP, &info));
 }
 
+TEST_F(CursorTest, DestroyingTheQueueEndsItsCursor) {
+    BOOL made = FALSE, left = TRUE;
+    QueueThread thread(
+        [&](HMQ hmq) {
+            const HWND hwnd = MakeWindow(HWND_DESKTOP, kX, kY + 100, 20, 20);
+            made = WinCreateCursor(hwnd, 1, 1, 2, 2, CURSOR_SOLID, nullptr);
+            const HAB hab = WinQueryAnchorBlock(hwnd);
+            WinDestroyMsgQueue(hmq);
+            const HMQ again = WinCreateMsgQueue(hab, 0);
+            CURSORINFO info{};
+            left = WinQueryCursorInfo(HWND_DESKTOP, &info);
+            WinDestroyMsgQueue(again);
+            WinTerminate(hab);
+        },
+        pmtest::Leave::AsIs);
+    thread.Join();
+    EXPECT_TRUE(made);
+    EXPECT_FALSE(left) << "the thread's new queue has none";
+}
+
 TEST_F(CursorTest, BadArgumentsAreRefused) {
     CURSORINFO info{};
     EXPECT_FALSE(WinCreateCursor(0x7777, 1, 1, 2, 2, CURSOR_SOLID, nullptr));

@@ -325,7 +325,7 @@ public:
         }
         POINTL at{0, 0};
         WinQueryPointerPos(HWND_DESKTOP, &at);
-        start_ = at;
+        start_ = pointer_ = at;
         x_.pointer = Local(at).x;
         y_.pointer = Local(at).y;
         pressed_ = (WinGetKeyState(HWND_DESKTOP, VK_BUTTON1) & 0x8000) != 0 || ReleaseWaiting();

@@ -1329,10 +1329,13 @@ typedef struct _TRACKINFO {
 
 /* Tracks the rectangle pti->rclTrack (hwnd's coordinates; HWND_DESKTOP:
  * the screen's) with the mouse and the keyboard on the calling thread, which
- * needs a queue.  The loop holds the mouse capture (the capture held before
- * comes back after) and eats the mouse messages and WM_CHAR of its queue;
- * other messages are dispatched as usual, with the rectangle hidden while
- * they run.
+ * needs a queue.  The loop holds the mouse capture (for hwnd when it is the
+ * caller's, else for a hidden window of the caller's; the capture held
+ * before comes back after) and eats the mouse messages and WM_CHAR of its
+ * queue (keys reach it while the focus is on a window of the caller's).
+ * Other messages are dispatched as usual, with the outline hidden while
+ * they run; a message another thread sends runs with it shown, so its
+ * procedure hides it (WinShowTrackRect) to draw under it.
  *
  * The edges that fs names (TF_MOVE: all four) follow the pointer's movement
  * from where it was when tracking began; TF_SETPOINTERPOS first puts the
@@ -1350,12 +1353,12 @@ typedef struct _TRACKINFO {
  * rectangle right: edges in order, size between the limits, moved into the
  * boundary (shrunk to it with TF_ALLINBOUNDARY).
  *
- * Button 1 going up ends the tracking, as do Enter and the keypad's Enter
- * (TRUE, the final rectangle in rclTrack); when button 1 was up as tracking
- * began (and no release of it waited in the queue), it ends at a release
- * after a press.  Escape cancels (FALSE,
- * rclTrack as it was), as do WM_QUIT (posted again for the caller's loop)
- * and the window's destruction.
+ * Button 1 going up ends the tracking, as do the Enter keys (VK_NEWLINE,
+ * VK_ENTER): TRUE, the final rectangle in rclTrack.  When button 1 was up
+ * as tracking began (and no release of it waited in the queue), it ends at
+ * a release after a press.  Escape cancels (FALSE, rclTrack as it was), as
+ * do WM_QUIT (posted again for the caller's loop) and the window's
+ * destruction.
  *
  * The outline, cxBorder by cyBorder pels, is drawn by inversion in hps (0: a
  * presentation space of hwnd's own, the screen's for HWND_DESKTOP) and

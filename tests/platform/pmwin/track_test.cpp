@@ -260,6 +260,23 @@ TEST_F(Tracking, ArrowKeysMoveTheEdgesAndEnterEnds) {
     }
 }
 
+TEST_F(Tracking, KeysAndThePointerAddUp) {
+    TRACKINFO info = Info(TF_MOVE);
+    info.cxKeyboard = 5;
+    ASSERT_TRUE(TsrInjectMouse(kPointer.x, kPointer.y, TSR_BUTTON1));
+    Drain();
+    const BOOL ended = Track(info, StartProbe(), [&] {
+        Key(VK_RIGHT);
+        EXPECT_TRUE(TsrInjectMouse(kPointer.x + 10, kPointer.y + 2, TSR_BUTTON1));
+        Key(VK_LEFT);
+        Key(VK_LEFT);
+        EXPECT_TRUE(TsrInjectMouse(kPointer.x + 20, kPointer.y + 4, TSR_BUTTON1));
+        EXPECT_TRUE(TsrInjectMouse(kPointer.x + 20, kPointer.y + 4, 0));
+    });
+    EXPECT_TRUE(ended);
+    ExpectRect(info.rclTrack, RECTL{65, 44, 165, 124});
+}
+
 TEST_F(Tracking, EscapeAndQuitCancelLeavingTheRectangle) {
     const std::function<void()> cancels[] = {
         [] { Key(VK_ESC); },
@@ -431,6 +448,56 @@ TEST_F(Tracking, OnTheDesktopTheScreenShowsTheOutline) {
     ExpectRect(info.rclTrack, RECTL{601, 500, 701, 560});
     EXPECT_EQ(Pel(600, 530), desktop);
     EXPECT_EQ(Pel(601, 530), desktop);
+}
+
+TEST_F(Tracking, AWindowOfAnotherThreadIsTrackedInItsCoordinates) {
+    std::promise<HWND> made;
+    std::promise<void> done;
+    std::future<void> finished = done.get_future();
+    pmtest::QueueThread owner([&](HMQ) {
+        made.set_value(pmtest::ShownWindow(tsr::win::threadState.hab, "TrackOther",
+                                           pmtest::ValidatingProc, 600, 300, 100, 100));
+        pmtest::GetBounded(finished, "the tracking of another thread's window");
+    });
+    std::future<HWND> other = made.get_future();
+    const HWND hwnd = pmtest::GetBounded(other, "making a window on another thread");
+    if (!hwnd) done.set_value();
+    ASSERT_NE(hwnd, 0u);
+    HPS hps = WinGetPS(hwnd);
+    pmtest::PaintPels(hps, RECTL{0, 0, 100, 100}, kLeftColour);
+    WinReleasePS(hps);
+    TRACKINFO info = Info(TF_LEFT);
+    info.rclTrack = RECTL{20, 20, 80, 80};
+    info.rclBoundary = RECTL{0, 0, 100, 100};
+    ASSERT_TRUE(TsrInjectMouse(650, 350, 0));
+    const BOOL ended = Track(
+        info, POINTL{620, 350},
+        [&] {
+            EXPECT_NE(WinQueryCapture(HWND_DESKTOP), hwnd);
+            EXPECT_TRUE(TsrInjectMouse(640, 352, TSR_BUTTON1));
+            EXPECT_TRUE(TsrInjectMouse(640, 352, 0));
+        },
+        hwnd);
+    done.set_value();
+    owner.Join();
+    EXPECT_TRUE(ended);
+    ExpectRect(info.rclTrack, RECTL{10, 20, 80, 80});
+}
+
+TEST_F(Tracking, AGivenPresentationSpaceIsDrawnOnAndLeftToTheCaller) {
+    HPS hps = WinGetPS(window_);
+    ASSERT_NE(hps, 0u);
+    TRACKINFO info = Info(TF_MOVE);
+    const POINTL probe = StartProbe();
+    const ULONG plain = Pel(probe.x, probe.y);
+    const BOOL ended = Track(
+        info, probe, [] { Key(VK_ENTER); }, window_, hps);
+    EXPECT_TRUE(ended);
+    EXPECT_EQ(Pel(probe.x, probe.y), plain);
+    // Still the caller's: it draws.
+    RECTL box{0, 0, 10, 10};
+    EXPECT_TRUE(WinFillRect(hps, &box, SYSCLR_WINDOW));
+    EXPECT_TRUE(WinReleasePS(hps));
 }
 
 // ---- Messages --------------------------------------------------------------------

@@ -13,7 +13,7 @@
 #include <os2/tsrstr.h>
 #include <tessera/tessera.h>
 
-#include <cstdlib>
+#include <atomic>
 #include <functional>
 #include <initializer_list>
 #include <string>
@@ -315,42 +315,54 @@ bool Painted(HWND hwnd) {
     return true;
 }
 
+// What the user saw of the message box.  asked is set by this thread once
+// the box has answered; the others by the user's thread.
+struct BoxSeen {
+    std::atomic<bool> asked{false};
+    bool shown = false;
+    bool pictured = false;
+};
+
 // The user waits for a box to be active and painted, takes its picture and
-// presses Enter, which chooses the default button.
-void AnswerBox(HWND before, const std::string& outDir, bool& pictured) {
-    pictured = Await([&] {
-                   HWND box = WinQueryActiveWindow(HWND_DESKTOP);
-                   return box != 0 && box != before && Painted(box);
-               }) &&
-               Snapshot(outDir, "msgbox.png");
+// presses Enter, which chooses the default button.  A box that answers
+// without showing (TESSERA_MSGBOX_ANSWER) leaves the user nothing to do.
+void AnswerBox(HWND before, const std::string& outDir, BoxSeen& seen) {
+    seen.shown = Await([&] {
+                     if (seen.asked) return true;
+                     HWND box = WinQueryActiveWindow(HWND_DESKTOP);
+                     return box != 0 && box != before && Painted(box);
+                 }) &&
+                 !seen.asked;
+    if (!seen.shown) return;
+    seen.pictured = Snapshot(outDir, "msgbox.png");
     TsrInjectKey(KC_VIRTUALKEY, 0, VK_NEWLINE);
     TsrInjectKey(KC_VIRTUALKEY | KC_KEYUP, 0, VK_NEWLINE);
 }
 
-// Asks the question; the button that closed the box.
-unsigned short Ask(LinesWindow& owner) {
-    wMessageBox box(&owner, "Scroll the lines once more?", "Tessera",
-                    MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2, 1);
-    return box.Result();
-}
-
 bool ShowMessageBox(std::FILE* out, const std::string& outDir, LinesWindow& owner) {
-    if (std::getenv("TESSERA_MSGBOX_ANSWER") != nullptr) {
-        unsigned short answer = Ask(owner);
-        Report(out, "A message box answered %u at once, as TESSERA_MSGBOX_ANSWER says\n", answer);
-        return answer != MBID_ERROR;
-    }
     HWND before = WinQueryActiveWindow(HWND_DESKTOP);
-    bool pictured = false;
-    unsigned short answer = 0;
+    BoxSeen seen;
+    unsigned short answer = MBID_ERROR;
     bool played = Play(
-        owner, [&] { AnswerBox(before, outDir, pictured); }, [&] { answer = Ask(owner); });
+        owner, [&] { AnswerBox(before, outDir, seen); },
+        [&] {
+            wMessageBox box(&owner, "Scroll the lines once more?", "Tessera",
+                            MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2, 1);
+            answer = box.Result();
+            seen.asked = true;
+        });
+    if (answer == MBID_ERROR) {
+        Report(out, "A message box could not be shown\n");
+        return false;
+    }
+    if (!seen.shown) {
+        Report(out, "A message box answered %u at once, as TESSERA_MSGBOX_ANSWER says\n", answer);
+        return played;
+    }
     Report(out, "A message box answered with Enter on its default button: %s%s\n",
-           answer == MBID_NO    ? "No"
-           : answer == MBID_YES ? "Yes"
-                                : "no answer",
-           pictured ? ", pictured while shown" : ", no picture while shown");
-    return played && pictured && answer == MBID_NO;
+           answer == MBID_NO ? "No" : "Yes",
+           seen.pictured ? ", pictured while shown" : ", no picture while shown");
+    return played && seen.pictured && answer == MBID_NO;
 }
 
 int RunWindowOperations(std::FILE* out, const std::string& outDir) {

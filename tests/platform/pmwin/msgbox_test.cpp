@@ -202,11 +202,12 @@ TEST_F(MessageBox, ShowsCentredOnItsOwnerAndGoesAway) {
     EXPECT_EQ(Pel(at.x, at.y), SysColour(SYSCLR_WINDOW));
 }
 
-TEST_F(MessageBox, LongTextWrapsWithinTwoThirdsOfTheScreen) {
+TEST_F(MessageBox, LongTextAndTitleKeepWithinTwoThirdsOfTheScreen) {
     std::string text;
     for (int i = 0; i < 200; ++i) text += "word ";
     Answer(
-        MB_OK, [](const Sighting&) { Press({kEnter}); }, tsr::Psz(text.c_str()));
+        MB_OK | MB_ICONHAND, [](const Sighting&) { Press({kEnter}); }, tsr::Psz(text.c_str()),
+        tsr::Psz(text.c_str()));
     EXPECT_LE(sighting_.pos.cx, WinQuerySysValue(HWND_DESKTOP, SV_CXSCREEN) * 2 / 3);
     EXPECT_GT(sighting_.pos.cy, 100);
 }

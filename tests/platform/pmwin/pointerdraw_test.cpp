@@ -340,4 +340,19 @@ TEST_F(PointerSnapshot, ThePointerShowsWhenAskedAndWhileShown) {
     EXPECT_TRUE(WinDestroyPointer(hptr));
 }
 
+// At the screen's corner the part of the pointer on the screen shows.
+TEST_F(PointerSnapshot, APointerPartlyOffTheScreenShowsItsPartOnIt) {
+    HPOINTER hptr = MonoPointer();  // hot spot (1, 2)
+    ASSERT_TRUE(WinSetPointerPos(HWND_DESKTOP, 0, 0));
+    ASSERT_TRUE(WinSetPointer(HWND_DESKTOP, hptr));
+    const ULONG corner = pmtest::ScreenPel(0, 0), above = pmtest::ScreenPel(2, 1);
+    ASSERT_TRUE(TsrSnapshotPointer(TRUE));
+    EXPECT_EQ(pmtest::ScreenPel(0, 0), corner) << "a transparent pel";
+    EXPECT_EQ(pmtest::ScreenPel(2, 1), above ^ 0xFFFFFF) << "an inverting pel";
+    const std::string file = ::testing::TempDir() + "pointer_corner.png";
+    EXPECT_TRUE(TsrSnapshot(tsr::Psz(file.c_str())));
+    remove(file.c_str());
+    EXPECT_TRUE(WinDestroyPointer(hptr));
+}
+
 }  // namespace

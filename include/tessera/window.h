@@ -279,7 +279,7 @@ public:
     long Hide();
     long Show();
     long ChangePosition(wPointl pos);
-    // Re-create the cursor with one property changed and show it: 1, or 0
+    // Re-creates the cursor with one property changed and shows it: 1, or 0
     // when the platform refuses the new cursor.
     long ChangeSize(wDimension size);
     long ChangeStyle(unsigned short style);
@@ -323,8 +323,9 @@ public:
     uint16_t trackFlags = 0;
 };
 
-// The standard reports of the calling thread's last window-system error.
-enum wStdMsgBox { wStdMsgWarning = 0, wStdMsgError = 1 };
+// The standard reports of the calling thread's last window-system error; a
+// kind of another value shows nothing.
+enum wStdMsgBox : int { wStdMsgWarning = 0, wStdMsgError = 1 };
 
 // A modal message box, shown by the constructor; the result is the id of
 // the button that closed it (MBID_ERROR when no box could be shown).

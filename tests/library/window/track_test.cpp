@@ -134,6 +134,21 @@ TEST_F(TrackTest, TheMouseMovesTheRectangleWithinTheBoundary) {
     EXPECT_EQ(track.trackRect, wRectl(50, 25, 100, 55));
 }
 
+TEST_F(TrackTest, TheMouseMovesOnTheGrid) {
+    wTrackRectangle track(&window, nullptr);
+    Prepare(track);
+    track.trackFlags |= TF_GRID;
+    track.grid = wDimension(0x10000 + 10, 10);  // the low 16 bits count
+    ASSERT_TRUE(TsrInjectMouse(10 + 30, 20 + 30, TSR_BUTTON1));
+    long result = TrackWith(track, [] {
+        TsrInjectMouse(10 + 44, 20 + 36, TSR_BUTTON1);
+        TsrInjectMouse(10 + 44, 20 + 36, 0);
+    });
+    EXPECT_NE(result, 0);
+    // Moved by (14, 6): one step of the grid each way.
+    EXPECT_EQ(track.trackRect, wRectl(30, 30, 80, 60));
+}
+
 TEST_F(TrackTest, ShowAndHideNeedATracking) {
     wTrackRectangle track(&window, nullptr);
     EXPECT_EQ(track.Show(), 0);

@@ -349,7 +349,8 @@ int RunWindows(std::FILE* out, const std::string& outDir, HAB hab) {
         return 1;
     }
     Report(out, "Two windows on two threads: messages exchanged, object dragged and rendered\n");
-    return ShowGraphics(outDir);
+    int rc = ShowGraphics(outDir);
+    return rc != 0 ? rc : ShowWindowOperations(outDir);
 }
 
 }  // namespace

@@ -1,0 +1,118 @@
+// Window operations.  WinScrollWindow of a visible 1024 x 768 top-level
+// window on the headless screen by one line (its pels move on the window's
+// surface, which the screen then shows), without and with the uncovered line
+// invalidated, against the same copy of a 1024 x 768 ARGB32 image onto
+// itself one line up, made with cairo directly through one context.  Then a
+// message box created, painted, answered and destroyed: a message posted
+// before WinMessageBox is dispatched by the box's own loop, paints the box
+// and presses Enter on its default button; the time of one box is printed
+// (it has no counterpart).
+#include <os2/os2.h>
+#include <os2/tsrdisplay.h>
+#include <os2/tsrstr.h>
+
+#include <cairo.h>
+
+#include "ratio.h"
+
+namespace {
+
+constexpr LONG kWidth = 1024;
+constexpr LONG kHeight = 768;
+constexpr ULONG kAnswer = WM_USER + 1;
+
+MRESULT EXPENTRY AnswerProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+    if (msg != kAnswer) return WinDefWindowProc(hwnd, msg, mp1, mp2);
+    WinUpdateWindow(WinQueryActiveWindow(HWND_DESKTOP));
+    TsrInjectKey(KC_VIRTUALKEY, 0, VK_NEWLINE);
+    TsrInjectKey(KC_VIRTUALKEY | KC_KEYUP, 0, VK_NEWLINE);
+    return 0;
+}
+
+constexpr const char* kClass = "BenchWindowOps";
+
+// The calling thread's window manager and one window of a class that
+// answers kAnswer: a visible top-level window of the screen's size, or an
+// object window.
+class OneWindow {
+public:
+    explicit OneWindow(bool onScreen) {
+        hab_ = WinInitialize(0);
+        hmq_ = WinCreateMsgQueue(hab_, 0);
+        WinRegisterClass(hab_, tsr::Psz(kClass), AnswerProc, 0, 0);
+        hwnd_ = onScreen ? WinCreateWindow(HWND_DESKTOP, tsr::Psz(kClass), tsr::Psz(""), WS_VISIBLE,
+                                           0, 0, kWidth, kHeight, 0, HWND_TOP, 0, nullptr, nullptr)
+                         : WinCreateWindow(HWND_OBJECT, tsr::Psz(kClass), tsr::Psz(""), 0, 0, 0, 0,
+                                           0, 0, HWND_TOP, 0, nullptr, nullptr);
+        if (onScreen) WinUpdateWindow(hwnd_);
+    }
+    ~OneWindow() {
+        WinDestroyWindow(hwnd_);
+        WinDestroyMsgQueue(hmq_);
+        WinTerminate(hab_);
+    }
+    OneWindow(const OneWindow&) = delete;
+    OneWindow& operator=(const OneWindow&) = delete;
+
+    HWND Hwnd() const { return hwnd_; }
+
+private:
+    HAB hab_ = 0;
+    HMQ hmq_ = 0;
+    HWND hwnd_ = 0;
+};
+
+// ---- Scrolling ---------------------------------------------------------------------
+
+template <ULONG flags>
+void ScrollTessera(benchmark::State& state) {
+    OneWindow window(true);
+    if (!window.Hwnd()) state.SkipWithError("no window");
+    for (auto _ : state)
+        benchmark::DoNotOptimize(
+            WinScrollWindow(window.Hwnd(), 0, 1, nullptr, nullptr, 0, nullptr, flags));
+}
+
+// Row r of the image takes row r + 1: the pels move one line up.  The
+// image is painted first (cairo skips work on an image never drawn on).
+void ScrollCairo(benchmark::State& state) {
+    cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kWidth, kHeight);
+    cairo_t* cr = cairo_create(image);
+    cairo_set_source_rgb(cr, 0.2, 0.4, 0.6);
+    cairo_paint(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    for (auto _ : state) {
+        cairo_save(cr);
+        cairo_rectangle(cr, 0, 0, kWidth, kHeight - 1);
+        cairo_clip(cr);
+        cairo_set_source_surface(cr, image, 0, -1);
+        cairo_paint(cr);
+        cairo_restore(cr);
+        cairo_surface_flush(image);
+        benchmark::DoNotOptimize(cairo_image_surface_get_data(image));
+    }
+    cairo_destroy(cr);
+    cairo_surface_destroy(image);
+}
+
+// ---- A message box -----------------------------------------------------------------
+
+void MessageBoxTessera(benchmark::State& state) {
+    OneWindow window(false);
+    if (!window.Hwnd()) state.SkipWithError("no window");
+    for (auto _ : state) {
+        WinPostMsg(window.Hwnd(), kAnswer, nullptr, nullptr);
+        ULONG answer = WinMessageBox(HWND_DESKTOP, 0, tsr::Psz("Replace the file?"),
+                                     tsr::Psz("Bench"), 1, MB_YESNO | MB_ICONQUESTION);
+        if (answer != MBID_YES) return state.SkipWithError("the box was not answered Yes");
+    }
+}
+
+}  // namespace
+
+TSR_BENCH_PAIR("WinScrollWindow 1024x768 by 1 line", ScrollTessera<0>, ScrollCairo);
+TSR_BENCH_PAIR("WinScrollWindow 1024x768 by 1 line, invalidating", ScrollTessera<SW_INVALIDATERGN>,
+               ScrollCairo);
+BENCHMARK(MessageBoxTessera)
+    ->Name("message box created, answered, destroyed")
+    ->Unit(benchmark::kMillisecond);

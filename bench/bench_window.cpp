@@ -2,13 +2,9 @@
 // window on the headless screen by one line (its pels move on the window's
 // surface, which the screen then shows), without and with the uncovered line
 // invalidated, against the same copy of a 1024 x 768 ARGB32 image onto
-// itself one line up, made with cairo directly through one context.  Then a
-// message box created, painted, answered and destroyed: a message posted
-// before WinMessageBox is dispatched by the box's own loop, paints the box
-// and presses Enter on its default button; the time of one box is printed
-// (it has no counterpart).
+// itself one line up, made with cairo directly through one context.  (The
+// message box is measured in bench_msgbox.)
 #include <os2/os2.h>
-#include <os2/tsrdisplay.h>
 #include <os2/tsrstr.h>
 
 #include <cairo.h>
@@ -19,32 +15,19 @@ namespace {
 
 constexpr LONG kWidth = 1024;
 constexpr LONG kHeight = 768;
-constexpr ULONG kAnswer = WM_USER + 1;
-
-MRESULT EXPENTRY AnswerProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
-    if (msg != kAnswer) return WinDefWindowProc(hwnd, msg, mp1, mp2);
-    WinUpdateWindow(WinQueryActiveWindow(HWND_DESKTOP));
-    TsrInjectKey(KC_VIRTUALKEY, 0, VK_NEWLINE);
-    TsrInjectKey(KC_VIRTUALKEY | KC_KEYUP, 0, VK_NEWLINE);
-    return 0;
-}
-
 constexpr const char* kClass = "BenchWindowOps";
 
-// The calling thread's window manager and one window of a class that
-// answers kAnswer: a visible top-level window of the screen's size, or an
-// object window.
+// The calling thread's window manager and one visible, painted top-level
+// window of the benchmark's size.
 class OneWindow {
 public:
-    explicit OneWindow(bool onScreen) {
+    OneWindow() {
         hab_ = WinInitialize(0);
         hmq_ = WinCreateMsgQueue(hab_, 0);
-        WinRegisterClass(hab_, tsr::Psz(kClass), AnswerProc, 0, 0);
-        hwnd_ = onScreen ? WinCreateWindow(HWND_DESKTOP, tsr::Psz(kClass), tsr::Psz(""), WS_VISIBLE,
-                                           0, 0, kWidth, kHeight, 0, HWND_TOP, 0, nullptr, nullptr)
-                         : WinCreateWindow(HWND_OBJECT, tsr::Psz(kClass), tsr::Psz(""), 0, 0, 0, 0,
-                                           0, 0, HWND_TOP, 0, nullptr, nullptr);
-        if (onScreen) WinUpdateWindow(hwnd_);
+        WinRegisterClass(hab_, tsr::Psz(kClass), WinDefWindowProc, 0, 0);
+        hwnd_ = WinCreateWindow(HWND_DESKTOP, tsr::Psz(kClass), tsr::Psz(""), WS_VISIBLE, 0, 0,
+                                kWidth, kHeight, 0, HWND_TOP, 0, nullptr, nullptr);
+        WinUpdateWindow(hwnd_);
     }
     ~OneWindow() {
         WinDestroyWindow(hwnd_);
@@ -62,11 +45,9 @@ private:
     HWND hwnd_ = 0;
 };
 
-// ---- Scrolling ---------------------------------------------------------------------
-
 template <ULONG flags>
 void ScrollTessera(benchmark::State& state) {
-    OneWindow window(true);
+    OneWindow window;
     if (!window.Hwnd()) state.SkipWithError("no window");
     for (auto _ : state)
         benchmark::DoNotOptimize(
@@ -95,24 +76,8 @@ void ScrollCairo(benchmark::State& state) {
     cairo_surface_destroy(image);
 }
 
-// ---- A message box -----------------------------------------------------------------
-
-void MessageBoxTessera(benchmark::State& state) {
-    OneWindow window(false);
-    if (!window.Hwnd()) state.SkipWithError("no window");
-    for (auto _ : state) {
-        WinPostMsg(window.Hwnd(), kAnswer, nullptr, nullptr);
-        ULONG answer = WinMessageBox(HWND_DESKTOP, 0, tsr::Psz("Replace the file?"),
-                                     tsr::Psz("Bench"), 1, MB_YESNO | MB_ICONQUESTION);
-        if (answer != MBID_YES) return state.SkipWithError("the box was not answered Yes");
-    }
-}
-
 }  // namespace
 
 TSR_BENCH_PAIR("WinScrollWindow 1024x768 by 1 line", ScrollTessera<0>, ScrollCairo);
 TSR_BENCH_PAIR("WinScrollWindow 1024x768 by 1 line, invalidating", ScrollTessera<SW_INVALIDATERGN>,
                ScrollCairo);
-BENCHMARK(MessageBoxTessera)
-    ->Name("message box created, answered, destroyed")
-    ->Unit(benchmark::kMillisecond);

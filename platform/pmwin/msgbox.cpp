@@ -643,9 +643,11 @@ using namespace tsr::win;
 // a top-level window.  A style whose button bits name no set of buttons is
 // refused with PMERR_INVALID_FLAG.  MB_SYSTEMMODAL boxes are modal for
 // their owner alone, as application-modal ones; MB_NONMODAL boxes leave the
-// owner enabled.
+// owner enabled.  An owner of HWND_DESKTOP, as many programs give, is no
+// owner.
 extern "C" ULONG APIENTRY WinMessageBox(HWND hwndParent, HWND hwndOwner, PCSZ pszText,
                                         PCSZ pszCaption, ULONG idWindow, ULONG flStyle) {
+    if (hwndOwner == HWND_DESKTOP) hwndOwner = 0;
     if (!CanShow(hwndParent, hwndOwner, flStyle)) return MBID_ERROR;
     const ULONG preset = PresetAnswer();
     if (preset) return preset;

@@ -522,18 +522,23 @@ TEST_F(MessageBox, QuitEndsTheBoxAndIsPostedAgain) {
     EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), owner_);
 }
 
+// Without an owner, given as 0 or as the desktop (as many programs do).
 TEST_F(MessageBox, ABoxWithoutOwnerRunsAndGivesTheFocusBack) {
-    const HMQ hmq = hmq_;
-    pmtest::TestThread answerer([hmq] {
-        if (WaitForBox())
-            Press({kEnter});
-        else
-            WinPostQueueMsg(hmq, WM_QUIT, 0, 0);
-    });
-    EXPECT_EQ(WinMessageBox(HWND_DESKTOP, 0, tsr::Psz("t"), nullptr, kBoxId, MB_OK),
-              ULONG(MBID_OK));
-    answerer.Join();
-    EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), owner_);
+    for (HWND owner : {HWND{0}, HWND{HWND_DESKTOP}}) {
+        SCOPED_TRACE(owner);
+        const HMQ hmq = hmq_;
+        pmtest::TestThread answerer([hmq] {
+            if (WaitForBox())
+                Press({kEnter});
+            else
+                WinPostQueueMsg(hmq, WM_QUIT, 0, 0);
+        });
+        EXPECT_EQ(WinMessageBox(HWND_DESKTOP, owner, tsr::Psz("t"), nullptr, kBoxId, MB_OK),
+                  ULONG(MBID_OK));
+        answerer.Join();
+        EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), owner_);
+        EXPECT_TRUE(WinIsWindowEnabled(HWND_DESKTOP));
+    }
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <string.h>
 #include <string>
 
+#include "controls.h"
 #include "internal.h"
 
 namespace tsr::win {
@@ -20,12 +21,9 @@ struct Registry {
     std::map<std::string, ClassRecord*> classes;
 };
 
-Registry& Classes() {
-    static Registry* registry = new Registry();  // outlives every thread
-    return *registry;
-}
-
 bool IsAtom(PCSZ name) { return (reinterpret_cast<ULONG_PTR>(name) >> 16) == 0xFFFFu; }
+
+Registry& Classes();
 
 }  // namespace
 
@@ -64,10 +62,9 @@ const ClassRecord* FindClass(PCSZ name, ClassRecord& copy) {
 
 namespace {
 
-// Adds or changes the record of key; false when out of memory.
-bool Register(const char* key, PFNWP proc, ULONG style, ULONG cbWindowData) {
-    Registry& registry = Classes();
-    std::lock_guard<std::mutex> hold(registry.lock);
+// Adds or changes the record of key; false when out of memory.  Under the
+// registry's lock, or while it is made.
+bool Insert(Registry& registry, const char* key, PFNWP proc, ULONG style, ULONG cbWindowData) {
     try {
         auto found = registry.classes.find(key);
         ClassRecord* record = found != registry.classes.end() ? found->second : nullptr;
@@ -84,6 +81,26 @@ bool Register(const char* key, PFNWP proc, ULONG style, ULONG cbWindowData) {
         return false;
     }
     return true;
+}
+
+// The registry, made with the standard control classes at the first use.
+Registry& Classes() {
+    static Registry* registry = [] {
+        Registry* made = new Registry();  // outlives every thread
+        for (const StandardClass* standard : kStandardClasses) {
+            char key[MAXCLASSNAMEL + 1];
+            ClassKey(WC_ATOM(standard->atom), key);
+            Insert(*made, key, standard->proc, standard->style, standard->cbWindowData);
+        }
+        return made;
+    }();
+    return *registry;
+}
+
+bool Register(const char* key, PFNWP proc, ULONG style, ULONG cbWindowData) {
+    Registry& registry = Classes();
+    std::lock_guard<std::mutex> hold(registry.lock);
+    return Insert(registry, key, proc, style, cbWindowData);
 }
 
 // Window data beyond this are refused: the platform's limit is far below.

@@ -30,7 +30,13 @@
  *   INCL_WINCURSORS      the text cursor
  *   INCL_WINTRACKRECT    tracking rectangles
  *   INCL_WINFRAMEMGR     flashing windows
- *   INCL_WINDIALOGS      message boxes
+ *   INCL_WINDIALOGS      message boxes, dialog items
+ *   INCL_WINBUTTONS      buttons
+ *   INCL_WINSTATICS      static controls
+ *   INCL_WINENTRYFIELDS  entry fields
+ *   INCL_WINSCROLLBARS   scroll bars
+ *   INCL_WINCLIPBOARD    the clipboard
+ *   INCL_WINHELP         help instances
  *   INCL_WINCOUNTRY      code page translation
  *   INCL_WINSHELLDATA    profiles (INCL_SHLERRORS: their error codes)
  *   INCL_WINSTDDRAG      drag and drop
@@ -180,6 +186,24 @@
 #ifndef INCL_WINFRAMEMGR
 #define INCL_WINFRAMEMGR
 #endif
+#ifndef INCL_WINBUTTONS
+#define INCL_WINBUTTONS
+#endif
+#ifndef INCL_WINSTATICS
+#define INCL_WINSTATICS
+#endif
+#ifndef INCL_WINENTRYFIELDS
+#define INCL_WINENTRYFIELDS
+#endif
+#ifndef INCL_WINSCROLLBARS
+#define INCL_WINSCROLLBARS
+#endif
+#ifndef INCL_WINCLIPBOARD
+#define INCL_WINCLIPBOARD
+#endif
+#ifndef INCL_WINHELP
+#define INCL_WINHELP
+#endif
 #endif
 
 #ifdef INCL_GPI
@@ -228,6 +252,8 @@
     defined(INCL_WINPOINTERS) || defined(INCL_WINCOUNTRY) || defined(INCL_WINSHELLDATA) ||  \
     defined(INCL_WINSTDDRAG) || defined(INCL_WINDIALOGS) || defined(INCL_SHLERRORS) ||      \
     defined(INCL_WINCURSORS) || defined(INCL_WINTRACKRECT) || defined(INCL_WINFRAMEMGR) ||   \
+    defined(INCL_WINBUTTONS) || defined(INCL_WINSTATICS) || defined(INCL_WINENTRYFIELDS) ||  \
+    defined(INCL_WINSCROLLBARS) || defined(INCL_WINCLIPBOARD) || defined(INCL_WINHELP) ||    \
     defined(INCL_GPIPRIMITIVES) || defined(INCL_GPICONTROL) || defined(INCL_GPILCIDS) ||    \
     defined(INCL_GPIREGIONS) || defined(INCL_GPIERRORS) || defined(INCL_DEV) ||             \
     defined(INCL_GPITRANSFORMS) || defined(INCL_GPILOGCOLORTABLE) || defined(INCL_GPIPATHS) || \

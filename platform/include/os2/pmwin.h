@@ -412,6 +412,22 @@ typedef LHANDLE HENUM, *PHENUM;
  * WinQueryClassName gives back as "#" and nnnn in decimal. */
 #define MAXCLASSNAMEL 19
 #define WC_ATOM(n) ((PCSZ)(ULONG_PTR)(0xFFFF0000UL | (USHORT)(n)))
+/* The standard classes of the platform, by their atoms. */
+#define WC_FRAME WC_ATOM(1)
+#define WC_COMBOBOX WC_ATOM(2)
+#define WC_BUTTON WC_ATOM(3)
+#define WC_MENU WC_ATOM(4)
+#define WC_STATIC WC_ATOM(5)
+#define WC_ENTRYFIELD WC_ATOM(6)
+#define WC_LISTBOX WC_ATOM(7)
+#define WC_SCROLLBAR WC_ATOM(8)
+#define WC_TITLEBAR WC_ATOM(9)
+#define WC_MLE WC_ATOM(10)
+#define WC_SPINBUTTON WC_ATOM(32)
+#define WC_CONTAINER WC_ATOM(37)
+#define WC_SLIDER WC_ATOM(38)
+#define WC_VALUESET WC_ATOM(39)
+#define WC_NOTEBOOK WC_ATOM(40)
 
 typedef struct _CLASSINFO {
     ULONG flClassStyle;
@@ -1417,6 +1433,66 @@ BOOL APIENTRY WinTrackRect(HWND hwnd, HPS hps, PTRACKINFO pti);
  * there are no more hides than shows (a show beyond that changes nothing).
  * FALSE when hwnd tracks nothing (PMERR_INVALID_HWND for a bad hwnd). */
 BOOL APIENTRY WinShowTrackRect(HWND hwnd, BOOL fShow);
+
+OS2_EXTERN_C_END
+#endif
+
+/* ---- Buttons (INCL_WINBUTTONS) ----------------------------------------------- */
+#if (!defined(OS2_SELECTIVE) || defined(INCL_WINBUTTONS)) && !defined(OS2_WINBUTTONS_DECLARED)
+#define OS2_WINBUTTONS_DECLARED
+OS2_EXTERN_C_BEGIN
+
+/* (declared by the control's own part) */
+
+OS2_EXTERN_C_END
+#endif
+
+/* ---- Static controls (INCL_WINSTATICS) --------------------------------------- */
+#if (!defined(OS2_SELECTIVE) || defined(INCL_WINSTATICS)) && !defined(OS2_WINSTATICS_DECLARED)
+#define OS2_WINSTATICS_DECLARED
+OS2_EXTERN_C_BEGIN
+
+/* (declared by the control's own part) */
+
+OS2_EXTERN_C_END
+#endif
+
+/* ---- Entry fields (INCL_WINENTRYFIELDS) -------------------------------------- */
+#if (!defined(OS2_SELECTIVE) || defined(INCL_WINENTRYFIELDS)) && !defined(OS2_WINENTRYFIELDS_DECLARED)
+#define OS2_WINENTRYFIELDS_DECLARED
+OS2_EXTERN_C_BEGIN
+
+/* (declared by the control's own part) */
+
+OS2_EXTERN_C_END
+#endif
+
+/* ---- The clipboard (INCL_WINCLIPBOARD) --------------------------------------- */
+#if (!defined(OS2_SELECTIVE) || defined(INCL_WINCLIPBOARD)) && !defined(OS2_WINCLIPBOARD_DECLARED)
+#define OS2_WINCLIPBOARD_DECLARED
+OS2_EXTERN_C_BEGIN
+
+/* (declared by the control's own part) */
+
+OS2_EXTERN_C_END
+#endif
+
+/* ---- Scroll bars (INCL_WINSCROLLBARS) ---------------------------------------- */
+#if (!defined(OS2_SELECTIVE) || defined(INCL_WINSCROLLBARS)) && !defined(OS2_WINSCROLLBARS_DECLARED)
+#define OS2_WINSCROLLBARS_DECLARED
+OS2_EXTERN_C_BEGIN
+
+/* (declared by the control's own part) */
+
+OS2_EXTERN_C_END
+#endif
+
+/* ---- Dialog items and help (INCL_WINDIALOGS, INCL_WINHELP) ------------------- */
+#if (!defined(OS2_SELECTIVE) || defined(INCL_WINDIALOGS) || defined(INCL_WINHELP)) && !defined(OS2_WINDLGITEMS_DECLARED)
+#define OS2_WINDLGITEMS_DECLARED
+OS2_EXTERN_C_BEGIN
+
+/* (declared by the control's own part) */
 
 OS2_EXTERN_C_END
 #endif

@@ -1,0 +1,16 @@
+// The standard static control class.
+#include "controls.h"
+#include "internal.h"
+
+namespace tsr::win {
+namespace {
+
+MRESULT EXPENTRY StaticProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+    return WinDefWindowProc(hwnd, msg, mp1, mp2);
+}
+
+}  // namespace
+
+const StandardClass kStaticClass = {5, StaticProc, CS_PARENTCLIP | CS_SYNCPAINT, 0};
+
+}  // namespace tsr::win

@@ -1442,7 +1442,70 @@ OS2_EXTERN_C_END
 #define OS2_WINBUTTONS_DECLARED
 OS2_EXTERN_C_BEGIN
 
-/* (declared by the control's own part) */
+/* Button styles: one primary style (the low 4 bits) and flags. */
+#define BS_PUSHBUTTON 0L
+#define BS_CHECKBOX 1L
+#define BS_AUTOCHECKBOX 2L
+#define BS_RADIOBUTTON 3L
+#define BS_AUTORADIOBUTTON 4L
+#define BS_3STATE 5L
+#define BS_AUTO3STATE 6L
+#define BS_USERBUTTON 7L
+#define BS_PRIMARYSTYLES 0x000FL
+#define BS_TEXT 0x0010L
+#define BS_MINIICON 0x0020L
+#define BS_BITMAP 0x0040L
+#define BS_ICON 0x0080L
+#define BS_HELP 0x0100L       /* a push button that posts WM_HELP, not WM_COMMAND */
+#define BS_SYSCOMMAND 0x0200L /* a push button that posts WM_SYSCOMMAND */
+#define BS_DEFAULT 0x0400L    /* the default push button: a thicker frame */
+#define BS_NOPOINTERFOCUS 0x0800L
+#define BS_NOBORDER 0x1000L
+#define BS_NOCURSORSELECT 0x2000L
+#define BS_AUTOSIZE 0x4000L
+
+/* Button messages.  BM_CLICK clicks as the user would (mp1 TRUE: the release
+ * only); BM_QUERYCHECK answers 0, 1 or 2 (indeterminate); BM_SETCHECK sets
+ * it (mp1) and answers the previous state; BM_QUERYHILITE / BM_SETHILITE
+ * the pressed look; BM_SETDEFAULT sets or clears BS_DEFAULT (mp1);
+ * BM_QUERYCHECKINDEX answers the 0-based index of the checked radio button
+ * of the button's group, -1 when none is checked. */
+#define BM_CLICK 0x0120
+#define BM_QUERYCHECKINDEX 0x0121
+#define BM_QUERYHILITE 0x0122
+#define BM_SETHILITE 0x0123
+#define BM_QUERYCHECK 0x0124
+#define BM_SETCHECK 0x0125
+#define BM_SETDEFAULT 0x0126
+
+/* Notification codes of WM_CONTROL (high 16 bits of mp1; mp2 the button, or
+ * the USERBUTTON record for BN_PAINT). */
+#define BN_CLICKED 1
+#define BN_DBLCLICKED 2
+#define BN_PAINT 3
+
+/* States of a user button in USERBUTTON.fsState and fsStateOld. */
+#define BDS_HILITED 0x0100
+#define BDS_DISABLED 0x0200
+#define BDS_DEFAULT 0x0400
+
+/* What BN_PAINT gives the owner of a BS_USERBUTTON to draw it with. */
+typedef struct _USERBUTTON {
+    HWND hwnd;
+    HPS hps;
+    ULONG fsState;
+    ULONG fsStateOld;
+} USERBUTTON;
+typedef USERBUTTON* PUSERBUTTON;
+
+/* Control data of WinCreateWindow for a button: its first states. */
+typedef struct _BTNCDATA {
+    USHORT cb;
+    USHORT fsCheckState;
+    USHORT fsHiliteState;
+    LHANDLE hImage;
+} BTNCDATA;
+typedef BTNCDATA* PBTNCDATA;
 
 OS2_EXTERN_C_END
 #endif
@@ -1458,7 +1521,8 @@ OS2_EXTERN_C_END
 #endif
 
 /* ---- Entry fields (INCL_WINENTRYFIELDS) -------------------------------------- */
-#if (!defined(OS2_SELECTIVE) || defined(INCL_WINENTRYFIELDS)) && !defined(OS2_WINENTRYFIELDS_DECLARED)
+#if (!defined(OS2_SELECTIVE) || defined(INCL_WINENTRYFIELDS)) && \
+    !defined(OS2_WINENTRYFIELDS_DECLARED)
 #define OS2_WINENTRYFIELDS_DECLARED
 OS2_EXTERN_C_BEGIN
 
@@ -1488,7 +1552,8 @@ OS2_EXTERN_C_END
 #endif
 
 /* ---- Dialog items and help (INCL_WINDIALOGS, INCL_WINHELP) ------------------- */
-#if (!defined(OS2_SELECTIVE) || defined(INCL_WINDIALOGS) || defined(INCL_WINHELP)) && !defined(OS2_WINDLGITEMS_DECLARED)
+#if (!defined(OS2_SELECTIVE) || defined(INCL_WINDIALOGS) || defined(INCL_WINHELP)) && \
+    !defined(OS2_WINDLGITEMS_DECLARED)
 #define OS2_WINDLGITEMS_DECLARED
 OS2_EXTERN_C_BEGIN
 

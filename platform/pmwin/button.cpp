@@ -5,6 +5,7 @@
 #include <os2/pmgpi.h>
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "controls.h"
@@ -41,9 +42,13 @@ bool IsCommandKind(ULONG kind) { return kind == BS_PUSHBUTTON || kind == BS_USER
 bool IsRadioKind(ULONG kind) { return kind == BS_RADIOBUTTON || kind == BS_AUTORADIOBUTTON; }
 bool IsThreeState(ULONG kind) { return kind == BS_3STATE || kind == BS_AUTO3STATE; }
 
+// Whether hwnd is of this class (its name is "#" and the atom in decimal).
 bool IsButton(HWND hwnd) {
+    const std::string expected = "#" + std::to_string(kButtonClass.atom);
     UCHAR name[8] = {};
-    return WinQueryClassName(hwnd, sizeof name, name) == 2 && name[0] == '#' && name[1] == '3';
+    const LONG length = WinQueryClassName(hwnd, sizeof name, name);
+    return length > 0 && std::string(reinterpret_cast<const char*>(name),
+                                     static_cast<size_t>(length)) == expected;
 }
 
 void Repaint(HWND hwnd) { WinInvalidateRect(hwnd, nullptr, FALSE); }

@@ -298,7 +298,9 @@ Acting acting;
 
 MRESULT EXPENTRY ActingProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     if (msg == WM_CONTROL && SHORT2FROMMP(mp1) == BN_PAINT) {
-        acting.painted.push_back(*static_cast<USERBUTTON*>(PVOIDFROMMP(mp2)));
+        const USERBUTTON user = *static_cast<USERBUTTON*>(PVOIDFROMMP(mp2));
+        acting.painted.push_back(user);
+        if (acting.destroy) WinDestroyWindow(user.hwnd);
         return 0;
     }
     if (msg == WM_CONTROL && acting.destroy) {
@@ -341,6 +343,11 @@ TEST_F(ActingOwner, AButtonDestroyedInsideItsNotificationIsLeftAlone) {
         WinSendMsg(button, BM_CLICK, 0, 0);
         EXPECT_FALSE(WinIsWindow(hab_, button));
     }
+    const HWND user = MakeButton(BS_USERBUTTON);  // destroyed in its first BN_PAINT
+    EXPECT_FALSE(WinIsWindow(hab_, user));
+    ASSERT_EQ(acting.painted.size(), 1u);
+    const HWND another = MakeButton(BS_PUSHBUTTON);  // the window manager is sound after it
+    EXPECT_TRUE(WinIsWindow(hab_, another));
 }
 
 TEST_F(ActingOwner, AUserButtonAsksItsOwnerToPaintWithItsStates) {

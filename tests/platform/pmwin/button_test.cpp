@@ -186,6 +186,7 @@ TEST_F(Button, ADoubleClickOnACheckBoxTellsTheOwnerAndClicksTwice) {
 TEST_F(Button, CheckingAnAutoRadioButtonUnchecksTheOthersOfItsGroupOnly) {
     const HWND a = MakeButton(BS_AUTORADIOBUTTON | WS_GROUP, 1, 10, 10);
     const HWND b = MakeButton(BS_AUTORADIOBUTTON, 2, 10, 50);
+    const HWND box = MakeButton(BS_AUTOCHECKBOX, 5, 100, 90);  // in the group, not a radio button
     const HWND c = MakeButton(BS_AUTORADIOBUTTON, 3, 10, 90);
     const HWND other = MakeButton(BS_AUTORADIOBUTTON | WS_GROUP, 4, 100, 10);
     EXPECT_EQ(SHORT1FROMMR(WinSendMsg(b, BM_QUERYCHECKINDEX, 0, 0)), USHORT(-1));
@@ -196,9 +197,12 @@ TEST_F(Button, CheckingAnAutoRadioButtonUnchecksTheOthersOfItsGroupOnly) {
     EXPECT_EQ((std::vector<ULONG>{Check(a), Check(b), Check(c), Check(other)}),
               (std::vector<ULONG>{0, 1, 0, 1}));
     EXPECT_EQ(SHORT1FROMMR(WinSendMsg(c, BM_QUERYCHECKINDEX, 0, 0)), 1);
+    WinSendMsg(box, BM_SETCHECK, MPFROMSHORT(1), 0);
     EXPECT_EQ(SHORT1FROMMR(WinSendMsg(other, BM_QUERYCHECKINDEX, 0, 0)), 0);
     WinSendMsg(c, BM_CLICK, 0, 0);
-    EXPECT_EQ((std::vector<ULONG>{Check(a), Check(b), Check(c)}), (std::vector<ULONG>{0, 0, 1}));
+    EXPECT_EQ((std::vector<ULONG>{Check(a), Check(b), Check(box), Check(c)}),
+              (std::vector<ULONG>{0, 0, 1, 1}));
+    EXPECT_EQ(SHORT1FROMMR(WinSendMsg(a, BM_QUERYCHECKINDEX, 0, 0)), 2);
 }
 
 TEST_F(Button, SetCheckAndSetHiliteAnswerThePreviousStateAndClampToTheKind) {

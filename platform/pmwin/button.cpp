@@ -152,7 +152,6 @@ bool Inside(HWND hwnd, MPARAM mp1) {
 }
 
 MRESULT ButtonDown(HWND hwnd, ULONG msg) {
-    if (!WinIsWindowEnabled(hwnd)) return MRFROMSHORT(TRUE);
     // A double click tells the owner, then presses as a single one does.
     if (msg == WM_BUTTON1DBLCLK && !IsCommandKind(Kind(hwnd))) {
         Notify(hwnd, BN_DBLCLICKED, MPFROMHWND(hwnd));

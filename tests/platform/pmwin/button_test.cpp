@@ -275,19 +275,50 @@ TEST_F(Button, ADisabledButtonHalftonesItsLabel) {
     EXPECT_LT(disabled, enabled);
 }
 
+// A line of pels the focus rectangle crosses, per kind: the bottom line of
+// a push button's, the left line of a check box's (around its label).
+struct FocusLine {
+    ULONG style;
+    RECTL line;
+};
+
 TEST_F(Button, TheFocusedButtonShowsADottedFrame) {
-    const HWND button = MakeButton(BS_PUSHBUTTON);
-    const RECTL row{5, 5, kCx - 5, 6};  // the frame's bottom line
+    const FocusLine lines[] = {{BS_PUSHBUTTON, {5, 5, kCx - 5, 6}},
+                               {BS_AUTOCHECKBOX, {16, 0, 17, kCy}},
+                               {BS_AUTORADIOBUTTON, {16, 0, 17, kCy}}};
     const ULONG text = SysColor(SYSCLR_WINDOWTEXT);
-    EXPECT_EQ(Count(button, row, text), 0);
-    ASSERT_TRUE(WinSetFocus(HWND_DESKTOP, button));
-    Pump();
-    const int dots = Count(button, row, text);
-    EXPECT_GT(dots, 0);
-    EXPECT_LT(dots, row.xRight - row.xLeft);  // dotted, not solid
-    ASSERT_TRUE(WinSetFocus(HWND_DESKTOP, owner_));
-    Pump();
-    EXPECT_EQ(Count(button, row, text), 0);
+    for (const FocusLine& focus : lines) {
+        SCOPED_TRACE(focus.style);
+        const HWND button = MakeButton(focus.style);
+        const LONG length =
+            std::max(focus.line.xRight - focus.line.xLeft, focus.line.yTop - focus.line.yBottom);
+        EXPECT_EQ(Count(button, focus.line, text), 0);
+        ASSERT_TRUE(WinSetFocus(HWND_DESKTOP, button));
+        Pump();
+        const int dots = Count(button, focus.line, text);
+        EXPECT_GT(dots, 0);
+        EXPECT_LT(dots, length);  // dotted, not solid
+        ASSERT_TRUE(WinSetFocus(HWND_DESKTOP, owner_));
+        Pump();
+        EXPECT_EQ(Count(button, focus.line, text), 0);
+        WinDestroyWindow(button);
+    }
+}
+
+TEST_F(Button, ADisabledButtonIgnoresTheMouseAndTheSpaceBar) {
+    for (ULONG style : std::initializer_list<ULONG>{BS_PUSHBUTTON, BS_AUTOCHECKBOX}) {
+        SCOPED_TRACE(style);
+        const HWND button = MakeButton(style);
+        ASSERT_TRUE(WinSetFocus(HWND_DESKTOP, button));
+        ASSERT_TRUE(WinEnableWindow(button, FALSE));
+        ClickMiddle();
+        TsrInjectKey(KC_VIRTUALKEY, ' ', VK_SPACE);
+        TsrInjectKey(KC_VIRTUALKEY | KC_KEYUP, ' ', VK_SPACE);
+        EXPECT_TRUE(Notes().empty());
+        EXPECT_EQ(Check(button), 0u);
+        EXPECT_FALSE(Hilited(button));
+        WinDestroyWindow(button);
+    }
 }
 
 // ---- Owners that act on their notifications ---------------------------------------

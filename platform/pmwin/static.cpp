@@ -141,10 +141,13 @@ void PaintGroupBox(HWND hwnd, HPS hps, const RECTL& rect) {
     RECTL outer = {box.xLeft, box.yBottom + 1, box.xRight - 1, box.yTop};
     Frame(hps, outer, SYSCLR_BUTTONDARK);
     if (text.empty()) return;
+    // The label erases the border only under its own extent.
     RECTL label = {rect.xLeft + lineHeight / 2, rect.yTop - lineHeight, rect.xRight, rect.yTop};
-    const ULONG flags = (TextFlags(hwnd) & (DT_MNEMONIC | DT_HALFTONE)) | DT_ERASERECT;
-    WinDrawText(hps, static_cast<LONG>(text.size()), reinterpret_cast<PCCH>(text.data()), &label,
-                kTextColour, kBackground, flags);
+    const ULONG flags = TextFlags(hwnd) & (DT_MNEMONIC | DT_HALFTONE);
+    const LONG length = static_cast<LONG>(text.size());
+    const PCCH chars = reinterpret_cast<PCCH>(text.data());
+    WinDrawText(hps, length, chars, &label, kTextColour, kBackground, flags | DT_QUERYEXTENT);
+    WinDrawText(hps, length, chars, &label, kTextColour, kBackground, flags | DT_ERASERECT);
 }
 
 // An image centred in rect.

@@ -171,6 +171,21 @@ TEST_F(Static, WordBreakDrawsLineAfterLine) {
     EXPECT_GT(lines.count, single.count);
 }
 
+TEST_F(Static, OverlongTextsDrawWhatFits) {
+    const ULONG text = Sys(SYSCLR_WINDOWSTATICTEXT);
+    std::string words;
+    while (words.size() < 100000) words += "MMM ";
+    const std::string texts[] = {words, std::string(100000, 'M')};
+    const ULONG styles[] = {SS_TEXT, SS_TEXT | DT_WORDBREAK};
+    for (const ULONG style : styles)
+        for (const std::string& chars : texts) {
+            const HWND hwnd = Make(style, chars.c_str());
+            EXPECT_EQ(WinQueryWindowTextLength(hwnd), static_cast<LONG>(chars.size()));
+            EXPECT_GT(InkOf(hwnd, text).count, 0) << "style " << std::hex << style;
+            Destroy(hwnd);
+        }
+}
+
 TEST_F(Static, DisabledTextIsHalftoned) {
     const ULONG text = Sys(SYSCLR_WINDOWSTATICTEXT);
     const HWND hwnd = Make(SS_TEXT | DT_CENTER | DT_VCENTER, "MMMM");

@@ -4,6 +4,7 @@
 #include <os2/os2.h>
 #include <os2/tsrstr.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
@@ -76,21 +77,43 @@ LONG LineHeight(HPS hps) {
     return fm.lMaxBaselineExt + fm.lExternalLeading;
 }
 
-// The text in rect, line after line when it breaks words.
-void DrawTextLines(HPS hps, const std::string& text, RECTL rect, ULONG flags) {
-    LONG done = 0;
+// Draws (or with DT_QUERYEXTENT only measures) the text line after line
+// from the top of rect while lines show; answers the number of lines.
+LONG WalkLines(HPS hps, const std::string& text, RECTL rect, ULONG flags) {
     const LONG length = static_cast<LONG>(text.size());
-    do {
+    const LONG lineHeight = LineHeight(hps);
+    LONG done = 0, lines = 0;
+    while (done < length && rect.yTop > rect.yBottom) {
         RECTL line = rect;
         const LONG drawn =
             WinDrawText(hps, length - done, reinterpret_cast<PCCH>(text.data()) + done, &line,
                         kTextColour, kBackground, flags);
-        if (drawn <= 0 || !(flags & DT_WORDBREAK)) return;
+        if (drawn <= 0) break;
+        ++lines;
         done += drawn;
         while (done < length && (text[done] == ' ' || text[done] == '\r' || text[done] == '\n'))
             ++done;
-        rect.yTop -= LineHeight(hps);
-    } while (done < length && rect.yTop > rect.yBottom);
+        rect.yTop -= lineHeight;
+    }
+    return lines;
+}
+
+// The text in rect; with DT_WORDBREAK line after line, the block of lines
+// placed by the vertical alignment.
+void DrawTextLines(HPS hps, const std::string& text, RECTL rect, ULONG flags) {
+    if (!(flags & DT_WORDBREAK)) {
+        WinDrawText(hps, static_cast<LONG>(text.size()), reinterpret_cast<PCCH>(text.data()), &rect,
+                    kTextColour, kBackground, flags);
+        return;
+    }
+    const ULONG fromTop = flags & ~(DT_VCENTER | DT_BOTTOM);
+    const LONG block = WalkLines(hps, text, rect, fromTop | DT_QUERYEXTENT) * LineHeight(hps);
+    const LONG spare = std::max<LONG>(0, rect.yTop - rect.yBottom - block);
+    if (flags & DT_BOTTOM)
+        rect.yTop -= spare;
+    else if (flags & DT_VCENTER)
+        rect.yTop -= spare / 2;
+    WalkLines(hps, text, rect, fromTop);
 }
 
 // A one-pel frame just inside rect in colour.

@@ -18,7 +18,7 @@ ULONG Sys(LONG clr) { return static_cast<ULONG>(WinQuerySysColor(HWND_DESKTOP, c
 
 // The box of the pels of one colour, inclusive.
 struct Ink {
-    LONG left = kCx, bottom = kCy, right = -1, top = -1;
+    LONG left = 0x7FFFFFFF, bottom = 0x7FFFFFFF, right = -1, top = -1;
     int count = 0;
 };
 
@@ -169,6 +169,26 @@ TEST_F(Static, WordBreakDrawsLineAfterLine) {
     EXPECT_LT(single.top - single.bottom, line);
     EXPECT_GT(lines.top - lines.bottom, line);
     EXPECT_GT(lines.count, single.count);
+}
+
+TEST_F(Static, BrokenLinesArePlacedAsABlock) {
+    const ULONG text = Sys(SYSCLR_WINDOWSTATICTEXT);
+    const char* words = "MMM MMM MMM MMM";
+    const LONG cy = 100;
+    const HWND top = Make(SS_TEXT | DT_WORDBREAK, words, kCx, cy);
+    const Ink high = InkOf(top, text, kCx, cy);
+    Destroy(top);
+    const HWND bottom = Make(SS_TEXT | DT_WORDBREAK | DT_BOTTOM, words, kCx, cy);
+    const Ink low = InkOf(bottom, text, kCx, cy);
+    Destroy(bottom);
+    const HWND middle = Make(SS_TEXT | DT_WORDBREAK | DT_VCENTER, words, kCx, cy);
+    const Ink centred = InkOf(middle, text, kCx, cy);
+    ASSERT_GT(high.top - high.bottom, LineHeight(middle));
+    EXPECT_GT(high.top, cy - 8);
+    EXPECT_LT(low.bottom, 8);
+    EXPECT_LE(std::abs((centred.top + centred.bottom) / 2 - cy / 2), 3);
+    EXPECT_EQ(low.top - low.bottom, high.top - high.bottom);
+    EXPECT_EQ(centred.top - centred.bottom, high.top - high.bottom);
 }
 
 TEST_F(Static, OverlongTextsDrawWhatFits) {

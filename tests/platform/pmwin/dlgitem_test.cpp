@@ -192,4 +192,22 @@ TEST_F(DlgItem, AStaticWithoutMnemonicStyleDoesNotMatch) {
     EXPECT_EQ(Focus(), a_);
 }
 
+TEST_F(DlgItem, TabFromTheDialogItselfGoesToTheFirstTabItem) {
+    ASSERT_TRUE(WinSetFocus(HWND_DESKTOP, dlg_));
+    Key(KC_VIRTUALKEY, 0, VK_TAB);
+    EXPECT_EQ(Focus(), a_);
+    ASSERT_TRUE(WinSetFocus(HWND_DESKTOP, dlg_));
+    Key(KC_VIRTUALKEY, 0, VK_BACKTAB);
+    EXPECT_EQ(Focus(), g_);
+}
+
+TEST_F(DlgItem, MnemonicsOfHiddenAndDisabledItemsDoNotMatch) {
+    Item("~Go", WS_TABSTOP | WS_DISABLED);
+    Item("~Gone", WS_TABSTOP, false);
+    const HWND gate = Item("~Gate", WS_TABSTOP);
+    ASSERT_TRUE(WinSetFocus(HWND_DESKTOP, a_));
+    Key(KC_CHAR, 'g', 0);
+    EXPECT_EQ(Focus(), gate);
+}
+
 }  // namespace

@@ -1515,7 +1515,27 @@ OS2_EXTERN_C_END
 #define OS2_WINSTATICS_DECLARED
 OS2_EXTERN_C_BEGIN
 
-/* (declared by the control's own part) */
+/* Static control styles: one kind in the low bits; SS_TEXT takes the DT_
+ * alignment, DT_WORDBREAK, DT_MNEMONIC and DT_HALFTONE flags in the style
+ * too.  SS_BITMAP, SS_ICON and SS_SYSICON take their resource or system
+ * pointer id from a window text "#n" at creation. */
+#define SS_TEXT 0x0001L
+#define SS_GROUPBOX 0x0002L
+#define SS_ICON 0x0003L
+#define SS_BITMAP 0x0004L
+#define SS_FGNDRECT 0x0005L
+#define SS_HALFTONERECT 0x0006L
+#define SS_BKGNDRECT 0x0007L
+#define SS_FGNDFRAME 0x0008L
+#define SS_HALFTONEFRAME 0x0009L
+#define SS_BKGNDFRAME 0x000AL
+#define SS_SYSICON 0x000BL
+#define SS_AUTOSIZE 0x0040L
+
+/* Static control messages: mp1 of SM_SETHANDLE is the bitmap or pointer
+ * shown (the caller keeps it); SM_QUERYHANDLE answers it. */
+#define SM_SETHANDLE 0x0100
+#define SM_QUERYHANDLE 0x0101
 
 OS2_EXTERN_C_END
 #endif
@@ -1557,7 +1577,44 @@ OS2_EXTERN_C_END
 #define OS2_WINDLGITEMS_DECLARED
 OS2_EXTERN_C_BEGIN
 
-/* (declared by the control's own part) */
+/* WM_QUERYDLGCODE: a control answers what kind it is (DLGC_ flags), so
+ * that the dialog manager knows which keys it keeps. */
+#define WM_QUERYDLGCODE 0x003A
+/* WM_MATCHMNEMONIC: mp1 the character typed; a control answers TRUE when
+ * its text's mnemonic is that character (case ignored). */
+#define WM_MATCHMNEMONIC 0x003D
+
+#define DLGC_ENTRYFIELD 0x0001
+#define DLGC_BUTTON 0x0002
+#define DLGC_RADIOBUTTON 0x0004
+#define DLGC_STATIC 0x0008
+#define DLGC_DEFAULT 0x0010
+#define DLGC_PUSHBUTTON 0x0020
+#define DLGC_CHECKBOX 0x0040
+#define DLGC_SCROLLBAR 0x0080
+#define DLGC_MENU 0x0100
+#define DLGC_TABONCLICK 0x0200
+#define DLGC_MLE 0x0400
+
+/* WinEnumDlgItem codes.  Items are hwndDlg's visible and enabled children
+ * in z-order from the top; tab items hold WS_TABSTOP, and a group runs from
+ * a child with WS_GROUP up to the next one.  Next and previous wrap. */
+#define EDI_FIRSTTABITEM 0
+#define EDI_LASTTABITEM 1
+#define EDI_NEXTTABITEM 2
+#define EDI_PREVTABITEM 3
+#define EDI_FIRSTGROUPITEM 4
+#define EDI_LASTGROUPITEM 5
+#define EDI_NEXTGROUPITEM 6
+#define EDI_PREVGROUPITEM 7
+/* The item of hwndDlg that code names relative to hwnd (a child of
+ * hwndDlg or a window inside one; may be 0 for the first and last codes);
+ * 0 when there is none. */
+HWND APIENTRY WinEnumDlgItem(HWND hwndDlg, HWND hwnd, ULONG code);
+
+/* The help instance that serves hwnd's window chain; 0 when none does
+ * (no help manager runs here). */
+HWND APIENTRY WinQueryHelpInstance(HWND hwndApp);
 
 OS2_EXTERN_C_END
 #endif

@@ -159,7 +159,7 @@ void Triangle(HPS hps, const RECTL& rect, Part part, bool vertical, LONG colour,
     const LONG cx = (rect.xLeft + rect.xRight) / 2 + shift;
     const LONG cy = (rect.yBottom + rect.yTop) / 2 - shift;
     const LONG steps =
-        std::max<LONG>(1, std::min(rect.xRight - rect.xLeft, rect.yTop - rect.yBottom) / 4);
+        std::max<LONG>(1, std::min(rect.xRight - rect.xLeft, rect.yTop - rect.yBottom) / 3);
     const bool towardsStart = part == Part::LineUp;
     for (LONG i = 0; i < steps; ++i) {
         const LONG apart = (towardsStart ? steps / 2 - i : i - steps / 2);

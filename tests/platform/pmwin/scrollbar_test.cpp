@@ -220,6 +220,52 @@ TEST_F(ScrollBar, AHeldPressRepeatsOnlyWhileThePointerStaysOnThePart) {
     (void)bar;
 }
 
+// An owner that moves its bar one position down for each page down, as a
+// program scrolling its view would, and keeps the positions it was told.
+std::vector<SHORT> pagedFrom;
+MRESULT EXPENTRY FollowingOwner(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+    if (msg == WM_VSCROLL && SHORT2FROMMP(mp2) == SB_PAGEDOWN) {
+        const SHORT pos = SHORT(SHORT1FROMMP(mp2));
+        pagedFrom.push_back(pos);
+        WinSendMsg(WinWindowFromID(hwnd, SHORT1FROMMP(mp1)), SBM_SETPOS, MPFROMSHORT(pos + 1),
+                   nullptr);
+        return nullptr;
+    }
+    return WinDefWindowProc(hwnd, msg, mp1, mp2);
+}
+
+TEST_F(ScrollBar, AHeldShaftPressPagesUntilTheThumbReachesThePointer) {
+    ScrollRates rates(1, 1);
+    ASSERT_TRUE(WinRegisterClass(hab_, tsr::Psz("TestFollowingOwner"), FollowingOwner, 0, 0));
+    const HWND owner =
+        WinCreateWindow(HWND_DESKTOP, tsr::Psz("TestFollowingOwner"), nullptr, WS_VISIBLE, kOwnerX,
+                        kOwnerY, 300, 200, 0, HWND_TOP, 0, nullptr, nullptr);
+    SBCDATA data{sizeof(SBCDATA), 0, 0, 10, 0, 0, 0};
+    const HWND bar = WinCreateWindow(owner, WC_SCROLLBAR, nullptr, SBS_VERT | WS_VISIBLE, kBarX,
+                                     kBarY, 16, kLength, owner, HWND_TOP, kId, &data, nullptr);
+    ASSERT_NE(bar, 0u);
+    Pump();
+    pagedFrom.clear();
+    // The thumb (16 pels at 16 + 6.8 pels a position) first covers the
+    // axis point 75 at position 7: the pages come from 0 to 6, then stop.
+    Press(75);
+    ASSERT_TRUE(WinStartTimer(hab_, owner, 1, 5));
+    const auto start = std::chrono::steady_clock::now();
+    const auto enough = start + std::chrono::milliseconds(pmtest::kBoundMs);
+    QMSG m;
+    while (pagedFrom.size() < 7 && std::chrono::steady_clock::now() < enough &&
+           WinGetMsg(hab_, &m, 0, 0, 0))
+        WinDispatchMsg(hab_, &m);
+    // A further while to see that no page follows.
+    const auto after = std::chrono::steady_clock::now() + std::chrono::milliseconds(30);
+    while (std::chrono::steady_clock::now() < after && WinGetMsg(hab_, &m, 0, 0, 0))
+        WinDispatchMsg(hab_, &m);
+    WinStopTimer(hab_, owner, 1);
+    EXPECT_EQ(pagedFrom, (std::vector<SHORT>{0, 1, 2, 3, 4, 5, 6}));
+    Release(75);
+    WinDestroyWindow(owner);
+}
+
 struct RangeCase {
     SHORT pos, first, last;
     BOOL answer;

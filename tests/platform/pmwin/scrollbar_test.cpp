@@ -149,6 +149,18 @@ TEST_F(ScrollBar, AutoTrackDrawsTheThumbWhereItIsDragged) {
     EXPECT_EQ(LONG(Pel(bar, 8, inThumbAt5)), shaft);  // back at 0 until the owner sets it
 }
 
+TEST_F(ScrollBar, WithoutAutoTrackAnOutlineShowsWhereTheThumbIsDragged) {
+    const HWND bar = Vertical();
+    const LONG outline = Colour(SYSCLR_WINDOWTEXT), middle = Colour(SYSCLR_BUTTONMIDDLE);
+    const LONG topEdgeAt5 = kLength - 1 - 50, inThumbAt0 = kLength - 1 - 24;
+    Press(20);
+    MoveTo(54);
+    EXPECT_EQ(LONG(Pel(bar, 8, topEdgeAt5)), outline);
+    EXPECT_EQ(LONG(Pel(bar, 8, inThumbAt0)), middle);  // the thumb stays
+    Release(54);
+    EXPECT_NE(LONG(Pel(bar, 8, topEdgeAt5)), outline);
+}
+
 // Restores the scroll rates on leaving.
 class ScrollRates {
 public:

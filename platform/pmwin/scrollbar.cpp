@@ -2,6 +2,7 @@
 // along the bar's axis.  It tells its owner what the user asks for
 // (WM_HSCROLL or WM_VSCROLL) and moves its thumb only when told.
 #include <algorithm>
+#include <cstdint>
 #include <new>
 
 #include "controls.h"
@@ -72,7 +73,8 @@ LONG ThumbLength(const State& state, LONG shaft, bool vertical) {
 // Where the thumb starts for a position, on a layout with its thumb sized.
 LONG ThumbStart(const Layout& layout, const State& state, SHORT pos) {
     const LONG range = LONG(state.last) - state.first;
-    return layout.ShaftStart() + (range > 0 ? layout.Travel() * (pos - state.first) / range : 0);
+    if (range <= 0) return layout.ShaftStart();
+    return layout.ShaftStart() + LONG(int64_t(layout.Travel()) * (pos - state.first) / range);
 }
 
 // The position whose thumb starts nearest to start.
@@ -81,7 +83,7 @@ SHORT PosAt(const Layout& layout, const State& state, LONG start) {
     if (travel <= 0) return state.pos;
     const LONG range = LONG(state.last) - state.first;
     const LONG offset = std::clamp<LONG>(start - layout.ShaftStart(), 0, travel);
-    return Clamp(state, state.first + (offset * range + travel / 2) / travel);
+    return Clamp(state, state.first + LONG((int64_t(offset) * range + travel / 2) / travel));
 }
 
 Layout LayoutOf(HWND hwnd, const State& state, SHORT pos) {
@@ -189,7 +191,10 @@ void Outline(HPS hps, const RECTL& rect) {
 
 void Paint(HWND hwnd, const State& state) {
     const HPS hps = WinBeginPaint(hwnd, 0, nullptr);
-    if (hps == 0) return;
+    if (hps == 0) {
+        WinValidateRect(hwnd, nullptr, FALSE);
+        return;
+    }
     const bool active = IsActive(hwnd, state);
     const bool dragging = state.pressed == Part::Thumb;
     const bool autoTrack = (WinQueryWindowULong(hwnd, QWL_STYLE) & SBS_AUTOTRACK) != 0;

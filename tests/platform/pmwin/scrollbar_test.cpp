@@ -122,6 +122,21 @@ TEST_F(ScrollBar, AClickOnEachPartSendsItsCommandThenEndScroll) {
     }
 }
 
+TEST_F(ScrollBar, AHorizontalBarSendsHScrollLeftToRight) {
+    Bar(SBS_HORZ, 216, 16);  // at 0 the thumb covers 16..32
+    const std::pair<LONG, USHORT> cases[] = {
+        {5, SB_LINELEFT}, {210, SB_LINERIGHT}, {150, SB_PAGERIGHT}};
+    for (const auto& [x, cmd] : cases) {
+        SCOPED_TRACE(x);
+        const LONG sx = kOwnerX + kBarX + x, sy = kOwnerY + kBarY + 8;
+        ASSERT_TRUE(TsrInjectMouse(sx, sy, 0));
+        ASSERT_TRUE(TsrInjectMouse(sx, sy, TSR_BUTTON1));
+        ASSERT_TRUE(TsrInjectMouse(sx, sy, 0));
+        EXPECT_EQ(ScrollsOf(Pump()), (std::vector<Scroll>{{WM_HSCROLL, kId, 0, cmd},
+                                                          {WM_HSCROLL, kId, 0, SB_ENDSCROLL}}));
+    }
+}
+
 TEST_F(ScrollBar, DraggingTheThumbTracksThenPositionsWithoutMovingIt) {
     const HWND bar = Vertical();
     // At 0 the thumb covers 16..32; grabbed at 20, moved 34 pels down it

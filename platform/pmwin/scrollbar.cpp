@@ -130,12 +130,14 @@ USHORT CommandOf(Part part) {
     }
 }
 
-// Tells the owner; answers the state when the bar outlived the call.
-State* Notify(HWND hwnd, SHORT pos, USHORT command) {
+// Tells the owner; answers whether the bar outlived the call (the owner
+// may destroy it; a window destroyed inside its own procedure keeps its
+// handle until the procedure returns, without its state).
+bool Notify(HWND hwnd, SHORT pos, USHORT command) {
     const ULONG msg = IsVertical(hwnd) ? WM_VSCROLL : WM_HSCROLL;
     WinSendMsg(WinQueryWindow(hwnd, QW_OWNER), msg, MPFROMSHORT(WinQueryWindowUShort(hwnd, QWS_ID)),
                MPFROM2SHORT(pos, command));
-    return StateOf(hwnd);
+    return FindWindow(hwnd) != nullptr && StateOf(hwnd) != nullptr;
 }
 
 void Redraw(HWND hwnd) { WinInvalidateRect(hwnd, nullptr, FALSE); }
@@ -290,16 +292,17 @@ void Press(HWND hwnd, State& state, POINTL pt) {
     Notify(hwnd, state.pos, CommandOf(part));
 }
 
-void Move(HWND hwnd, State& state, POINTL pt) {
-    if (state.pressed == Part::None) return;
+// Answers whether the bar outlived its notification.
+bool Move(HWND hwnd, State& state, POINTL pt) {
+    if (state.pressed == Part::None) return true;
     const Layout layout = LayoutOf(hwnd, state, state.pos);
     state.at = layout.AxisOf(pt);
-    if (state.pressed != Part::Thumb) return;
+    if (state.pressed != Part::Thumb) return true;
     const SHORT pos = PosAt(layout, state, state.at - state.grab);
-    if (pos == state.trackPos) return;
+    if (pos == state.trackPos) return true;
     state.trackPos = pos;
     Redraw(hwnd);
-    Notify(hwnd, pos, SB_SLIDERTRACK);
+    return Notify(hwnd, pos, SB_SLIDERTRACK);
 }
 
 void Release(HWND hwnd, State& state) {

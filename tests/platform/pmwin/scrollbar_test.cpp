@@ -436,20 +436,29 @@ MRESULT EXPENTRY DestroyingOwner(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
 
 TEST_F(ScrollBar, ABarDestroyedInsideItsNotificationEndsCleanly) {
     ASSERT_TRUE(WinRegisterClass(hab_, tsr::Psz("TestDestroyingOwner"), DestroyingOwner, 0, 0));
-    const HWND owner =
-        WinCreateWindow(HWND_DESKTOP, tsr::Psz("TestDestroyingOwner"), nullptr, WS_VISIBLE, kOwnerX,
-                        kOwnerY, 300, 200, 0, HWND_TOP, 0, nullptr, nullptr);
-    SBCDATA data{sizeof(SBCDATA), 0, 0, 10, 0, 0, 0};
-    doomed = WinCreateWindow(owner, WC_SCROLLBAR, nullptr, SBS_VERT | WS_VISIBLE, kBarX, kBarY, 16,
-                             kLength, owner, HWND_TOP, kId, &data, nullptr);
-    const HWND bar = doomed;
-    ASSERT_NE(bar, 0u);
-    Pump();
-    Press(5);
-    EXPECT_FALSE(WinIsWindow(hab_, bar));
-    EXPECT_EQ(WinQueryCapture(HWND_DESKTOP), 0u);
-    Release(5);
-    WinDestroyWindow(owner);
+    struct Gesture {
+        const char* name;
+        LONG pressAt, moveTo;  // on the axis
+    };
+    const Gesture gestures[] = {{"arrow click", 5, 5}, {"thumb drag", 20, 54}};
+    for (const Gesture& g : gestures) {
+        SCOPED_TRACE(g.name);
+        const HWND owner =
+            WinCreateWindow(HWND_DESKTOP, tsr::Psz("TestDestroyingOwner"), nullptr, WS_VISIBLE,
+                            kOwnerX, kOwnerY, 300, 200, 0, HWND_TOP, 0, nullptr, nullptr);
+        SBCDATA data{sizeof(SBCDATA), 0, 0, 10, 0, 0, 0};
+        doomed = WinCreateWindow(owner, WC_SCROLLBAR, nullptr, SBS_VERT | WS_VISIBLE, kBarX, kBarY,
+                                 16, kLength, owner, HWND_TOP, kId, &data, nullptr);
+        const HWND bar = doomed;
+        ASSERT_NE(bar, 0u);
+        Pump();
+        Press(g.pressAt);
+        MoveTo(g.moveTo);
+        EXPECT_FALSE(WinIsWindow(hab_, bar));
+        EXPECT_EQ(WinQueryCapture(HWND_DESKTOP), 0u);
+        Release(g.moveTo);
+        WinDestroyWindow(owner);
+    }
 }
 
 }  // namespace

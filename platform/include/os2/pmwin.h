@@ -1566,7 +1566,57 @@ OS2_EXTERN_C_END
 #define OS2_WINSCROLLBARS_DECLARED
 OS2_EXTERN_C_BEGIN
 
-/* (declared by the control's own part) */
+/* Scroll bar styles (WC_SCROLLBAR).  SBS_THUMBSIZE and SBS_AUTOSIZE are
+ * accepted; the thumb takes the size SBM_SETTHUMBSIZE (or the control
+ * data) gives whatever the style.  SBS_AUTOTRACK moves the thumb itself
+ * while it is dragged instead of an outline. */
+#define SBS_HORZ 0L
+#define SBS_VERT 1L
+#define SBS_THUMBSIZE 2L
+#define SBS_AUTOTRACK 4L
+#define SBS_AUTOSIZE 0x2000L
+
+/* Messages to a scroll bar.  SBM_SETSCROLLBAR: mp1 the position, mp2
+ * MPFROM2SHORT(first, last); a range whose first exceeds its last answers
+ * FALSE and changes nothing.  SBM_SETPOS: mp1 the position.  Positions are
+ * kept inside the range.  SBM_QUERYPOS answers the position,
+ * SBM_QUERYRANGE MRFROM2SHORT(first, last).  SBM_SETTHUMBSIZE: mp1
+ * MPFROM2SHORT(visible, total); the thumb takes visible/total of the
+ * shaft, at least its minimum; 0 for either gives the standard size. */
+#define SBM_SETSCROLLBAR 0x01A0
+#define SBM_SETPOS 0x01A1
+#define SBM_QUERYPOS 0x01A2
+#define SBM_QUERYRANGE 0x01A3
+#define SBM_SETTHUMBSIZE 0x01A6
+
+/* Commands of WM_HSCROLL and WM_VSCROLL, which a scroll bar sends to its
+ * owner with mp1 its id and mp2 MPFROM2SHORT(position, command): the
+ * position the thumb is dragged to for SB_SLIDERTRACK and
+ * SB_SLIDERPOSITION, else the current one.  The scroll bar moves its thumb
+ * only when told (SBM_SETPOS). */
+#define SB_LINEUP 1
+#define SB_LINEDOWN 2
+#define SB_LINELEFT 1
+#define SB_LINERIGHT 2
+#define SB_PAGEUP 3
+#define SB_PAGEDOWN 4
+#define SB_PAGELEFT 3
+#define SB_PAGERIGHT 4
+#define SB_SLIDERTRACK 5
+#define SB_SLIDERPOSITION 6
+#define SB_ENDSCROLL 7
+
+/* The control data of WinCreateWindow for a scroll bar (cb its size;
+ * sHilite unused). */
+typedef struct _SBCDATA {
+    USHORT cb;
+    USHORT sHilite;
+    SHORT posFirst;
+    SHORT posLast;
+    SHORT posThumb;
+    SHORT cVisible;
+    SHORT cTotal;
+} SBCDATA, *PSBCDATA;
 
 OS2_EXTERN_C_END
 #endif

@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <map>
+#include <string>
 #include <vector>
 
 #include "tests/library/window/winsupport.h"
@@ -96,6 +97,13 @@ protected:
             WinQueryClassInfo(hab, reinterpret_cast<PCSZ>(name), &info);
         }
         return info.cbWindowData >= 4;
+    }
+    // The owner's handlers called, without the Default their defaults call.
+    std::vector<std::string> OwnerHandlers() const {
+        std::vector<std::string> names;
+        for (const Seen& s : owner->seen)
+            if (s.handler != "Default") names.push_back(s.handler);
+        return names;
     }
     static uintptr_t Pair(uintptr_t low, uintptr_t high) { return low | (high << 16); }
 

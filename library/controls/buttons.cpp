@@ -87,17 +87,24 @@ long wPushButton::_SetImage(unsigned long handle) {
     return Send(WM_SETWINDOWPARAMS, reinterpret_cast<uintptr_t>(&params));
 }
 
+namespace {
+
+// One image kind at a time: an icon after a mini icon (or the reverse)
+// must not leave both bits set.
+void setImageStyle(wPushButton& button, unsigned long imageKind, unsigned long withText) {
+    button.ChangeStyle(BS_TEXT | BS_MINIICON | BS_BITMAP | BS_ICON, 0);
+    button.ChangeStyle(imageKind | (withText ? BS_TEXT : 0), 1);
+}
+
+}  // namespace
+
 long wPushButton::SetImage(wIcon* icon, unsigned long withText, unsigned long mini) {
-    ChangeStyle(BS_TEXT | BS_BITMAP, 0);
-    ChangeStyle(mini ? BS_MINIICON : BS_ICON, 1);
-    if (withText) ChangeStyle(BS_TEXT, 1);
+    setImageStyle(*this, mini ? BS_MINIICON : BS_ICON, withText);
     return _SetImage(icon ? icon->GetHandle() : 0);
 }
 
 long wPushButton::SetImage(wBitmap* bitmap, unsigned long withText) {
-    ChangeStyle(BS_TEXT | BS_MINIICON | BS_ICON, 0);
-    ChangeStyle(BS_BITMAP, 1);
-    if (withText) ChangeStyle(BS_TEXT, 1);
+    setImageStyle(*this, BS_BITMAP, withText);
     return _SetImage(bitmap ? bitmap->GetHandle() : 0);
 }
 

@@ -184,6 +184,34 @@ TEST_F(NotificationTest, AWrapperThatFoundTheWordTakenIsNotRoutedTo) {
     EXPECT_EQ(second.noted, Names{});
 }
 
+// An owner that deletes the control's object inside its notification.
+class DeletingOwner : public RecordingWindow {
+public:
+    long Control(wControlMsg m) override {
+        delete victim;
+        victim = nullptr;
+        return RecordingWindow::Control(m);
+    }
+    wControlWindow* victim = nullptr;
+};
+
+TEST_F(NotificationTest, AnObjectDeletedInsideItsOwnNotification) {
+    DeletingOwner deleting;
+    HWND hwnd = Make(deleting);
+    ASSERT_NE(hwnd, 0u);
+    for (uint16_t code : {uint16_t{1}, uint16_t{2}}) {
+        SCOPED_TRACE(code);
+        HWND control = WinCreateWindow(hwnd, kTestControlClass, nullptr, 0, 0, 0, 9, 9, hwnd,
+                                       HWND_TOP, kId, nullptr, nullptr);
+        ASSERT_NE(control, 0u);
+        deleting.victim = new NotedButton<wCheckBox>(&deleting, kId);
+        EXPECT_EQ(Reply(WinSendMsg(hwnd, WM_CONTROL, MP(Pair(kId, code)), nullptr)), 0u);
+        EXPECT_EQ(deleting.victim, nullptr);
+        EXPECT_EQ(WinQueryWindowPtr(control, QWL_USER), nullptr);
+        WinDestroyWindow(control);
+    }
+}
+
 TEST_F(NotificationTest, DefaultsWithoutAnOwnerAnswerZero) {
     NotedButton<wCheckBox> box(nullptr, kId);
     EXPECT_EQ(box.Dispatch(wMessage(WM_CONTROL, MP(Pair(kId, 1)), nullptr, &box, wMsgReflected)),

@@ -12,11 +12,9 @@
 #ifndef BS_PUSHBUTTON
 #define BS_PUSHBUTTON 0x0000L
 #define BS_CHECKBOX 0x0001L
-#define BS_AUTOCHECKBOX 0x0002L
 #define BS_RADIOBUTTON 0x0003L
 #define BS_AUTORADIOBUTTON 0x0004L
 #define BS_3STATE 0x0005L
-#define BS_AUTO3STATE 0x0006L
 #define BS_PRIMARYSTYLES 0x000FL
 #define BS_TEXT 0x0010L
 #define BS_MINIICON 0x0020L
@@ -61,21 +59,18 @@
 #define EN_KILLFOCUS 0x0002
 #define EN_CHANGE 0x0004
 #define EN_SCROLL 0x0008
-#define EN_MEMERROR 0x0010
 #define EN_OVERFLOW 0x0020
 #define EN_INSERTMODETOGGLE 0x0040
 #endif
 
 // Scroll bars (the Scroll bars group).
 #ifndef SBS_VERT
-#define SBS_HORZ 0L
 #define SBS_VERT 1L
 #endif
 #ifndef SBM_SETSCROLLBAR
 #define SBM_SETSCROLLBAR 0x01A0
 #define SBM_SETPOS 0x01A1
 #define SBM_QUERYPOS 0x01A2
-#define SBM_QUERYRANGE 0x01A3
 #define SBM_SETTHUMBSIZE 0x01A6
 #endif
 #ifndef SB_LINEUP
@@ -84,8 +79,6 @@
 #define SB_PAGEUP 3
 #define SB_PAGEDOWN 4
 #define SB_SLIDERTRACK 5
-#define SB_SLIDERPOSITION 6
-#define SB_ENDSCROLL 7
 #endif
 
 // Window parameters (a general message the platform header still lacks).

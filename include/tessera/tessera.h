@@ -4,6 +4,7 @@
 
 #include <tessera/app.h>
 #include <tessera/collections.h>
+#include <tessera/controls.h>
 #include <tessera/datetime.h>
 #include <tessera/dragdrop.h>
 #include <tessera/fields.h>

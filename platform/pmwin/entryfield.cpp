@@ -59,10 +59,11 @@ LONG CharWidth(HWND hwnd, const Field& f, char c) {
     return f.widths[static_cast<unsigned char>(Shown(hwnd, c))];
 }
 
-// The width of characters [from, to) as shown.
-LONG Span(HWND hwnd, const Field& f, LONG from, LONG to) {
+// The width of characters [from, to) as shown, or the first width past cap.
+LONG Span(HWND hwnd, const Field& f, LONG from, LONG to, LONG cap = 0x7FFFFFFF) {
     LONG width = 0;
-    for (LONG i = from; i < to; ++i) width += CharWidth(hwnd, f, f.text[static_cast<size_t>(i)]);
+    for (LONG i = from; i < to && width <= cap; ++i)
+        width += CharWidth(hwnd, f, f.text[static_cast<size_t>(i)]);
     return width;
 }
 
@@ -83,8 +84,9 @@ RECTL TextArea(HWND hwnd) {
 // whole text fits.
 LONG TextStart(HWND hwnd, const Field& f, const RECTL& area) {
     const LONG room = area.xRight - area.xLeft;
-    const LONG width = Span(hwnd, f, 0, Length(f));
-    if (f.first != 0 || width >= room) return area.xLeft;
+    if (f.first != 0) return area.xLeft;
+    const LONG width = Span(hwnd, f, 0, Length(f), room);
+    if (width >= room) return area.xLeft;
     const ULONG style = StyleOf(hwnd);
     if (style & ES_RIGHT) return area.xRight - width - 1;
     if (style & ES_CENTER) return area.xLeft + (room - width) / 2;

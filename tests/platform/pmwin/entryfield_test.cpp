@@ -362,6 +362,37 @@ TEST_F(EntryField, TheSelectionIsHighlighted) {
     EXPECT_EQ(Pel(field, 1, 1), ground);
 }
 
+// The columns of the field's middle row that differ from the ground.
+struct Ink {
+    LONG left = -1, right = -1;
+};
+
+TEST_F(EntryField, AlignmentPlacesAShortText) {
+    struct Case {
+        ULONG style;
+        LONG minLeft, maxRight;
+    };
+    const Case cases[] = {{ES_LEFT, 0, 30}, {ES_CENTER, 80, 120}, {ES_RIGHT, 170, 199}};
+    const ULONG ground = static_cast<ULONG>(WinQuerySysColor(HWND_DESKTOP, SYSCLR_ENTRYFIELD, 0));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.style);
+        const HWND field = Field("mm", c.style);
+        SetSel(field, 0, 0);
+        Pump();
+        Ink ink;
+        for (LONG x = 0; x < 200; ++x)
+            for (LONG y = 4; y < 20; ++y)
+                if (Pel(field, x, y) != ground) {
+                    if (ink.left < 0) ink.left = x;
+                    ink.right = x;
+                }
+        EXPECT_GE(ink.left, c.minLeft);
+        EXPECT_LE(ink.right, c.maxRight);
+        EXPECT_GT(ink.right, ink.left);
+        WinDestroyWindow(field);
+    }
+}
+
 TEST_F(EntryField, AMarginDrawsABorder) {
     const HWND field = Field("", ES_MARGIN);
     const ULONG ground = static_cast<ULONG>(WinQuerySysColor(HWND_DESKTOP, SYSCLR_ENTRYFIELD, 0));

@@ -400,6 +400,31 @@ TEST_F(EntryField, AMarginDrawsABorder) {
     EXPECT_EQ(Pel(field, 5, 12), ground);
 }
 
+// An owner that raises a full field's limit by one and has the edit tried
+// again.
+MRESULT EXPENTRY GrowingOwner(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+    if (msg == WM_CONTROL && SHORT2FROMMP(mp1) == EN_OVERFLOW) {
+        const HWND field = HWNDFROMMP(mp2);
+        const LONG length = WinQueryWindowTextLength(field);
+        WinSendMsg(field, EM_SETTEXTLIMIT, MPFROMSHORT(length + 1), nullptr);
+        return MRFROMLONG(TRUE);
+    }
+    return WinDefWindowProc(hwnd, msg, mp1, mp2);
+}
+
+TEST_F(EntryField, AnOwnerMayRaiseTheLimitOnOverflow) {
+    ASSERT_TRUE(WinRegisterClass(hab_, tsr::Psz("EfGrower"), GrowingOwner, 0, 0));
+    const HWND owner = WinCreateWindow(HWND_DESKTOP, tsr::Psz("EfGrower"), tsr::Psz(""), WS_VISIBLE,
+                                       0, 0, 100, 40, 0, HWND_TOP, 1, nullptr, nullptr);
+    const ENTRYFDATA data{sizeof(ENTRYFDATA), 2, 0, 0};
+    const HWND field = WinCreateWindow(owner, WC_ENTRYFIELD, tsr::Psz(""), WS_VISIBLE, 0, 0, 90, 20,
+                                       owner, HWND_TOP, 1, const_cast<ENTRYFDATA*>(&data), nullptr);
+    ASSERT_NE(field, 0u);
+    Type(field, "abcd");
+    EXPECT_EQ(Text(field), "abcd");
+    WinDestroyWindow(owner);
+}
+
 // An owner that destroys the field when told of a change.
 MRESULT EXPENTRY DestroyingOwner(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     if (msg == WM_CONTROL && SHORT2FROMMP(mp1) == EN_CHANGE) {

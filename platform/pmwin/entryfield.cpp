@@ -185,7 +185,10 @@ void TypeChar(HWND hwnd, Field& f, char c) {
     if (!Editable(f)) return;
     LONG to = SelMax(f);
     if (!f.insert && f.anchor == f.cursor && f.cursor < Length(f)) to = f.cursor + 1;
-    Replace(hwnd, f, SelMin(f), to, std::string(1, c));
+    if (!Replace(hwnd, f, SelMin(f), to, std::string(1, c)) || !Alive(hwnd)) return;
+    if ((StyleOf(hwnd) & ES_AUTOTAB) && Length(f) >= f.limit)
+        WinPostMsg(WinQueryWindow(hwnd, QW_OWNER), WM_CHAR, MPFROMSH2CH(KC_VIRTUALKEY, 1, 0),
+                   MPFROM2SHORT(0, VK_TAB));
 }
 
 bool Copy(HWND hwnd, const Field& f) {
@@ -508,7 +511,8 @@ MRESULT EXPENTRY EntryFieldProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
         case WM_CHAR:
             Load(hwnd, *f);
             if (Char(hwnd, *f, mp1, mp2)) return MRFROMLONG(TRUE);
-            break;
+            // A key the field does not use goes to its owner (a dialog's Tab).
+            return WinSendMsg(WinQueryWindow(hwnd, QW_OWNER), WM_CHAR, mp1, mp2);
         case WM_BUTTON1DOWN:
             Load(hwnd, *f);
             ButtonDown(hwnd, *f, mp1, mp2);

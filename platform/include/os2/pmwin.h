@@ -1468,7 +1468,7 @@ OS2_EXTERN_C_BEGIN
 #define ES_RIGHT 0x00000002L
 #define ES_AUTOSCROLL 0x00000004L /* scrolls to keep the cursor visible */
 #define ES_MARGIN 0x00000008L     /* a border drawn around the field */
-#define ES_AUTOTAB 0x00000010L    /* full: the focus moves on (not yet) */
+#define ES_AUTOTAB 0x00000010L    /* filled by typing: the owner is posted a Tab */
 #define ES_READONLY 0x00000020L
 #define ES_COMMAND 0x00000040L    /* the command field of the help manager */
 #define ES_UNREADABLE 0x00000080L /* every character shows as '*' */

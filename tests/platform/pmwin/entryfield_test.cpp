@@ -289,6 +289,38 @@ TEST_F(EntryField, AnUnreadableFieldNeitherCopiesNorCuts) {
     EXPECT_EQ(ClipboardText(), "kept");
 }
 
+// The owner's WM_CHAR keys (virtual key, or character), in order.
+std::vector<USHORT> OwnerKeys(const std::vector<Seen>& seen, HWND owner) {
+    std::vector<USHORT> keys;
+    for (const Seen& s : seen)
+        if (s.hwnd == owner && s.msg == WM_CHAR)
+            keys.push_back(SHORT2FROMMP(MPFROMLONG(s.mp2)) ? SHORT2FROMMP(MPFROMLONG(s.mp2))
+                                                           : SHORT1FROMMP(MPFROMLONG(s.mp2)));
+    return keys;
+}
+
+TEST_F(EntryField, KeysTheFieldDoesNotUseGoToTheOwner) {
+    const HWND field = Field("");
+    Pump();
+    Press(field, Virtual(VK_TAB));
+    Press(field, Virtual(VK_F1));
+    Press(field, {KC_CHAR | KC_CTRL, 'c', 0});
+    Type(field, "a");
+    EXPECT_EQ(OwnerKeys(Pump(), owner_), (std::vector<USHORT>{VK_TAB, VK_F1, 'c'}));
+}
+
+TEST_F(EntryField, AutoTabPostsTheOwnerATabWhenTypingFillsTheField) {
+    const ENTRYFDATA data{sizeof(ENTRYFDATA), 2, 0, 0};
+    const HWND field = Field("", ES_AUTOTAB, &data);
+    Type(field, "a");
+    EXPECT_TRUE(OwnerKeys(Pump(), owner_).empty());
+    Type(field, "b");
+    EXPECT_EQ(OwnerKeys(Pump(), owner_), std::vector<USHORT>{VK_TAB});
+    const HWND plain = Field("", 0, &data);
+    Type(plain, "ab");
+    EXPECT_TRUE(OwnerKeys(Pump(), owner_).empty());
+}
+
 TEST_F(EntryField, QueryChangedAnswersOnceAfterAnEdit) {
     const HWND field = Field("a");
     EXPECT_FALSE(LONGFROMMR(WinSendMsg(field, EM_QUERYCHANGED, nullptr, nullptr)));

@@ -1546,7 +1546,50 @@ OS2_EXTERN_C_END
 #define OS2_WINENTRYFIELDS_DECLARED
 OS2_EXTERN_C_BEGIN
 
-/* (declared by the control's own part) */
+/* Entry field styles (the low 16 bits of the window's style). */
+#define ES_LEFT 0x00000000L
+#define ES_CENTER 0x00000001L
+#define ES_RIGHT 0x00000002L
+#define ES_AUTOSCROLL 0x00000004L /* scrolls to keep the cursor visible */
+#define ES_MARGIN 0x00000008L     /* a border drawn around the field */
+#define ES_AUTOTAB 0x00000010L    /* filled by typing: the owner is posted a Tab */
+#define ES_READONLY 0x00000020L
+#define ES_COMMAND 0x00000040L    /* the command field of the help manager */
+#define ES_UNREADABLE 0x00000080L /* every character shows as '*' */
+#define ES_AUTOSIZE 0x00000200L
+
+/* Entry field messages. */
+#define EM_QUERYCHANGED 0x0140   /* TRUE if edited since the last query */
+#define EM_QUERYSEL 0x0141       /* MRFROM2SHORT(first, past the last) */
+#define EM_SETSEL 0x0142         /* mp1 MPFROM2SHORT(anchor, cursor) */
+#define EM_SETTEXTLIMIT 0x0143   /* mp1 SHORT limit, from 0; FALSE if negative */
+#define EM_CUT 0x0144
+#define EM_COPY 0x0145
+#define EM_CLEAR 0x0146
+#define EM_PASTE 0x0147
+#define EM_QUERYFIRSTCHAR 0x0148 /* the offset of the first character shown */
+#define EM_SETFIRSTCHAR 0x0149
+#define EM_QUERYREADONLY 0x014A
+#define EM_SETREADONLY 0x014B    /* mp1 BOOL; answers the previous state */
+#define EM_SETINSERTMODE 0x014C  /* mp1 BOOL; answers the previous mode */
+
+/* Notification codes of WM_CONTROL (high 16 bits of mp1; mp2 the field). */
+#define EN_SETFOCUS 0x0001
+#define EN_KILLFOCUS 0x0002
+#define EN_CHANGE 0x0004
+#define EN_SCROLL 0x0008
+#define EN_MEMERROR 0x0010
+#define EN_OVERFLOW 0x0020 /* a change would pass the text limit */
+#define EN_INSERTMODETOGGLE 0x0040
+
+/* Control data of WinCreateWindow (pCtlData): the text limit (32 when none
+ * is given) and the first selection. */
+typedef struct _ENTRYFDATA {
+    USHORT cb;
+    USHORT cchEditLimit;
+    USHORT ichMinSel;
+    USHORT ichMaxSel;
+} ENTRYFDATA, *PENTRYFDATA;
 
 OS2_EXTERN_C_END
 #endif
@@ -1556,7 +1599,35 @@ OS2_EXTERN_C_END
 #define OS2_WINCLIPBOARD_DECLARED
 OS2_EXTERN_C_BEGIN
 
-/* (declared by the control's own part) */
+/* Clipboard formats. */
+#define CF_TEXT 1
+#define CF_BITMAP 2
+#define CF_DSPTEXT 3
+#define CF_DSPBITMAP 4
+#define CF_METAFILE 5
+#define CF_DSPMETAFILE 6
+#define CF_PALETTE 9
+
+/* Kinds of data of WinSetClipbrdData. */
+#define CFI_OWNERFREE 0x0001
+#define CFI_OWNERDISPLAY 0x0002
+#define CFI_HANDLE 0x0200
+#define CFI_POINTER 0x0400
+
+/* One clipboard for the process.  WinOpenClipbrd waits while another thread
+ * has it open (the thread that has it may open it again).  CF_TEXT data given
+ * with CFI_POINTER is a pointer to a NUL-terminated text: the clipboard keeps
+ * its own copy, and WinQueryClipbrdData answers a pointer to that copy, valid
+ * until the clipboard is emptied or the format set again; the caller keeps
+ * its own text.  Other data is kept as given and never freed.  Every call but
+ * WinOpenClipbrd needs the clipboard open by the calling thread; else FALSE
+ * (or 0). */
+BOOL APIENTRY WinOpenClipbrd(HAB hab);
+BOOL APIENTRY WinCloseClipbrd(HAB hab);
+BOOL APIENTRY WinEmptyClipbrd(HAB hab);
+BOOL APIENTRY WinSetClipbrdData(HAB hab, ULONG_PTR ulData, ULONG fmt, ULONG rgfFmtInfo);
+ULONG_PTR APIENTRY WinQueryClipbrdData(HAB hab, ULONG fmt);
+BOOL APIENTRY WinQueryClipbrdFmtInfo(HAB hab, ULONG fmt, PULONG prgfFmtInfo);
 
 OS2_EXTERN_C_END
 #endif

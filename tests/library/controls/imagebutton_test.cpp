@@ -388,4 +388,98 @@ TEST_F(ImageButtonTest, AButtonDestroyedInItsOwnNotificationIsLeftAlone) {
     }
 }
 
+TEST_F(ImageButtonTest, NewImagesResizeAnAutoSizingButton) {
+    struct Case {
+        ULONG style;
+        LONG cx, cy;
+    };
+    // A 32 x 32 image without text: below it 32 + 18 wide and 32 + 18 + 4
+    // high; beside it 32 + 18 + 4 wide and 32 + 18 high.
+    const Case cases[] = {{IBS_AUTOSIZE, 50, 54}, {IBS_AUTOSIZE | IBS_TEXTRIGHT, 54, 50}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.style);
+        HWND hwnd = Button(c.style);
+        wImgBtnCtlData data;
+        data.images[wImgNormal] = Solid(32, 32, kRed);
+        ImgBtnWndParams params{};
+        params.fsStatus = kWpmCtlData;
+        params.cbCtlData = sizeof data;
+        params.pCtlData = &data;
+        EXPECT_EQ(WinSendMsg(hwnd, WM_SETWINDOWPARAMS, &params, nullptr), nullptr);
+        SWP swp{};
+        ASSERT_TRUE(WinQueryWindowPos(hwnd, &swp));
+        EXPECT_EQ(swp.cx, c.cx);
+        EXPECT_EQ(swp.cy, c.cy);
+        EXPECT_EQ(Pel(hwnd, 25, 25), kRed);
+        WinDestroyWindow(hwnd);
+    }
+}
+
+TEST_F(ImageButtonTest, IconsAreDrawnAsPointersOfTheSystemIconSize) {
+    wImgBtnCtlData data;
+    data.images[wImgNormal] = WinQuerySysPointer(HWND_DESKTOP, SPTR_ARROW, FALSE);
+    const LONG cx = WinQuerySysValue(HWND_DESKTOP, SV_CXICON);
+    const LONG cy = WinQuerySysValue(HWND_DESKTOP, SV_CYICON);
+    HWND hwnd = Button(IBS_ICONS, "", &data, kButtonX, cx + 12, cy + 12);
+    ASSERT_NE(hwnd, 0u);
+    const RECTL source = Imp(hwnd)->ImageSource(wImgNormal);
+    EXPECT_EQ(source.xRight, cx);
+    EXPECT_EQ(source.yTop, cy);
+    const LONG middle = WinQuerySysColor(HWND_DESKTOP, SYSCLR_BUTTONMIDDLE, 0);
+    int changed = 0;
+    const POINTL at = Imp(hwnd)->ImagePosition(wImgNormal);
+    for (LONG y = 0; y < cy; ++y)
+        for (LONG x = 0; x < cx; ++x) changed += Pel(hwnd, at.x + x, at.y + y) != ULONG(middle);
+    EXPECT_GT(changed, 0);
+}
+
+TEST_F(ImageButtonTest, TabAndArrowsMoveTheFocus) {
+    const ULONG radio = IBS_RADIO | IBS_TOGGLE | WS_TABSTOP;
+    HWND a = Button(radio | WS_GROUP, "", nullptr, 10, 60, 40, 7);
+    HWND b = Button(radio, "", nullptr, 80, 60, 40, 8);
+    HWND c = Button(WS_TABSTOP | WS_GROUP, "", nullptr, 150, 60, 40, 9);
+    Key(a, VK_RIGHT, false);
+    EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), b);
+    Key(b, VK_DOWN, false);
+    EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), a);  // the group wraps
+    Key(a, VK_LEFT, false);
+    EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), b);
+    Key(b, VK_TAB, false);
+    EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), c);
+    Key(c, VK_TAB, false);
+    EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), a);
+    Key(a, VK_BACKTAB, false);
+    EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), c);
+    EXPECT_TRUE(Posted().empty());
+}
+
+TEST_F(ImageButtonTest, TheTextIsDrawnAndHalftonedWhenDisabled) {
+    HWND hwnd = Button(0, "~Go", nullptr, kButtonX, 60, 30);
+    const RECTL t = Imp(hwnd)->TextRect();
+    const LONG text = WinQuerySysColor(HWND_DESKTOP, SYSCLR_OUTPUTTEXT, 0);
+    auto inked = [&] {
+        int n = 0;
+        for (LONG y = t.yBottom; y <= t.yTop; ++y)
+            for (LONG x = t.xLeft; x <= t.xRight; ++x) n += Pel(hwnd, x, y) == ULONG(text);
+        return n;
+    };
+    const int enabled = inked();
+    EXPECT_GT(enabled, 0);
+    WinEnableWindow(hwnd, FALSE);
+    EXPECT_LT(inked(), enabled);
+}
+
+TEST_F(ImageButtonTest, WindowParamsGiveTheTextWithinTheBuffer) {
+    HWND hwnd = Button(0, "~Cancel");
+    char buffer[4] = {};
+    ImgBtnWndParams params{};
+    params.fsStatus = kWpmText | kWpmCchText | kWpmCbCtlData;
+    params.cchText = sizeof buffer;
+    params.pszText = tsr::Psz(buffer);
+    EXPECT_EQ(Send(hwnd, WM_QUERYWINDOWPARAMS, reinterpret_cast<uintptr_t>(&params)), 1);
+    EXPECT_STREQ(buffer, "~Ca");
+    EXPECT_EQ(params.cchText, 7u);
+    EXPECT_EQ(params.fsStatus, 0u);
+}
+
 }  // namespace

@@ -154,9 +154,39 @@ void wImgBtnImp::calcImageSizes() {
     }
 }
 
+// The window's own colour parameter attr (RGB) or attr + 1 (an index), else
+// the system colour fallback.
+LONG wImgBtnImp::presColour(ULONG attr, LONG fallback) const {
+    ULONG found = 0;
+    LONG value = 0;
+    if (WinQueryPresParam(GetWindowHandle(), attr, attr + 1, &found, sizeof value, &value,
+                          QPF_NOINHERIT | QPF_ID2COLORINDEX | QPF_PURERGBCOLOR))
+        return value;
+    return WinQuerySysColor(HWND_DESKTOP, fallback, 0);
+}
+
+long wImgBtnImp::presParamChanged(ULONG attr) {
+    if (attr == 0) {
+        setDefaultColours();
+        return 0;
+    }
+    if (attr > PP_FONTNAMESIZE) return 0;
+    if (attr <= PP_FOREGROUNDCOLORINDEX)
+        textColour = presColour(PP_FOREGROUNDCOLOR, SYSCLR_OUTPUTTEXT);
+    if (attr == PP_BACKGROUNDCOLOR || attr == PP_BACKGROUNDCOLORINDEX)
+        textBackground = presColour(PP_BACKGROUNDCOLOR, SYSCLR_BACKGROUND);
+    // A new font measures the text anew.
+    if (attr == PP_FONTNAMESIZE)
+        SizeButton(POINTL{buttonRect.xLeft, buttonRect.yBottom},
+                   SIZEL{buttonRect.xRight - buttonRect.xLeft + 1,
+                         buttonRect.yTop - buttonRect.yBottom + 1});
+    repaint();
+    return 0;
+}
+
 void wImgBtnImp::setDefaultColours() {
-    textColour = WinQuerySysColor(HWND_DESKTOP, SYSCLR_OUTPUTTEXT, 0);
-    textBackground = WinQuerySysColor(HWND_DESKTOP, SYSCLR_FIELDBACKGROUND, 0);
+    textColour = presColour(PP_FOREGROUNDCOLOR, SYSCLR_OUTPUTTEXT);
+    textBackground = presColour(PP_BACKGROUNDCOLOR, SYSCLR_FIELDBACKGROUND);
     dark = WinQuerySysColor(HWND_DESKTOP, SYSCLR_BUTTONDARK, 0);
     middle = WinQuerySysColor(HWND_DESKTOP, SYSCLR_BUTTONMIDDLE, 0);
     light = WinQuerySysColor(HWND_DESKTOP, SYSCLR_BUTTONLIGHT, 0);
@@ -695,6 +725,8 @@ long wImgBtnImp::Dispatch(wMessage m) {
             state = wMessage::Low(m.mp1) ? (state & ~stateDisabled) : (state | stateDisabled);
             repaint();
             return 0;
+        case WM_PRESPARAMCHANGED:
+            return presParamChanged(static_cast<ULONG>(reinterpret_cast<uintptr_t>(m.mp1)));
         case WM_QUERYDLGCODE:
             return 2;
         case WM_MATCHMNEMONIC:

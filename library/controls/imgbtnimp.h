@@ -110,6 +110,8 @@ private:
     void repaint();
     void measure(RECTL& rect, ULONG flags) const;
     void setDefaultColours();
+    LONG presColour(ULONG attr, LONG fallback) const;
+    long presParamChanged(ULONG attr);
     bool inFace(POINTL pt) const;
 
     ULONG id = 0;

@@ -469,6 +469,21 @@ TEST_F(ImageButtonTest, TheTextIsDrawnAndHalftonedWhenDisabled) {
     EXPECT_LT(inked(), enabled);
 }
 
+TEST_F(ImageButtonTest, TheTextTakesTheForegroundColourParameter) {
+    HWND hwnd = Button(0, "WW", nullptr, kButtonX, 60, 30);
+    const RECTL t = Imp(hwnd)->TextRect();
+    auto count = [&](ULONG rgb) {
+        int n = 0;
+        for (LONG y = t.yBottom; y <= t.yTop; ++y)
+            for (LONG x = t.xLeft; x <= t.xRight; ++x) n += Pel(hwnd, x, y) == rgb;
+        return n;
+    };
+    EXPECT_EQ(count(kRed), 0);
+    ULONG red = kRed;
+    ASSERT_TRUE(WinSetPresParam(hwnd, PP_FOREGROUNDCOLOR, sizeof red, &red));
+    EXPECT_GT(count(kRed), 0);
+}
+
 TEST_F(ImageButtonTest, WindowParamsGiveTheTextWithinTheBuffer) {
     HWND hwnd = Button(0, "~Cancel");
     char buffer[4] = {};

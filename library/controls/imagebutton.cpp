@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr ULONG kTextPosition = IBS_TEXTABOVE | IBS_TEXTLEFT | IBS_TEXTRIGHT;
 constexpr LONG kTextInset = 7;
 
 // Set while a button clicks the other members of its radio group up: those

@@ -484,6 +484,48 @@ TEST_F(ImageButtonTest, TheTextTakesTheForegroundColourParameter) {
     EXPECT_GT(count(kRed), 0);
 }
 
+TEST_F(ImageButtonTest, TheFocusOutlineAppearsAroundTheTextAndGoesAgain) {
+    HWND other = Button(0, "", nullptr, 150);
+    HWND hwnd = Button(0, "OK", nullptr, kButtonX, 60, 30);
+    const RECTL t = Imp(hwnd)->TextRect();
+    const ULONG dark = WinQuerySysColor(HWND_DESKTOP, SYSCLR_BUTTONDARK, 0);
+    auto outlined = [&] {
+        int n = 0;
+        for (LONG x = t.xLeft - 1; x <= t.xRight + 1; ++x) n += Pel(hwnd, x, t.yTop + 1) == dark;
+        return n;
+    };
+    EXPECT_EQ(outlined(), 0);
+    ASSERT_TRUE(WinSetFocus(HWND_DESKTOP, hwnd));
+    EXPECT_GT(outlined(), 0);
+    ASSERT_TRUE(WinSetFocus(HWND_DESKTOP, other));
+    EXPECT_EQ(outlined(), 0);
+}
+
+TEST_F(ImageButtonTest, TextOutsideTheFaceNarrowsTheFace) {
+    struct Case {
+        ULONG style;
+        bool (*check)(const RECTL& text, const RECTL& face);
+    };
+    const Case cases[] = {
+        {IBS_TEXTOUTSIDE,
+         [](const RECTL& t, const RECTL& f) { return f.yBottom == t.yTop + 4 && f.yTop == 59; }},
+        {IBS_TEXTOUTSIDE | IBS_TEXTABOVE,
+         [](const RECTL& t, const RECTL& f) {
+             return t.yTop == 59 && f.yTop == 59 - (t.yTop - t.yBottom) - 4 && f.yBottom == 0;
+         }},
+        {IBS_TEXTOUTSIDE | IBS_TEXTRIGHT,
+         [](const RECTL& t, const RECTL& f) { return f.xRight == t.xLeft - 4 && t.xRight == 79; }},
+        {IBS_TEXTOUTSIDE | IBS_TEXTLEFT,
+         [](const RECTL& t, const RECTL& f) { return f.xLeft == t.xRight + 4 && t.xLeft == 0; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.style);
+        HWND hwnd = Button(c.style, "Text", nullptr, kButtonX, 80, 60);
+        EXPECT_TRUE(c.check(Imp(hwnd)->TextRect(), Imp(hwnd)->FaceRect()));
+        WinDestroyWindow(hwnd);
+    }
+}
+
 TEST_F(ImageButtonTest, WindowParamsGiveTheTextWithinTheBuffer) {
     HWND hwnd = Button(0, "~Cancel");
     char buffer[4] = {};

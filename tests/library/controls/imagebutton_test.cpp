@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "child.h"
 #include "library/controls/imgbtnimp.h"
 #include "tests/library/window/winsupport.h"
 
@@ -537,6 +538,42 @@ TEST_F(ImageButtonTest, WindowParamsGiveTheTextWithinTheBuffer) {
     EXPECT_STREQ(buffer, "~Ca");
     EXPECT_EQ(params.cchText, 7u);
     EXPECT_EQ(params.fsStatus, 0u);
+}
+
+// A thread of its own that uses the window layer, and the image button it
+// creates there.
+class ButtonThread : public bThread {
+public:
+    long Run() override {
+        hwnd = WinCreateWindow(HWND_DESKTOP, tsr::Psz("IMAGEBUTTON"), tsr::Psz("~Go"), 0, 0, 0, 60,
+                               30, 0, HWND_TOP, 3, nullptr, nullptr);
+        if (hwnd) matches = WinSendMsg(hwnd, WM_MATCHMNEMONIC, MPFROMLONG('g'), nullptr) != nullptr;
+        ready.Post();
+        Exec();
+        return 0;
+    }
+    HWND hwnd = 0;
+    bool matches = false;
+    bEventSemaphore ready;
+};
+
+TSR_CHILD(buttonOnAnotherThread) {
+    HAB hab = WinInitialize(0);
+    if (!hab || !WinCreateMsgQueue(hab, 0)) return 10;
+    new bRegisterThread(hab);
+    ButtonThread other;
+    if (other.Init("buttons", nullptr, bMessageQueue, 1 << 20) != 0 || other.ready.Wait(10000) != 0)
+        return 11;
+    const int result = other.hwnd && other.matches ? 0 : 12;
+    other.Quit(0);
+    other.Wait();
+    return result;
+}
+
+TEST(ImageButtonThreads, EveryThreadOfTheWindowLayerCanCreateImageButtons) {
+    pid_t pid = tsrtest::SpawnChild("buttonOnAnotherThread");
+    ASSERT_GT(pid, 0);
+    EXPECT_EQ(tsrtest::WaitChild(pid, 30000), 0);
 }
 
 }  // namespace

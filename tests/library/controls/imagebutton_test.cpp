@@ -548,8 +548,8 @@ public:
         hwnd = WinCreateWindow(HWND_DESKTOP, tsr::Psz("IMAGEBUTTON"), tsr::Psz("~Go"), 0, 0, 0, 60,
                                30, 0, HWND_TOP, 3, nullptr, nullptr);
         if (hwnd) matches = WinSendMsg(hwnd, WM_MATCHMNEMONIC, MPFROMLONG('g'), nullptr) != nullptr;
+        if (hwnd) WinDestroyWindow(hwnd);
         ready.Post();
-        Exec();
         return 0;
     }
     HWND hwnd = 0;
@@ -564,10 +564,8 @@ TSR_CHILD(buttonOnAnotherThread) {
     ButtonThread other;
     if (other.Init("buttons", nullptr, bMessageQueue, 1 << 20) != 0 || other.ready.Wait(10000) != 0)
         return 11;
-    const int result = other.hwnd && other.matches ? 0 : 12;
-    other.Quit(0);
     other.Wait();
-    return result;
+    return other.hwnd && other.matches ? 0 : 12;
 }
 
 TEST(ImageButtonThreads, EveryThreadOfTheWindowLayerCanCreateImageButtons) {

@@ -3,6 +3,7 @@
 #include <os2/pmwin.h>
 #include <os2/tsrstr.h>
 #include <tessera/app.h>
+#include <tessera/imagebutton.h>
 #include <tessera/thread.h>
 #include <tessera/window.h>
 
@@ -45,6 +46,9 @@ void wmInitThread(unsigned long hab, unsigned long withWrappers) {
     WinRegisterClass(static_cast<HAB>(hab), tsr::Psz(szTesseraClass), TesseraWndProc,
                      CS_SIZEREDRAW | CS_MOVENOTIFY, kClientWindowWords);
     WinxConvertDialogUnits(nullptr, 0);
+    // The thread's class list owns the record and frees it with the thread.
+    if (bThread::WorkingThread() && !WPCONTROLREGISTERED("IMAGEBUTTON"))
+        static_cast<void>(new (std::nothrow) wImgBtnClass());
     if (!withWrappers) return;
     pDesktopWindow = newWrapper(HWND_DESKTOP, wWindow::kindDesktop);
     pObjectWindow = newWrapper(HWND_OBJECT, wWindow::kindObject);

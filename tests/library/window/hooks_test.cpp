@@ -97,7 +97,10 @@ TEST_F(wWindowClassTest, RecordsJoinTheThreadsListInOrder) {
     const char* longName = "TsrClassNameOfMoreThan19";
     auto* first = new wWindowClass("TsrShort", 0x4);
     auto* second = new wWindowClass(longName, 0);
-    ASSERT_EQ(thread->windowClasses, first);
+    // The window layer's own class comes first.
+    ASSERT_NE(thread->windowClasses, nullptr);
+    EXPECT_STREQ(thread->windowClasses->Name(), "IMAGEBUTTON");
+    ASSERT_EQ(thread->windowClasses->Next(), first);
     EXPECT_EQ(first->Next(), second);
     EXPECT_EQ(second->Next(), nullptr);
     EXPECT_EQ(std::strlen(second->Name()), 19u);
@@ -116,7 +119,7 @@ TEST_F(wWindowClassTest, RecordsJoinTheThreadsListInOrder) {
     EXPECT_EQ(WPCONTROLREGISTERED(nullptr), 0u);
 
     delete first;
-    EXPECT_EQ(thread->windowClasses, second);
+    EXPECT_EQ(thread->windowClasses->Next(), second);
     EXPECT_EQ(WPCONTROLREGISTERED("TsrShort"), 0u);
 }
 

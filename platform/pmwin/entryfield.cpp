@@ -37,7 +37,10 @@ struct Field {
     LONG descender = 0;
 };
 
-Field* FieldOf(HWND hwnd) { return static_cast<Field*>(WinQueryWindowPtr(hwnd, 0)); }
+// The field's state sits in the word after QWL_USER, which is the program's.
+constexpr LONG kFieldWord = 4;
+
+Field* FieldOf(HWND hwnd) { return static_cast<Field*>(WinQueryWindowPtr(hwnd, kFieldWord)); }
 
 ULONG StyleOf(HWND hwnd) { return WinQueryWindowULong(hwnd, QWL_STYLE); }
 
@@ -426,7 +429,7 @@ bool Create(HWND hwnd, MPARAM mp1) {
         const LONG cy = f->cyChar + ((StyleOf(hwnd) & ES_MARGIN) ? 2 * kMargin : 0);
         WinSetWindowPos(hwnd, 0, 0, 0, r.xRight, cy, SWP_SIZE);
     }
-    WinSetWindowPtr(hwnd, 0, f.release());
+    WinSetWindowPtr(hwnd, kFieldWord, f.release());
     return true;
 }
 
@@ -497,7 +500,7 @@ MRESULT EXPENTRY EntryFieldProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     }
     switch (msg) {
         case WM_DESTROY:
-            WinSetWindowPtr(hwnd, 0, nullptr);
+            WinSetWindowPtr(hwnd, kFieldWord, nullptr);
             delete f;
             return nullptr;
         case WM_PAINT:
@@ -541,7 +544,6 @@ MRESULT EXPENTRY EntryFieldProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
 
 }  // namespace
 
-const StandardClass kEntryFieldClass = {6, EntryFieldProc, CS_PARENTCLIP | CS_SYNCPAINT,
-                                        sizeof(void*)};
+const StandardClass kEntryFieldClass = {6, EntryFieldProc, CS_PARENTCLIP | CS_SYNCPAINT, 8};
 
 }  // namespace tsr::win

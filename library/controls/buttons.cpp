@@ -5,8 +5,6 @@
 
 #include "controlmsgs.h"
 
-using tsr::controls::ButtonData;
-using tsr::controls::WindowParams;
 
 namespace {
 
@@ -75,12 +73,12 @@ long wPushButton::GetHilite() { return Send(BM_QUERYHILITE); }
 long wPushButton::SetDefault(unsigned long on) { return Send(BM_SETDEFAULT, on & 0xFFFF); }
 
 long wPushButton::_SetImage(unsigned long handle) {
-    ButtonData data{};
+    BTNCDATA data{};
     data.cb = tsr::controls::kButtonDataLength;
     data.fsCheckState = static_cast<USHORT>(Send(BM_QUERYCHECK));
     data.fsHiliteState = static_cast<USHORT>(GetHilite());
     data.hImage = static_cast<ULONG>(handle);
-    WindowParams params{};
+    WNDPARAMS params{};
     params.fsStatus = WPM_CTLDATA;
     params.cbCtlData = data.cb;
     params.pCtlData = &data;

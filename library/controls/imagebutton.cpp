@@ -507,11 +507,11 @@ long wImgBtnImp::setDefault(bool on) {
     return 1;
 }
 
-long wImgBtnImp::setWindowParams(const ImgBtnWndParams* params) {
+long wImgBtnImp::setWindowParams(const WNDPARAMS* params) {
     if (!params) return 0;
-    if (params->fsStatus & kWpmText) {
+    if (params->fsStatus & WPM_TEXT) {
         text = params->pszText ? tsr::Chars(params->pszText) : "";
-    } else if (params->fsStatus & kWpmCtlData) {
+    } else if (params->fsStatus & WPM_CTLDATA) {
         processCtlData(static_cast<const wImgBtnCtlData*>(params->pCtlData));
     }
     if (style & IBS_AUTOSIZE) {
@@ -527,21 +527,21 @@ long wImgBtnImp::setWindowParams(const ImgBtnWndParams* params) {
     return 0;
 }
 
-long wImgBtnImp::queryWindowParams(ImgBtnWndParams* params) {
+long wImgBtnImp::queryWindowParams(WNDPARAMS* params) {
     if (!params) return 0;
-    if ((params->fsStatus & kWpmText) && params->pszText && params->cchText) {
+    if ((params->fsStatus & WPM_TEXT) && params->pszText && params->cchText) {
         const size_t n = std::min<size_t>(text.size(), params->cchText - 1);
         std::memcpy(params->pszText, text.data(), n);
         params->pszText[n] = '\0';
-        params->fsStatus &= ~kWpmText;
+        params->fsStatus &= ~WPM_TEXT;
     }
-    if (params->fsStatus & kWpmCchText) {
+    if (params->fsStatus & WPM_CCHTEXT) {
         params->cchText = static_cast<ULONG>(text.size());
-        params->fsStatus &= ~kWpmCchText;
+        params->fsStatus &= ~WPM_CCHTEXT;
     }
-    if (params->fsStatus & kWpmCbCtlData) {
+    if (params->fsStatus & WPM_CBCTLDATA) {
         params->cbCtlData = 0;
-        params->fsStatus &= ~kWpmCbCtlData;
+        params->fsStatus &= ~WPM_CBCTLDATA;
     }
     return 1;
 }
@@ -735,9 +735,9 @@ long wImgBtnImp::Dispatch(wMessage m) {
         case WM_QUERYCONVERTPOS:
             return 0;
         case WM_SETWINDOWPARAMS:
-            return setWindowParams(static_cast<const ImgBtnWndParams*>(m.mp1));
+            return setWindowParams(static_cast<const WNDPARAMS*>(m.mp1));
         case WM_QUERYWINDOWPARAMS:
-            return queryWindowParams(static_cast<ImgBtnWndParams*>(m.mp1));
+            return queryWindowParams(static_cast<WNDPARAMS*>(m.mp1));
         case BM_CLICK:
             return click();
         case BM_QUERYCHECKINDEX:

@@ -1,5 +1,4 @@
-// The object behind one image button window, and the messages it answers
-// that the platform header does not name yet.
+// The object behind one image button window.
 #ifndef TESSERA_CONTROLS_IMGBTNIMP_H
 #define TESSERA_CONTROLS_IMGBTNIMP_H
 
@@ -7,52 +6,6 @@
 #include <tessera/imagebutton.h>
 
 #include <string>
-
-#ifndef WM_SETWINDOWPARAMS
-#define WM_SETWINDOWPARAMS 0x000A
-#endif
-#ifndef WM_QUERYWINDOWPARAMS
-#define WM_QUERYWINDOWPARAMS 0x000B
-#endif
-#ifndef WM_QUERYDLGCODE
-#define WM_QUERYDLGCODE 0x003A
-#endif
-#ifndef WM_MATCHMNEMONIC
-#define WM_MATCHMNEMONIC 0x003D
-#endif
-#ifndef WM_ERASEBACKGROUND
-#define WM_ERASEBACKGROUND 0x004F
-#endif
-#ifndef WM_QUERYCONVERTPOS
-#define WM_QUERYCONVERTPOS 0x00B0
-#endif
-#ifndef BM_CLICK
-#define BM_CLICK 0x0120
-#endif
-#ifndef BM_QUERYCHECKINDEX
-#define BM_QUERYCHECKINDEX 0x0121
-#endif
-#ifndef BM_QUERYCHECK
-#define BM_QUERYCHECK 0x0124
-#endif
-#ifndef BM_SETDEFAULT
-#define BM_SETDEFAULT 0x0126
-#endif
-
-// The window-parameters record of WM_SETWINDOWPARAMS and WM_QUERYWINDOWPARAMS.
-struct ImgBtnWndParams {
-    ULONG fsStatus;
-    ULONG cchText;
-    PSZ pszText;
-    ULONG cbPresParams;
-    PVOID pPresParams;
-    ULONG cbCtlData;
-    PVOID pCtlData;
-};
-constexpr ULONG kWpmText = 0x0001;
-constexpr ULONG kWpmCtlData = 0x0002;
-constexpr ULONG kWpmCchText = 0x0008;
-constexpr ULONG kWpmCbCtlData = 0x0010;
 
 class wImgBtnImp : public wWindow {
 public:
@@ -98,8 +51,8 @@ private:
     long click();
     long queryCheckIndex();
     long setDefault(bool on);
-    long setWindowParams(const ImgBtnWndParams* params);
-    long queryWindowParams(ImgBtnWndParams* params);
+    long setWindowParams(const WNDPARAMS* params);
+    long queryWindowParams(WNDPARAMS* params);
     long matchMnemonic(unsigned char letter) const;
     void pressState();
     void drawFocus(HPS hps);

@@ -89,6 +89,8 @@ typedef MRESULT(EXPENTRY* PFNWP)(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 #define WM_SHOW 0x0005
 #define WM_MOVE 0x0006
 #define WM_SIZE 0x0007
+#define WM_SETWINDOWPARAMS 0x000A
+#define WM_QUERYWINDOWPARAMS 0x000B
 #define WM_ACTIVATE 0x000D
 #define WM_SETFOCUS 0x000F
 #define WM_COMMAND 0x0020
@@ -110,8 +112,11 @@ typedef MRESULT(EXPENTRY* PFNWP)(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 #define WM_MEASUREITEM 0x0037
 #define WM_CONTROLPOINTER 0x0038
 #define WM_INITDLG 0x003B
+#define WM_QUERYDLGCODE 0x003A
+#define WM_MATCHMNEMONIC 0x003D
 #define WM_SAVEAPPLICATION 0x003E
 #define WM_FOCUSCHANGE 0x0045
+#define WM_ERASEBACKGROUND 0x004F
 #define WM_MOUSEMOVE 0x0070
 #define WM_BUTTON1DOWN 0x0071
 #define WM_BUTTON1UP 0x0072
@@ -123,6 +128,7 @@ typedef MRESULT(EXPENTRY* PFNWP)(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 #define WM_BUTTON3UP 0x0078
 #define WM_BUTTON3DBLCLK 0x0079
 #define WM_CHAR 0x007A
+#define WM_QUERYCONVERTPOS 0x00B0
 #define WM_BUTTON1CLICK 0x0413
 #define WM_BUTTON2CLICK 0x0416
 #define WM_BUTTON3CLICK 0x0419
@@ -201,6 +207,24 @@ typedef MRESULT(EXPENTRY* PFNWP)(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 #define VK_F24 0x37
 
 #define WM_USER 0x1000
+
+/* WM_SETWINDOWPARAMS and WM_QUERYWINDOWPARAMS (mp1 a PWNDPARAMS): the
+ * parts of a window that fsStatus names (WPM_ flags). */
+#define WPM_TEXT 0x0001
+#define WPM_CTLDATA 0x0002
+#define WPM_PRESPARAMS 0x0004
+#define WPM_CCHTEXT 0x0008
+#define WPM_CBCTLDATA 0x0010
+#define WPM_CBPRESPARAMS 0x0020
+typedef struct _WNDPARAMS {
+    ULONG fsStatus;
+    ULONG cchText;
+    PSZ pszText;
+    ULONG cbPresParams;
+    PVOID pPresParams;
+    ULONG cbCtlData;
+    PVOID pCtlData;
+} WNDPARAMS, *PWNDPARAMS;
 
 OS2_EXTERN_C_END
 
@@ -1698,12 +1722,6 @@ OS2_EXTERN_C_END
 #define OS2_WINDLGITEMS_DECLARED
 OS2_EXTERN_C_BEGIN
 
-/* WM_QUERYDLGCODE: a control answers what kind it is (DLGC_ flags), so
- * that the dialog manager knows which keys it keeps. */
-#define WM_QUERYDLGCODE 0x003A
-/* WM_MATCHMNEMONIC: mp1 the character typed; a control answers TRUE when
- * its text's mnemonic is that character (case ignored). */
-#define WM_MATCHMNEMONIC 0x003D
 
 #define DLGC_ENTRYFIELD 0x0001
 #define DLGC_BUTTON 0x0002

@@ -402,8 +402,8 @@ TEST_F(ImageButtonTest, NewImagesResizeAnAutoSizingButton) {
         HWND hwnd = Button(c.style);
         wImgBtnCtlData data;
         data.images[wImgNormal] = Solid(32, 32, kRed);
-        ImgBtnWndParams params{};
-        params.fsStatus = kWpmCtlData;
+        WNDPARAMS params{};
+        params.fsStatus = WPM_CTLDATA;
         params.cbCtlData = sizeof data;
         params.pCtlData = &data;
         EXPECT_EQ(WinSendMsg(hwnd, WM_SETWINDOWPARAMS, &params, nullptr), nullptr);
@@ -530,8 +530,8 @@ TEST_F(ImageButtonTest, TextOutsideTheFaceNarrowsTheFace) {
 TEST_F(ImageButtonTest, WindowParamsGiveTheTextWithinTheBuffer) {
     HWND hwnd = Button(0, "~Cancel");
     char buffer[4] = {};
-    ImgBtnWndParams params{};
-    params.fsStatus = kWpmText | kWpmCchText | kWpmCbCtlData;
+    WNDPARAMS params{};
+    params.fsStatus = WPM_TEXT | WPM_CCHTEXT | WPM_CBCTLDATA;
     params.cchText = sizeof buffer;
     params.pszText = tsr::Psz(buffer);
     EXPECT_EQ(Send(hwnd, WM_QUERYWINDOWPARAMS, reinterpret_cast<uintptr_t>(&params)), 1);

@@ -175,8 +175,8 @@ Image seenImage;
 
 void readImage(ULONG msg, void* mp1) {
     if (msg != WM_SETWINDOWPARAMS) return;
-    auto* params = static_cast<const tsr::controls::WindowParams*>(mp1);
-    auto* data = static_cast<const tsr::controls::ButtonData*>(params->pCtlData);
+    auto* params = static_cast<const WNDPARAMS*>(mp1);
+    auto* data = static_cast<const BTNCDATA*>(params->pCtlData);
     seenImage = {params->fsStatus,   params->cbCtlData,   data->cb,
                  data->fsCheckState, data->fsHiliteState, data->hImage};
 }

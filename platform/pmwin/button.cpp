@@ -10,6 +10,7 @@
 
 #include "controls.h"
 #include "internal.h"
+#include "look.h"
 
 namespace tsr::win {
 namespace {
@@ -233,29 +234,6 @@ Look LookOf(HWND hwnd) {
 
 RECTL Inset(const RECTL& r, LONG by) {
     return RECTL{r.xLeft + by, r.yBottom + by, r.xRight - by, r.yTop - by};
-}
-
-// The 3D edges of r, width pels wide: light at the top and left, dark at the
-// bottom and right (swap the colours for a sunken look).
-void Edges(HPS hps, const RECTL& r, LONG width, LONG light, LONG dark) {
-    RECTL top{r.xLeft, r.yTop - width, r.xRight, r.yTop};
-    RECTL left{r.xLeft, r.yBottom, r.xLeft + width, r.yTop};
-    RECTL bottom{r.xLeft, r.yBottom, r.xRight, r.yBottom + width};
-    RECTL right{r.xRight - width, r.yBottom, r.xRight, r.yTop};
-    WinFillRect(hps, &top, light);
-    WinFillRect(hps, &left, light);
-    WinFillRect(hps, &bottom, dark);
-    WinFillRect(hps, &right, dark);
-}
-
-void DottedFrame(HPS hps, const RECTL& r) {
-    GpiSetColor(hps, SYSCLR_WINDOWTEXT);
-    GpiSetLineType(hps, LINETYPE_DOT);
-    POINTL corner{r.xLeft, r.yBottom};
-    GpiMove(hps, &corner);
-    corner = {r.xRight - 1, r.yTop - 1};
-    GpiBox(hps, DRO_OUTLINE, &corner, 0, 0);
-    GpiSetLineType(hps, LINETYPE_DEFAULT);
 }
 
 // The label (the window text, ~ marking the mnemonic); answers the

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "common/pmerror.h"
+#include "look.h"
 
 namespace {
 
@@ -105,23 +106,6 @@ Placement Place(const RECTL& rect, const FONTMETRICS& fm, LONG width, ULONG flag
     return p;
 }
 
-// Every other pel of the extent goes back to the background: the greyed
-// look of a disabled item.
-void Halftone(HPS hps, const RECTL& extent, LONG back) {
-    AREABUNDLE area{};
-    area.lColor = back;
-    area.usMixMode = FM_OVERPAINT;
-    area.usBackMixMode = BM_LEAVEALONE;
-    area.usSet = LCID_DEFAULT;
-    area.usSymbol = PATSYM_HALFTONE;
-    GpiSetAttrs(hps, PRIM_AREA, ABB_COLOR | ABB_MIX_MODE | ABB_BACK_MIX_MODE | ABB_SET | ABB_SYMBOL,
-                0, &area);
-    POINTL corner{extent.xLeft, extent.yBottom};
-    GpiMove(hps, &corner);
-    corner = {extent.xRight - 1, extent.yTop - 1};
-    GpiBox(hps, DRO_FILL, &corner, 0, 0);
-}
-
 // The mnemonic's underscore: the font's underscore under its character.
 void UnderlineMnemonic(HPS hps, const FONTMETRICS& fm, const Placement& p,
                        const std::vector<LONG>& offsets, LONG index, LONG colour) {
@@ -176,7 +160,7 @@ LONG DrawLine(HPS hps, const char* text, LONG length, PRECTL rect, LONG fore, LO
         return 0;
     if (line.mnemonic >= 0 && line.mnemonic < drawn)
         UnderlineMnemonic(hps, fm, place, offsets, line.mnemonic, current.lColor);
-    if (flags & DT_HALFTONE) Halftone(hps, place.extent, current.lBackColor);
+    if (flags & DT_HALFTONE) tsr::win::HalftoneFill(hps, place.extent, current.lBackColor);
     return taken;
 }
 

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "internal.h"
+#include "look.h"
 
 namespace tsr::win {
 namespace {
@@ -203,28 +204,6 @@ void Lay(HPS hps, Box& box) {
 }
 
 // ---- Drawing ---------------------------------------------------------------------
-
-// The 3D edges of r: light at the top and left, dark at the bottom and right.
-void Edges(HPS hps, const RECTL& r, LONG width, LONG light, LONG dark) {
-    RECTL top{r.xLeft, r.yTop - width, r.xRight, r.yTop};
-    RECTL left{r.xLeft, r.yBottom, r.xLeft + width, r.yTop};
-    RECTL bottom{r.xLeft, r.yBottom, r.xRight, r.yBottom + width};
-    RECTL right{r.xRight - width, r.yBottom, r.xRight, r.yTop};
-    WinFillRect(hps, &top, light);
-    WinFillRect(hps, &left, light);
-    WinFillRect(hps, &bottom, dark);
-    WinFillRect(hps, &right, dark);
-}
-
-void DottedFrame(HPS hps, const RECTL& r) {
-    GpiSetColor(hps, SYSCLR_WINDOWTEXT);
-    GpiSetLineType(hps, LINETYPE_DOT);
-    POINTL corner{r.xLeft, r.yBottom};
-    GpiMove(hps, &corner);
-    corner = {r.xRight - 1, r.yTop - 1};
-    GpiBox(hps, DRO_OUTLINE, &corner, 0, 0);
-    GpiSetLineType(hps, LINETYPE_DEFAULT);
-}
 
 void DrawButton(HPS hps, const Box& box, size_t index) {
     const Button& button = box.buttons[index];

@@ -10,6 +10,7 @@
 
 #include "controls.h"
 #include "dlgitem.h"
+#include "look.h"
 
 namespace tsr::win {
 namespace {
@@ -124,18 +125,7 @@ void Frame(HPS hps, RECTL rect, LONG colour) {
 // The halftone look: every other pel in the foreground over the background.
 void Halftone(HPS hps, const RECTL& rect) {
     WinFillRect(hps, const_cast<PRECTL>(&rect), kBackground);
-    AREABUNDLE area{};
-    area.lColor = kForeground;
-    area.usMixMode = FM_OVERPAINT;
-    area.usBackMixMode = BM_LEAVEALONE;
-    area.usSet = LCID_DEFAULT;
-    area.usSymbol = PATSYM_HALFTONE;
-    GpiSetAttrs(hps, PRIM_AREA, ABB_COLOR | ABB_MIX_MODE | ABB_BACK_MIX_MODE | ABB_SET | ABB_SYMBOL,
-                0, &area);
-    POINTL corner{rect.xLeft, rect.yBottom};
-    GpiMove(hps, &corner);
-    corner = {rect.xRight - 1, rect.yTop - 1};
-    GpiBox(hps, DRO_FILL, &corner, 0, 0);
+    HalftoneFill(hps, rect, kForeground);
 }
 
 void HalftoneFrame(HPS hps, const RECTL& rect) {

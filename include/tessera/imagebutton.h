@@ -6,6 +6,7 @@
 #ifndef TESSERA_IMAGEBUTTON_H
 #define TESSERA_IMAGEBUTTON_H
 
+#include <tessera/controls.h>
 #include <tessera/window.h>
 
 #include <cstdint>
@@ -43,6 +44,48 @@ public:
     wImgBtnClass();
     wWindow* Create(unsigned long hwnd) override;
     void Destroy(wWindow* object) override;
+};
+
+class wBitmap;
+
+// The program's object for one image button: creates the button (or wraps
+// one of a dialog), hands it its images and turns its notifications into
+// handlers.  The images are the caller's; the button only keeps pointers.
+class wImageButton : public wControlWindow {
+public:
+    // Creates the button without text (SetText gives it one).
+    wImageButton(wWindow* parent, unsigned short id, wPointl pos, wDimension size,
+                 unsigned long style);
+    // Wraps parent's image button with this id.
+    wImageButton(wWindow* parent, unsigned short id);
+    ~wImageButton() override;
+
+    long Dispatch(wMessage m) override;
+    // Default: the owner's PushButtonCommand, 0 without an owner.
+    virtual long Clicked(wCommandMsg m);
+    // Default: the owner's Control.
+    virtual long DoubleClicked(wControlMsg m);
+
+    // Bitmaps (or icons) as the three images, null for none; the button's
+    // icon style bit follows.  1 when the button took them.
+    long SetImages(wBitmap* normal, wBitmap* pressed, wBitmap* disabled);
+    long SetImages(wIcon* normal, wIcon* pressed, wIcon* disabled);
+    // Hands the stored images of the current kind to the button.
+    long _SetImages();
+    // The stored image, or null when the button shows the other kind or
+    // which is no image index.
+    wBitmap* GetBitmap(wImageButtonImage which);
+    wIcon* GetIcon(wImageButtonImage which);
+
+    long Click();
+    long DoubleClick();
+    long IsClicked();
+
+private:
+    bool showsIcons();
+
+    wBitmap* bitmaps[3] = {};
+    wIcon* icons[3] = {};
 };
 
 #endif

@@ -9,6 +9,7 @@
 #include <tessera/dragdrop.h>
 #include <tessera/fields.h>
 #include <tessera/graphics.h>
+#include <tessera/imagebutton.h>
 #include <tessera/semaphores.h>
 #include <tessera/semlist.h>
 #include <tessera/text.h>

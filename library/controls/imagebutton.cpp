@@ -512,6 +512,9 @@ long wImgBtnImp::setWindowParams(const WNDPARAMS* params) {
     if (params->fsStatus & WPM_TEXT) {
         text = params->pszText ? tsr::Chars(params->pszText) : "";
     } else if (params->fsStatus & WPM_CTLDATA) {
+        // The handles are icons or bitmaps by the window's style as it is
+        // now, which may have changed since the last paint.
+        style = WinQueryWindowULong(GetWindowHandle(), QWL_STYLE);
         processCtlData(static_cast<const wImgBtnCtlData*>(params->pCtlData));
     }
     if (style & IBS_AUTOSIZE) {

@@ -5,7 +5,7 @@
 #include <os2/pmgpi.h>
 
 #include <algorithm>
-#include <string>
+#include <cstring>
 #include <vector>
 
 #include "controls.h"
@@ -45,11 +45,11 @@ bool IsThreeState(ULONG kind) { return kind == BS_3STATE || kind == BS_AUTO3STAT
 
 // Whether hwnd is of this class (its name is "#" and the atom in decimal).
 bool IsButton(HWND hwnd) {
-    const std::string expected = "#" + std::to_string(kButtonClass.atom);
-    UCHAR name[8] = {};
-    const LONG length = WinQueryClassName(hwnd, sizeof name, name);
-    return length > 0 && std::string(reinterpret_cast<const char*>(name),
-                                     static_cast<size_t>(length)) == expected;
+    char expected[MAXCLASSNAMEL + 1];
+    char name[MAXCLASSNAMEL + 1] = {};
+    ClassKey(WC_ATOM(kButtonClass.atom), expected);
+    return WinQueryClassName(hwnd, sizeof name, reinterpret_cast<PCH>(name)) > 0 &&
+           strcmp(name, expected) == 0;
 }
 
 void Repaint(HWND hwnd) { WinInvalidateRect(hwnd, nullptr, FALSE); }

@@ -105,6 +105,9 @@ bThread::~bThread() {
         else
             Quit(0);
     }
+    // The window classes a thread object still lists (a registered thread's,
+    // or those of one that never ended its windows) go with the object.
+    if (windowClasses && bWindowHooks.quitThread) bWindowHooks.quitThread(this, &firstWindow, 2, 0);
 }
 
 // Destroyed by its own body: the thread cannot end inside a destructor

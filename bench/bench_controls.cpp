@@ -9,6 +9,7 @@
 #include <os2/tsrstr.h>
 
 #include "ratio.h"
+#include "windowthread.h"
 
 namespace {
 
@@ -29,10 +30,8 @@ MRESULT EXPENTRY OwnerProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
 class Clicked {
 public:
     explicit Clicked(bool button) {
-        hab_ = WinInitialize(0);
-        hmq_ = WinCreateMsgQueue(hab_, 0);
-        WinRegisterClass(hab_, tsr::Psz(kOwnerClass), OwnerProc, 0, 0);
-        WinRegisterClass(hab_, tsr::Psz(kPlainClass), WinDefWindowProc, 0, 0);
+        WinRegisterClass(thread_.Hab(), tsr::Psz(kOwnerClass), OwnerProc, 0, 0);
+        WinRegisterClass(thread_.Hab(), tsr::Psz(kPlainClass), WinDefWindowProc, 0, 0);
         owner_ = WinCreateWindow(HWND_DESKTOP, tsr::Psz(kOwnerClass), tsr::Psz(""), WS_VISIBLE, 0,
                                  0, 200, 100, 0, HWND_TOP, 0, nullptr, nullptr);
         child_ = WinCreateWindow(owner_, button ? WC_BUTTON : tsr::Psz(kPlainClass),
@@ -41,11 +40,7 @@ public:
         WinUpdateWindow(owner_);
         Drain();
     }
-    ~Clicked() {
-        WinDestroyWindow(owner_);
-        WinDestroyMsgQueue(hmq_);
-        WinTerminate(hab_);
-    }
+    ~Clicked() { WinDestroyWindow(owner_); }
     Clicked(const Clicked&) = delete;
     Clicked& operator=(const Clicked&) = delete;
 
@@ -60,11 +55,10 @@ public:
 private:
     void Drain() {
         QMSG m;
-        while (WinPeekMsg(hab_, &m, 0, 0, 0, PM_REMOVE)) WinDispatchMsg(hab_, &m);
+        while (WinPeekMsg(thread_.Hab(), &m, 0, 0, 0, PM_REMOVE)) WinDispatchMsg(thread_.Hab(), &m);
     }
 
-    HAB hab_ = 0;
-    HMQ hmq_ = 0;
+    WindowThread thread_;
     HWND owner_ = 0;
     HWND child_ = 0;
 };

@@ -9,6 +9,7 @@
 #include <os2/tsrstr.h>
 
 #include "ratio.h"
+#include "windowthread.h"
 
 namespace {
 
@@ -35,18 +36,12 @@ MRESULT EXPENTRY PlainProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
 class Desk {
 public:
     Desk() {
-        hab_ = WinInitialize(0);
-        hmq_ = WinCreateMsgQueue(hab_, 0);
-        WinRegisterClass(hab_, tsr::Psz(kPlainClass), PlainProc, 0, 0);
+        WinRegisterClass(thread_.Hab(), tsr::Psz(kPlainClass), PlainProc, 0, 0);
         parent_ = WinCreateWindow(HWND_DESKTOP, tsr::Psz(kPlainClass), tsr::Psz(""), WS_VISIBLE, 0,
                                   0, 400, 100, 0, HWND_TOP, 1, nullptr, nullptr);
         Pump();
     }
-    ~Desk() {
-        WinDestroyWindow(parent_);
-        WinDestroyMsgQueue(hmq_);
-        WinTerminate(hab_);
-    }
+    ~Desk() { WinDestroyWindow(parent_); }
     Desk(const Desk&) = delete;
     Desk& operator=(const Desk&) = delete;
 
@@ -60,12 +55,12 @@ public:
     // Dispatches until the queue is empty (the paint comes last).
     void Pump() const {
         QMSG qmsg{};
-        while (WinPeekMsg(hab_, &qmsg, 0, 0, 0, PM_REMOVE)) WinDispatchMsg(hab_, &qmsg);
+        while (WinPeekMsg(thread_.Hab(), &qmsg, 0, 0, 0, PM_REMOVE))
+            WinDispatchMsg(thread_.Hab(), &qmsg);
     }
 
 private:
-    HAB hab_ = 0;
-    HMQ hmq_ = 0;
+    WindowThread thread_;
     HWND parent_ = 0;
 };
 

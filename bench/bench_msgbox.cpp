@@ -12,6 +12,7 @@
 #include <os2/tsrstr.h>
 
 #include "ratio.h"
+#include "windowthread.h"
 
 namespace {
 
@@ -44,29 +45,22 @@ MRESULT EXPENTRY PlainProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
 class Owner {
 public:
     Owner() {
-        hab_ = WinInitialize(0);
-        hmq_ = WinCreateMsgQueue(hab_, 0);
-        WinRegisterClass(hab_, tsr::Psz(kOwnerClass), OwnerProc, 0, 0);
-        WinRegisterClass(hab_, tsr::Psz(kPlainClass), PlainProc, 0, 0);
+        WinRegisterClass(thread_.Hab(), tsr::Psz(kOwnerClass), OwnerProc, 0, 0);
+        WinRegisterClass(thread_.Hab(), tsr::Psz(kPlainClass), PlainProc, 0, 0);
         hwnd_ = WinCreateWindow(HWND_DESKTOP, tsr::Psz(kOwnerClass), tsr::Psz(""), WS_VISIBLE, 0, 0,
                                 800, 600, 0, HWND_TOP, 1, nullptr, nullptr);
         WinSetFocus(HWND_DESKTOP, hwnd_);
         WinUpdateWindow(hwnd_);
     }
-    ~Owner() {
-        WinDestroyWindow(hwnd_);
-        WinDestroyMsgQueue(hmq_);
-        WinTerminate(hab_);
-    }
+    ~Owner() { WinDestroyWindow(hwnd_); }
     Owner(const Owner&) = delete;
     Owner& operator=(const Owner&) = delete;
 
-    HAB Hab() const { return hab_; }
+    HAB Hab() const { return thread_.Hab(); }
     HWND Hwnd() const { return hwnd_; }
 
 private:
-    HAB hab_ = 0;
-    HMQ hmq_ = 0;
+    WindowThread thread_;
     HWND hwnd_ = 0;
 };
 

@@ -10,6 +10,7 @@
 #include <cairo.h>
 
 #include "ratio.h"
+#include "windowthread.h"
 
 namespace {
 
@@ -22,26 +23,19 @@ constexpr const char* kClass = "BenchWindowOps";
 class OneWindow {
 public:
     OneWindow() {
-        hab_ = WinInitialize(0);
-        hmq_ = WinCreateMsgQueue(hab_, 0);
-        WinRegisterClass(hab_, tsr::Psz(kClass), WinDefWindowProc, 0, 0);
+        WinRegisterClass(thread_.Hab(), tsr::Psz(kClass), WinDefWindowProc, 0, 0);
         hwnd_ = WinCreateWindow(HWND_DESKTOP, tsr::Psz(kClass), tsr::Psz(""), WS_VISIBLE, 0, 0,
                                 kWidth, kHeight, 0, HWND_TOP, 0, nullptr, nullptr);
         WinUpdateWindow(hwnd_);
     }
-    ~OneWindow() {
-        WinDestroyWindow(hwnd_);
-        WinDestroyMsgQueue(hmq_);
-        WinTerminate(hab_);
-    }
+    ~OneWindow() { WinDestroyWindow(hwnd_); }
     OneWindow(const OneWindow&) = delete;
     OneWindow& operator=(const OneWindow&) = delete;
 
     HWND Hwnd() const { return hwnd_; }
 
 private:
-    HAB hab_ = 0;
-    HMQ hmq_ = 0;
+    WindowThread thread_;
     HWND hwnd_ = 0;
 };
 

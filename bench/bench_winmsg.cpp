@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "ratio.h"
+#include "windowthread.h"
 
 namespace {
 
@@ -45,27 +46,20 @@ constexpr const char* kClass = "BenchCounting";
 class OneWindow {
 public:
     OneWindow() {
-        hab_ = WinInitialize(0);
-        hmq_ = WinCreateMsgQueue(hab_, 0);
-        WinRegisterClass(hab_, tsr::Psz(kClass), CountingProc, 0, 0);
+        WinRegisterClass(thread_.Hab(), tsr::Psz(kClass), CountingProc, 0, 0);
         hwnd_ = WinCreateWindow(HWND_OBJECT, tsr::Psz(kClass), tsr::Psz(""), 0, 0, 0, 0, 0, 0,
                                 HWND_TOP, 0, nullptr, nullptr);
     }
-    ~OneWindow() {
-        WinDestroyWindow(hwnd_);
-        WinDestroyMsgQueue(hmq_);
-        WinTerminate(hab_);
-    }
+    ~OneWindow() { WinDestroyWindow(hwnd_); }
     OneWindow(const OneWindow&) = delete;
     OneWindow& operator=(const OneWindow&) = delete;
 
-    HAB Hab() const { return hab_; }
-    HMQ Hmq() const { return hmq_; }
+    HAB Hab() const { return thread_.Hab(); }
+    HMQ Hmq() const { return thread_.Hmq(); }
     HWND Hwnd() const { return hwnd_; }
 
 private:
-    HAB hab_ = 0;
-    HMQ hmq_ = 0;
+    WindowThread thread_;
     HWND hwnd_ = 0;
 };
 
